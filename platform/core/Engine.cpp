@@ -1,0 +1,275 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skid {
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+    // Tear down in reverse creation order so children and dependents go first; components
+    // see onDisable/onDestroy while the systems they talk to still exist.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->runDestroy();
+    objects_.clear();
+    systemIndex_.clear();
+    while (!systems_.empty()) systems_.pop_back();
+}
+
+void Engine::setTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.0f) scale = 0.0f;
+    time_.timeScale = scale;
+}
+
+void Engine::setFixedDeltaTime(float dt) {
+    if (!std::isfinite(dt) || dt <= 0.0f) return;
+    fixedBase_ = time_.fixedTime;
+    stepsSinceBase_ = 0;
+    time_.fixedDeltaTime = dt;
+}
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    o.staged_ = async_ && async_->started;
+    if (parent) o.transform().setParent(parent, false);
+    if (!inFrame_ && !async_) {
+        // Outside the loop (builders, tests) creation still waits for flushLifecycle() so
+        // that fields set after addComponent are seen by onCreated.
+    }
+    return o;
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    object.runDestroy();
+    pendingDestroy_ = true;
+    if (!inFrame_) collectDestroyed();
+}
+
+void Engine::keepAcrossLoads(GameObject& object) {
+    object.transform().setParent(nullptr, true);
+    object.survives_ = true;
+}
+
+void Engine::flushLifecycle() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.constructed_ && !o.destroyed_ && !o.staged_) o.construct();
+    }
+}
+
+GameObject* Engine::find(std::string_view name, bool includeInactive) const {
+    for (const auto& o : objects_)
+        if (visible(*o, includeInactive) && o->name() == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllNamed(std::string_view name, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (visible(*o, includeInactive) && o->name() == name) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Engine::findWithTag(std::string_view tag, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (visible(*o, includeInactive) && o->compareTag(tag)) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && !o->staged_ && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+template <class Fn>
+void Engine::forEachLiveComponent(Fn&& fn) {
+    // Index loops: hooks may create objects and components; those join next frame.
+    const size_t objectCount = objects_.size();
+    for (size_t i = 0; i < objectCount; ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy_ || o.staged_) continue;
+        const size_t n = o.components_.size();
+        for (size_t k = 0; k < n; ++k) {
+            Component& c = *o.components_[k];
+            if (c.wantsFrameCalls()) fn(c);
+            if (!o.activeInHierarchy_) break;
+        }
+    }
+}
+
+void Engine::runFixedSteps() {
+    const double dt = time_.fixedDeltaTime;
+    // Steps are counted against the accumulated scaled time, so no rounding builds up.
+    while (fixedBase_ + static_cast<double>(stepsSinceBase_ + 1) * dt <= time_.time + 1e-9) {
+        ++stepsSinceBase_;
+        ++time_.fixedStepCount;
+        time_.fixedTime = fixedBase_ + static_cast<double>(stepsSinceBase_) * dt;
+        time_.inFixedStep = true;
+        forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+        flushLifecycle();
+        for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+        flushLifecycle();
+    }
+}
+
+void Engine::runStarts() {
+    const size_t objectCount = objects_.size();
+    for (size_t i = 0; i < objectCount; ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy_ || o.staged_) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (!c.started_ && c.isActiveAndEnabled()) {
+                c.started_ = true;
+                c.onStart();
+            }
+            if (!o.activeInHierarchy_) break;
+        }
+    }
+}
+
+void Engine::runSequences() {
+    const double now = time_.time;
+    const int64_t frameNo = time_.frameCount;
+    const size_t objectCount = objects_.size();
+    for (size_t i = 0; i < objectCount; ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy_ || o.staged_) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if ((c.sequences_.empty() && c.invokes_.empty()) || !c.isActiveAndEnabled()) continue;
+            c.runDue(now, frameNo);
+            if (!o.activeInHierarchy_) break;
+        }
+    }
+}
+
+void Engine::collectDestroyed() {
+    if (!pendingDestroy_) return;
+    pendingDestroy_ = false;
+    for (auto& o : objects_) {
+        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Engine::frame(float realDt) {
+    if (!std::isfinite(realDt) || realDt < 0.0f) realDt = 0.0f;
+    realDt = std::min(realDt, time_.maxFrameDelta);
+    inFrame_ = true;
+    ++time_.frameCount;
+    time_.unscaledDelta = realDt;
+    time_.frameDelta = realDt * time_.timeScale;
+    time_.realTime += realDt;
+    time_.time += static_cast<double>(time_.frameDelta);
+
+    flushLifecycle();
+    for (auto& s : systems_) s->beginFrame(*this, realDt);
+    runFixedSteps();
+    runStarts();
+    forEachLiveComponent([](Component& c) { c.update(); });
+    flushLifecycle();
+    runSequences();
+    flushLifecycle();
+    forEachLiveComponent([](Component& c) { c.lateUpdate(); });
+    flushLifecycle();
+    collectDestroyed();
+    for (auto& s : systems_) s->endFrame(*this);
+    inFrame_ = false;
+
+    if (async_) advanceAsyncLoad();
+    if (!pendingLoad_.empty()) {
+        std::string name = std::exchange(pendingLoad_, {});
+        buildScene(name);
+    }
+}
+
+void Engine::run(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) frame(dt);
+}
+
+bool Engine::loadScene(const std::string& name) {
+    if (!scenes_.has(name)) {
+        log_.error("Unknown scene \"" + name + "\"");
+        return false;
+    }
+    if (inFrame_) pendingLoad_ = name;
+    else buildScene(name);
+    return true;
+}
+
+void Engine::unloadOldScene() {
+    for (auto& o : objects_)
+        if (!o->survives_ && !o->staged_ && !o->transform().parent()) o->runDestroy();
+    // Children of surviving roots survive with them; orphaned children of destroyed roots
+    // were destroyed above through their root.
+    pendingDestroy_ = true;
+    collectDestroyed();
+    for (auto& s : systems_) s->sceneUnloaded(*this);
+}
+
+void Engine::buildScene(const std::string& name) {
+    const SceneBuilder* builder = scenes_.get(name);
+    if (!builder) return;
+    unloadOldScene();
+    currentScene_ = name;
+    time_.levelLoadTime = time_.time;
+    SceneBuild build(*this);
+    (*builder)(build);
+    for (auto& step : build.steps_) step();
+    flushLifecycle();
+}
+
+std::shared_ptr<const SceneLoadProgress> Engine::loadSceneAsync(const std::string& name) {
+    auto progress = std::make_shared<SceneLoadProgress>();
+    progress->scene = name;
+    if (!scenes_.has(name)) {
+        log_.error("Unknown scene \"" + name + "\"");
+        progress->done = true;
+        return progress;
+    }
+    async_ = std::make_unique<AsyncLoad>();
+    async_->progress = progress;
+    return progress;
+}
+
+// One build step per frame; the new objects stay staged (invisible to the loop and to
+// queries) until the last step, when the old scene goes and they come alive together.
+void Engine::advanceAsyncLoad() {
+    AsyncLoad& a = *async_;
+    if (!a.started) {
+        a.started = true;
+        a.build = std::make_unique<SceneBuild>(*this);
+        const SceneBuilder* builder = scenes_.get(a.progress->scene);
+        (*builder)(*a.build);
+    } else if (a.nextStep < a.build->steps_.size()) {
+        a.build->steps_[a.nextStep++]();
+    }
+    const size_t total = a.build->steps_.size();
+    a.progress->progress = total == 0 ? 0.9f : 0.9f * static_cast<float>(a.nextStep) / static_cast<float>(total);
+    if (a.nextStep >= total) finishLoad();
+}
+
+void Engine::finishLoad() {
+    std::shared_ptr<SceneLoadProgress> progress = async_->progress;
+    async_.reset();
+    unloadOldScene();
+    currentScene_ = progress->scene;
+    time_.levelLoadTime = time_.time;
+    for (auto& o : objects_) o->staged_ = false;
+    flushLifecycle();
+    progress->progress = 1.0f;
+    progress->done = true;
+}
+
+void Engine::setAppPaused(bool paused) {
+    forEachLiveComponent([paused](Component& c) { c.onAppPause(paused); });
+}
+
+} // namespace skid
