@@ -44,7 +44,8 @@ void Engine::destroy(GameObject& object) {
     if (object.destroyed_) return;
     object.runDestroy();
     pendingDestroy_ = true;
-    if (!inFrame_) collectDestroyed();
+    // Memory is released only where nobody is walking the object list.
+    if (!inFrame_ && flushDepth_ == 0 && !building_) collectDestroyed();
 }
 
 void Engine::keepAcrossLoads(GameObject& object) {
@@ -53,10 +54,13 @@ void Engine::keepAcrossLoads(GameObject& object) {
 }
 
 void Engine::flushLifecycle() {
+    ++flushDepth_;
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
         if (!o.constructed_ && !o.destroyed_ && !o.staged_) o.construct();
     }
+    --flushDepth_;
+    if (!inFrame_ && flushDepth_ == 0 && !building_) collectDestroyed();
 }
 
 GameObject* Engine::find(std::string_view name, bool includeInactive) const {
@@ -221,8 +225,10 @@ void Engine::buildScene(const std::string& name) {
     currentScene_ = name;
     time_.levelLoadTime = time_.time;
     SceneBuild build(*this);
+    building_ = true;
     (*builder)(build);
     for (auto& step : build.steps_) step();
+    building_ = false;
     flushLifecycle();
 }
 
@@ -247,9 +253,13 @@ void Engine::advanceAsyncLoad() {
         a.started = true;
         a.build = std::make_unique<SceneBuild>(*this);
         const SceneBuilder* builder = scenes_.get(a.progress->scene);
+        building_ = true;
         (*builder)(*a.build);
+        building_ = false;
     } else if (a.nextStep < a.build->steps_.size()) {
+        building_ = true;
         a.build->steps_[a.nextStep++]();
+        building_ = false;
     }
     const size_t total = a.build->steps_.size();
     a.progress->progress = total == 0 ? 0.9f : 0.9f * static_cast<float>(a.nextStep) / static_cast<float>(total);

@@ -144,6 +144,8 @@ private:
     double fixedBase_ = 0.0;          // fixed time at the last change of the step length
     int64_t stepsSinceBase_ = 0;
     bool inFrame_ = false;
+    bool building_ = false;  // a scene builder is running
+    int flushDepth_ = 0;
     bool pendingDestroy_ = false;
     bool quitRequested_ = false;
     std::string currentScene_;

@@ -1,0 +1,1 @@
+// The SDL input backend; filled in with the window.
