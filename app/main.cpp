@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameApp.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
         std::printf("%s", skid::usageText().c_str());
         return 0;
     }
-    return 0;
+    return skid::runGame(*parsed.options);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The JSON object that --report writes when a run ends.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skid {
+
+struct RiderReport {
+    std::string name;
+    bool isPlayer = false;
+    int currentIndex = 0;
+    bool finished = false;
+    int resets = 0;
+};
+
+struct RaceReport {
+    int level = 0;
+    std::string kind;    // "sprint" or "checkpoint"
+    std::string result;  // "won", "lost" or "unfinished"
+    int position = 0;
+    double raceTime = 0;
+    int coinsEarned = 0;
+    int stars = 0;
+};
+
+struct RunReport {
+    long frames = 0;
+    double simulatedSeconds = 0;
+    double wallSeconds = 0;
+    std::string scene;
+    std::optional<RaceReport> race;
+    std::optional<double> raceTime;  // practice rides: the player's time
+    std::vector<RiderReport> riders;
+};
+
+std::string toJson(const RunReport& report);
+// Writes the report; false (with `error` set) when the file cannot be written.
+bool writeReport(const RunReport& report, const std::string& path, std::string& error);
+
+} // namespace skid

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "skid-app-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+int run(const std::string& args) {
+    const std::string cmd = std::string(SKID_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(Executable, HeadlessRunWritesTheGenericReportFields) {
+    TempDir dir;
+    const fs::path report = dir.path / "report.json";
+    ASSERT_EQ(run("--headless --frames 90 --data-dir " + dir.path.string() + " --report " + report.string()), 0);
+    std::ifstream in(report);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j.at("frames"), 90);
+    EXPECT_NEAR(j.at("simulatedSeconds").get<double>(), 1.5, 1e-4);
+    EXPECT_GE(j.at("wallSeconds").get<double>(), 0.0);
+    EXPECT_EQ(j.at("scene"), "Main_Menu");
+}
+
+TEST(Executable, BadFlagPrintsUsageAndExitsTwo) {
+    EXPECT_EQ(run("--no-such-flag"), 2);
+    EXPECT_EQ(run("--frames"), 2);
+    EXPECT_EQ(run("--level banana"), 2);
+}
