@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Survivor.h"
 
 using namespace skid;
 
@@ -14,17 +15,8 @@ public:
     int value = 0;
 
 protected:
-    void onCreated() override {
-        if (instance && instance != this) {
-            engine().destroy(gameObject());
-            return;
-        }
-        instance = this;
-        engine().keepAcrossLoads(gameObject());
-    }
-    void onDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void onCreated() override { claimSurvivor(instance, *this); }
+    void onDestroy() override { releaseSurvivor(instance, *this); }
 };
 
 class Marker : public Component {};
