@@ -1,0 +1,62 @@
+// Preference store costs: a read is what several components pay every rendered frame; a
+// write is one durable transaction on the real file system of the temp folder.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BenchFolder {
+    fs::path path;
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "skid-bench-prefs-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    ~BenchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// A record of realistic size, so the lookup is not into a near-empty table.
+void fillRecord(skid::PrefsStore& prefs) {
+    for (int level = 0; level < 40; ++level) {
+        prefs.writeInt("LV" + std::to_string(level) + "_UL", 1);
+        prefs.writeInt("LV" + std::to_string(level) + "_Stars", level % 4);
+        prefs.writeFloat("LV" + std::to_string(level) + "_BT", 60.0f + level);
+    }
+    prefs.writeInt("PL_Money", 12345);
+}
+
+void BM_PrefsRead(benchmark::State& state) {
+    skid::Log log;
+    auto prefs = skid::PrefsStore::inMemory(log);
+    fillRecord(*prefs);
+    for (auto _ : state) benchmark::DoNotOptimize(prefs->readInt("PL_Money"));
+}
+BENCHMARK(BM_PrefsRead);
+
+void BM_PrefsWrite(benchmark::State& state) {
+    BenchFolder folder;
+    skid::Log log;
+    skid::PrefsOpenResult opened = skid::PrefsStore::openInFolder(folder.path, log);
+    if (opened.status != skid::PrefsOpenStatus::Opened) {
+        state.SkipWithError(opened.message.c_str());
+        return;
+    }
+    fillRecord(*opened.store);
+    int coins = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(opened.store->writeInt("PL_Money", ++coins));
+}
+BENCHMARK(BM_PrefsWrite)->Unit(benchmark::kMicrosecond);
+
+} // namespace
