@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,4 +48,19 @@ TEST(Executable, BadFlagPrintsUsageAndExitsTwo) {
     EXPECT_EQ(run("--no-such-flag"), 2);
     EXPECT_EQ(run("--frames"), 2);
     EXPECT_EQ(run("--level banana"), 2);
+}
+
+// The first start of the menu grants the first-run coins and records that it did; the next
+// run with the same data folder reads both back and grants nothing more.
+TEST(Executable, SavedRecordCarriesOverToTheNextRunWithTheSameDataDir) {
+    TempDir dir;
+    for (int run_ = 0; run_ < 2; ++run_) {
+        ASSERT_EQ(run("--headless --frames 2 --data-dir " + dir.path.string()), 0);
+        skid::Log log;
+        log.setEcho(false);
+        auto opened = skid::PrefsStore::openInFolder(dir.path, log);
+        EXPECT_EQ(opened.status, skid::PrefsOpenStatus::Opened);
+        EXPECT_EQ(opened.store->readInt("PL_Money"), 200) << "run " << run_;
+        EXPECT_EQ(opened.store->readInt("FIR_TIME"), 1);
+    }
 }
