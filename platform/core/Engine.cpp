@@ -32,11 +32,9 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     o.staged_ = async_ && async_->started;
+    // Construction waits for the next flush, so fields set after addComponent are seen by
+    // onCreated.
     if (parent) o.transform().setParent(parent, false);
-    if (!inFrame_ && !async_) {
-        // Outside the loop (builders, tests) creation still waits for flushLifecycle() so
-        // that fields set after addComponent are seen by onCreated.
-    }
     return o;
 }
 
