@@ -1,0 +1,43 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
+
+using namespace skid;
+
+// Start-up cost of every synthesised sound the game uses.
+static void BM_SoundBankSynthesiseAll(benchmark::State& state) {
+    for (auto _ : state) {
+        SoundBank bank;
+        benchmark::DoNotOptimize(bank.clip("engine_idle").get());
+    }
+}
+BENCHMARK(BM_SoundBankSynthesiseAll)->Unit(benchmark::kMillisecond);
+
+// One headless frame with 64 looping sources (eight bikes' engines, wheels and effects),
+// their volumes and pitches changed every frame as the bike's engine blend does.
+static void BM_AudioHeadlessFrame64Sources(benchmark::State& state) {
+    const SoundBank bank;
+    Engine engine;
+    engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 64; ++i) {
+        auto& s = engine.createObject("speaker" + std::to_string(i)).addComponent<AudioSource>(bank.clip("engine_low"));
+        s.setLoop(true);
+        sources.push_back(&s);
+    }
+    engine.flushLifecycle();
+    for (AudioSource* s : sources) s->play();
+    float pitch = 1.2f;
+    for (auto _ : state) {
+        pitch = pitch > 2.2f ? 1.2f : pitch + 0.01f;
+        for (AudioSource* s : sources) {
+            s->setPitch(pitch);
+            s->setVolume(pitch - 1.0f);
+        }
+        engine.frame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_AudioHeadlessFrame64Sources);

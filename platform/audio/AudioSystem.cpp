@@ -1,0 +1,106 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/OpenAlDevice.h"
+#include "platform/core/Engine.h"
+
+namespace skid {
+
+AudioSystem::AudioSystem(Log& log, AudioOptions options) : log_(log) {
+    if (options.headless) return;
+    std::string error;
+    device_ = OpenAlDevice::open(options.deviceName, error);
+    const std::string which = options.deviceName.empty() ? "default" : options.deviceName;
+    if (!device_) {
+        log_.warning("Audio: cannot open sound device \"" + which + "\": " + error + "; continuing without sound");
+        return;
+    }
+    deviceName_ = device_->name();
+    log_.info("Audio: opened \"" + deviceName_ + "\" at " + std::to_string(device_->mixRate()) + " Hz");
+}
+
+AudioSystem::~AudioSystem() {
+    // Sources outliving the system (not the engine's order, but possible in a test) forget it.
+    if (device_) device_->makeCurrent();
+    for (AudioSource* s : sources_) {
+        if (device_) device_->destroyVoice(s->voice_.id);
+        s->voice_ = {};
+        s->system_ = nullptr;
+    }
+    sources_.clear();
+}
+
+int AudioSystem::mixRate() const { return device_ ? device_->mixRate() : 0; }
+
+size_t AudioSystem::playingCount() const {
+    return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(), [](const AudioSource* s) { return s->isPlaying(); }));
+}
+
+void AudioSystem::attach(AudioSource& source) { sources_.push_back(&source); }
+
+void AudioSystem::detach(AudioSource& source) {
+    if (device_) {
+        device_->makeCurrent();
+        device_->destroyVoice(source.voice_.id);
+    }
+    source.voice_ = {};
+    std::erase(sources_, &source);
+}
+
+void AudioSystem::endFrame(Engine& engine) {
+    const float dt = engine.time().unscaledDelta;
+    const bool paused = listener_.paused();
+    if (device_) {
+        device_->makeCurrent();
+        device_->setListener(listener_.position(), listener_.rotation(), listener_.volume());
+    }
+    for (AudioSource* s : sources_) {
+        if (!paused) s->advance(dt);
+        if (device_) syncVoice(*s, paused);
+    }
+    // Buffers of clips that no source holds any more; cheap, but no need to look every frame.
+    if (device_ && engine.time().frameCount % 120 == 0) device_->releaseUnusedBuffers();
+}
+
+void AudioSystem::sceneUnloaded(Engine&) {
+    if (device_) device_->releaseUnusedBuffers();
+}
+
+void AudioSystem::syncVoice(AudioSource& s, bool paused) {
+    AudioSource::DeviceVoice& v = s.voice_;
+    if (!v.id) {
+        if (!s.isPlaying()) return;
+        v.id = device_->createVoice();
+        if (!v.id) {
+            if (!std::exchange(warnedNoVoice_, true))
+                log_.warning("Audio: the device has no free voice; some sounds stay silent");
+            return;
+        }
+    }
+    if (v.stopSerial != s.stopSerial_) {
+        device_->stop(v.id);
+        v.stopSerial = s.stopSerial_;
+    }
+    if (v.clip != s.clip_.get()) {
+        device_->attachClip(v.id, s.clip_);
+        v.clip = s.clip_.get();
+    }
+    device_->apply(v.id, VoiceSettings{s.mute_ ? 0.0f : s.volume_, s.pitch_, s.loop_, s.spatial_,
+                                       s.spatial_ ? s.transform().position() : Vec3(0.0f), s.minDistance_,
+                                       s.maxDistance_});
+    if (paused) {
+        device_->pause(v.id);
+        return;
+    }
+    if (s.isPlaying() && v.playSerial != s.playSerial_) {
+        device_->restart(v.id);
+        v.playSerial = s.playSerial_;
+    } else {
+        device_->resume(v.id);
+    }
+}
+
+} // namespace skid

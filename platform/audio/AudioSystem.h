@@ -1,0 +1,57 @@
+#pragma once
+// Sound for one engine: the listener, the sources that have played, and the OpenAL Soft
+// device when there is one. Headless (asked for, or when no device opens) the same source
+// state is kept and advanced, so game rules and tests see the same playing flags either way.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/EngineSystem.h"
+
+namespace skid {
+
+class AudioSource;
+class Log;
+class OpenAlDevice;
+
+struct AudioOptions {
+    bool headless = false;   // no device at all (--headless, tests)
+    std::string deviceName;  // empty: the system's default output
+};
+
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(Log& log, AudioOptions options = {});
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+    ~AudioSystem() override;
+
+    AudioListener& listener() { return listener_; }
+    const AudioListener& listener() const { return listener_; }
+
+    bool hasDevice() const { return device_ != nullptr; }
+    // "headless" without a device.
+    const std::string& deviceName() const { return deviceName_; }
+    int mixRate() const;
+    size_t playingCount() const;
+
+    // Advances every source by the frame's real time and mirrors it to the device.
+    void endFrame(Engine& engine) override;
+    void sceneUnloaded(Engine& engine) override;
+
+private:
+    friend class AudioSource;
+    void attach(AudioSource& source);
+    void detach(AudioSource& source);
+    void syncVoice(AudioSource& source, bool paused);
+
+    Log& log_;
+    AudioListener listener_;
+    std::unique_ptr<OpenAlDevice> device_;
+    std::string deviceName_ = "headless";
+    std::vector<AudioSource*> sources_;
+    bool warnedNoVoice_ = false;
+};
+
+} // namespace skid

@@ -1,0 +1,188 @@
+// Plays through the real OpenAL Soft mixer into its wave file writer and measures the file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/audio/AudioClipFile.h"
+#include "platform/audio/AudioListenerAnchor.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
+#include "tests/platform/audio/SignalChecks.h"
+
+namespace skid {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// One stretch of the recording, between two wall-clock moments.
+struct Span {
+    Clock::time_point from, to;
+};
+
+class WaveWriterDevice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() /
+               ("skid-audio-device-" + std::to_string(Clock::now().time_since_epoch().count()));
+        fs::create_directories(dir_);
+        const fs::path conf = dir_ / "alsoft.conf";
+        std::ofstream(conf) << "drivers=wave\n[wave]\nfile=" << wav().string() << "\n";
+        // OpenAL Soft reads this once, when the process first opens a device; every test
+        // here then writes the same file afresh.
+        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    static fs::path wav() { return dir_ / "mix.wav"; }
+
+    void SetUp() override {
+        engine().log().setEcho(false);
+        engine().log().startCapture();
+        audio = &engine().addSystem<AudioSystem>(engine().log());
+        opened = Clock::now();  // the writer starts its file when the device opens
+        ASSERT_TRUE(audio->hasDevice()) << (engine().log().lines().empty() ? "" : engine().log().lines().back().text);
+    }
+
+    // Keeps the engine's frames going for `seconds` of wall time while the mixer writes.
+    Span record(double seconds) {
+        const Span s{Clock::now(), Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))};
+        while (Clock::now() < s.to) {
+            engine().frame(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return s;
+    }
+
+    // Closes the device, which finishes the file, and reads it back.
+    void finish() {
+        audio = nullptr;
+        engine_.reset();
+        ClipResult r = loadWav(wav());
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.clip->channels(), 2);
+        mix = r.clip;
+    }
+
+    // Samples of one channel (-1: both) in a span, leaving 0.12 s after its start for mixer
+    // latency and 0.05 s before its end for a mixer running late on a busy machine.
+    std::vector<float> channel(const Span& s, int which) const {
+        const double rate = mix->sampleRate();
+        auto frameAt = [&](Clock::time_point t, double margin) {
+            return std::min(mix->frameCount(), static_cast<size_t>((std::chrono::duration<double>(t - opened).count() + margin) * rate));
+        };
+        const size_t first = frameAt(s.from, 0.12), last = frameAt(s.to, -0.05);
+        EXPECT_GT(last, first + 1000) << "the recording is shorter than the test played";
+        std::vector<float> picked;
+        for (size_t f = first; f < last; ++f)
+            for (int c = 0; c < 2; ++c)
+                if (which < 0 || which == c) picked.push_back(mix->samples()[f * 2 + static_cast<size_t>(c)]);
+        return picked;
+    }
+    double rms(const Span& s, int which = -1) const { return test::rms(channel(s, which)); }
+
+    static inline fs::path dir_;
+    const SoundBank bank;
+    Engine& engine() { return *engine_; }
+    std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
+    AudioSystem* audio = nullptr;
+    Clock::time_point opened;
+    ClipPtr mix;
+};
+
+AudioSource& loopingSource(Engine& engine, ClipPtr clip) {
+    auto& s = engine.createObject("speaker").addComponent<AudioSource>(std::move(clip));
+    s.setLoop(true);
+    engine.flushLifecycle();
+    s.play();
+    return s;
+}
+
+TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
+    AudioSource& sound = loopingSource(engine(), bank.clip("engine_high"));
+    sound.setSpatial(false);
+    const Span full = record(0.4);
+    sound.setVolume(0.5f);
+    const Span half = record(0.4);
+    sound.setMute(true);
+    const Span muted = record(0.3);
+    ASSERT_NO_FATAL_FAILURE(finish());
+
+    const double clip = test::rms(bank.clip("engine_high")->samples());
+    RecordProperty("fullRms", std::to_string(rms(full)));
+    // A centred mono source reaches each of the two channels a few dB down.
+    EXPECT_GT(rms(full) / clip, 0.4);
+    EXPECT_LT(rms(full) / clip, 1.05);
+    EXPECT_NEAR(rms(full) / rms(half), 2.0, 0.2);
+    EXPECT_LT(rms(muted), 1e-4);
+}
+
+TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
+    AudioSource& sound = loopingSource(engine(), bank.clip("engine_low"));
+    sound.setSpatial(false);
+    const std::vector<float> pitches = {1.0f, 1.2f, 2.2f};  // design rate, idle, up-shift
+    std::vector<Span> spans;
+    for (float p : pitches) {
+        sound.setPitch(p);
+        spans.push_back(record(0.45));
+    }
+    ASSERT_NO_FATAL_FAILURE(finish());
+    for (size_t i = 0; i < pitches.size(); ++i) {
+        SCOPED_TRACE(pitches[i]);
+        const std::vector<float> left = channel(spans[i], 0);
+        const double expected = SoundBank::kEngineFiringHz * pitches[i];
+        EXPECT_NEAR(test::fundamentalHz(left, mix->sampleRate(), 20.0, 200.0, left.size() / 2), expected, 0.03 * expected);
+    }
+}
+
+TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
+    struct Case {
+        const char* what;
+        float listenerYaw;  // degrees; +90 faces +X
+        Vec3 source;
+        int louder;         // 0 left, 1 right
+    };
+    const std::vector<Case> cases = {
+        {"facing +Z, source at +X", 0, {4, 0, 0}, 1},
+        {"facing +Z, source at -X", 0, {-4, 0, 0}, 0},
+        {"facing +X, source at +Z on its left", 90, {0, 0, 4}, 0},
+        {"facing +X, source at -Z on its right", 90, {0, 0, -4}, 1},
+    };
+    GameObject& camera = engine().createObject("camera");
+    camera.addComponent<AudioListenerAnchor>();
+    AudioSource& sound = loopingSource(engine(), bank.clip("nitro"));
+    std::vector<Span> spans;
+    for (const Case& c : cases) {
+        camera.transform().setRotation(euler(0, c.listenerYaw, 0));
+        sound.transform().setPosition(c.source);
+        spans.push_back(record(0.35));
+    }
+    ASSERT_NO_FATAL_FAILURE(finish());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const double left = rms(spans[i], 0), right = rms(spans[i], 1);
+        const double louder = cases[i].louder ? right : left, quieter = cases[i].louder ? left : right;
+        EXPECT_GT(louder, 1.5 * quieter) << "left " << left << ", right " << right;
+    }
+}
+
+TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
+    loopingSource(engine(), bank.clip("siren_wail")).setSpatial(false);
+    const Span before = record(0.3);
+    audio->listener().setPaused(true);
+    const Span paused = record(0.3);
+    audio->listener().setPaused(false);
+    const Span after = record(0.3);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_GT(rms(before), 0.1);
+    EXPECT_LT(rms(paused), 1e-4);
+    EXPECT_GT(rms(after), 0.1);
+}
+
+} // namespace
+} // namespace skid

@@ -1,0 +1,61 @@
+#pragma once
+// Measurements on rendered sound used by the audio tests.
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+namespace skid::test {
+
+inline double rms(std::span<const float> s) {
+    if (s.empty()) return 0.0;
+    double sum = 0;
+    for (float x : s) sum += static_cast<double>(x) * x;
+    return std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+// Period by normalised autocorrelation over the first `window` samples: the shortest lag
+// whose correlation is within 8 % of the best in [rate/maxHz, rate/minHz], so a signal
+// with strong harmonics is not read an octave up, nor a repeated pattern an octave down.
+inline double fundamentalHz(std::span<const float> s, int rate, double minHz, double maxHz, size_t window = 11025) {
+    const auto minLag = static_cast<size_t>(rate / maxHz);
+    const auto maxLag = static_cast<size_t>(rate / minHz);
+    window = std::min(window, s.size() - maxLag - 1);
+    std::vector<double> r(maxLag + 2, 0.0);
+    for (size_t lag = minLag; lag <= maxLag + 1; ++lag) {
+        double xy = 0, xx = 0, yy = 0;
+        for (size_t i = 0; i < window; ++i) {
+            xy += static_cast<double>(s[i]) * s[i + lag];
+            xx += static_cast<double>(s[i]) * s[i];
+            yy += static_cast<double>(s[i + lag]) * s[i + lag];
+        }
+        r[lag] = xy / std::sqrt(xx * yy + 1e-30);
+    }
+    const double best = *std::max_element(r.begin() + static_cast<std::ptrdiff_t>(minLag), r.end());
+    for (size_t lag = minLag + 1; lag <= maxLag; ++lag)
+        if (r[lag] >= 0.92 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) return rate / static_cast<double>(lag);
+    return 0.0;
+}
+
+// A loop joins smoothly when the step from its last sample to its first is no larger than
+// the largest step inside it, and its two ends are about equally loud (no fade or filter
+// warm-up at one end).
+struct LoopJoin {
+    double wrapStep;
+    double largestStep;
+    double edgeLoudnessRatio;  // RMS of the first 20 ms over the last 20 ms
+};
+
+inline LoopJoin measureJoin(std::span<const float> s, int rate) {
+    LoopJoin j{std::abs(static_cast<double>(s.front()) - s.back()), 0.0, 0.0};
+    for (size_t i = 1; i < s.size(); ++i) j.largestStep = std::max(j.largestStep, std::abs(static_cast<double>(s[i]) - s[i - 1]));
+    const size_t edge = std::min(s.size() / 2, static_cast<size_t>(rate / 50));
+    j.edgeLoudnessRatio = rms(s.first(edge)) / std::max(rms(s.last(edge)), 1e-9);
+    return j;
+}
+
+inline bool joinsSmoothly(const LoopJoin& j) {
+    return j.wrapStep <= j.largestStep && j.edgeLoudnessRatio > 0.5 && j.edgeLoudnessRatio < 2.0;
+}
+
+} // namespace skid::test
