@@ -1,0 +1,153 @@
+#pragma once
+// Internals of PhysicsWorld shared by its source files; not part of the public API.
+#include <array>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace skid {
+namespace physics_detail {
+
+// userIndex of our Bullet objects: what the userPointer points at.
+inline constexpr int kColliderObject = 1;
+inline constexpr int kBodyObject = 2;
+
+// A contact closer than this counts as touching (Bullet keeps points up to its breaking
+// threshold, 2 cm, before it drops them).
+inline constexpr float kTouchDistance = 0.005f;
+// Sequential-impulse passes over the wheels of one body per step.
+inline constexpr int kWheelIterations = 6;
+
+// The collider's body as the world last filed it, without the lazy sync of the public getter
+// (which must never run from inside a Bullet callback).
+Rigidbody* rawAttached(const Collider& c);  // defined in PhysicsWorld.cpp
+
+inline Collider* colliderOf(const btCollisionObject* obj, int childIndex) {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kColliderObject) return static_cast<Collider*>(obj->getUserPointer());
+    if (obj->getUserIndex() == kBodyObject) {
+        const auto* body = static_cast<const Rigidbody*>(obj->getUserPointer());
+        const auto& list = body->colliders();
+        if (list.empty()) return nullptr;
+        if (childIndex >= 0 && childIndex < static_cast<int>(list.size())) return list[static_cast<size_t>(childIndex)];
+        return list.front();
+    }
+    return nullptr;
+}
+
+inline Rigidbody* bodyOf(const btCollisionObject* obj) {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kBodyObject) return static_cast<Rigidbody*>(obj->getUserPointer());
+    if (obj->getUserIndex() == kColliderObject) return rawAttached(*static_cast<Collider*>(obj->getUserPointer()));
+    return nullptr;
+}
+
+inline int layerOf(const btCollisionObject* obj) {
+    if (obj->getUserIndex() == kBodyObject) return static_cast<Rigidbody*>(obj->getUserPointer())->gameObject().layer();
+    if (obj->getUserIndex() == kColliderObject) return static_cast<Collider*>(obj->getUserPointer())->gameObject().layer();
+    return 0;
+}
+
+inline bool isTriggerObject(const btCollisionObject* obj) {
+    return (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Pose of `t` relative to `base` (rotation and translation only).
+inline void relativePose(const Transform& base, const Transform& t, Vec3& pos, Quat& rot) {
+    if (&base == &t) {
+        pos = Vec3(0.0f);
+        rot = Quat(1, 0, 0, 0);
+        return;
+    }
+    if (t.parent() == &base) {
+        pos = t.localPosition() * base.lossyScale();
+        rot = t.localRotation();
+        return;
+    }
+    const Quat inv = glm::inverse(base.rotation());
+    pos = inv * (t.position() - base.position());
+    rot = glm::normalize(inv * t.rotation());
+}
+
+struct PairKey {
+    std::uint64_t a, b;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct ContactEvent {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+    Vec3 point, normalOnB;  // normal points from b to a
+};
+
+} // namespace physics_detail
+
+// The Bullet world and our registries. Sync, contacts and ray casts live in their own files.
+struct PhysicsWorld::Impl : public btOverlapFilterCallback {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::array<LayerMask, kLayerCount> collides{};
+    std::vector<Rigidbody*> bodies;     // registration order
+    std::vector<Collider*> colliders;
+    std::vector<WheelCollider*> wheels;
+    std::set<physics_detail::PairKey> touching;
+    std::uint64_t nextId = 1;
+    std::int64_t steps = 0;
+    bool dirty = true;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    PhysicsWorld* owner = nullptr;
+
+    Impl() {
+        collides.fill(kAllLayers);
+        world.setGravity(toBt(gravity));
+        world.getPairCache()->setOverlapFilterCallback(this);
+        world.getSolverInfo().m_numIterations = 10;
+    }
+
+    void dismantle(Rigidbody& body);
+    void syncAll(float h);
+    void syncCollider(Collider& c, bool resolve);
+    void refreshChildPoses(Rigidbody& body);
+    void refreshLayers();
+    void buildBody(Rigidbody& body);
+    void applyBodySettings(Rigidbody& body, float h);
+    void pushTransforms();
+    void syncWheels();
+    void stepWheels(float h);
+    void writeBack();
+    void freezeAngular(Rigidbody& body);
+    void dispatchContacts();
+    Rigidbody* resolveBody(const Collider& c) const;
+    static Vec3 pointVelocityBefore(const Collider& c, const Vec3& p);
+    static Rigidbody* attachedOf(const Collider& c) { return c.attached_; }
+    bool castRay(const Vec3& from, const Vec3& to, LayerMask mask, bool triggers, const btCollisionObject* ignore,
+                 float minUpDot, const Vec3& up, bool backfaces, RaycastHit& out, const btCollisionObject** hitObject) const;
+
+    // Broadphase filter: something must move, a body never meets itself, layers may ignore.
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const Rigidbody* b0 = physics_detail::bodyOf(o0);
+        const Rigidbody* b1 = physics_detail::bodyOf(o1);
+        if (!b0 && !b1) return false;
+        if (b0 == b1) return false;
+        const int l0 = physics_detail::layerOf(o0), l1 = physics_detail::layerOf(o1);
+        return maskHasLayer(collides[static_cast<size_t>(l0)], l1);
+    }
+};
+
+} // namespace skid

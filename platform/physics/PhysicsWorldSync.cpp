@@ -1,0 +1,284 @@
+// PhysicsWorld: bringing Bullet in line with the components before a step, and back after.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace skid {
+
+using namespace physics_detail;
+
+// ---- Sync: registration, shapes, designer values, moved transforms ------------------------
+Rigidbody* PhysicsWorld::Impl::resolveBody(const Collider& c) const {
+    if (dynamic_cast<const MeshCollider*>(&c)) return nullptr;  // triangle meshes stay static
+    for (Transform* t = &c.transform(); t; t = t->parent())
+        if (Rigidbody* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->world_ == owner) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::dismantle(Rigidbody& body) {
+    if (body.inWorld_) world.removeRigidBody(body.body_.get());
+    body.inWorld_ = false;
+    if (body.compound_)
+        while (body.compound_->getNumChildShapes() > 0) body.compound_->removeChildShapeByIndex(0);
+    for (Collider* c : body.colliders_) c->childIndex_ = -1;
+    body.colliders_.clear();
+    body.shapeDirty_ = true;
+}
+
+void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
+    // The body a collider belongs to changes only with registrations or a move in the
+    // hierarchy (which marks the transform changed), so the parent walk is skipped otherwise.
+    Rigidbody* want = (resolve || c.transform().hasChanged || !c.shape_) ? resolveBody(c) : c.attached_;
+    const Vec3 scale = c.transform().lossyScale();
+    const Collider::ShapeKey key = c.shapeKey();
+    const bool shapeChanged = !c.shape_ || key != c.builtKey_ || scale != c.builtScale_;
+    const bool changed = shapeChanged || c.isTrigger != c.builtTrigger_ || want != c.attached_ ||
+                         (!c.object_ && (c.isTrigger || !want) && c.shape_);
+    if (!changed) return;
+    if (c.attached_ && c.childIndex_ >= 0) dismantle(*c.attached_);
+    if (want && !c.isTrigger) dismantle(*want);
+    if (c.object_) {
+        world.removeCollisionObject(c.object_.get());
+        c.object_.reset();
+    }
+    if (shapeChanged) {
+        c.shape_.reset();
+        c.shape_ = c.makeShape(scale);
+        if (!c.shape_ && !c.warnedInvalid_) {
+            c.warnedInvalid_ = true;
+            c.log("Collider on \"" + c.gameObject().name() + "\" has an invalid shape and is left out");
+        }
+    }
+    c.builtKey_ = key;
+    c.builtScale_ = scale;
+    c.builtTrigger_ = c.isTrigger;
+    c.attached_ = want;
+    if (!c.shape_ || (want && !c.isTrigger)) return;
+    // Static geometry and triggers are single Bullet objects of their own.
+    c.object_ = std::make_unique<btCollisionObject>();
+    c.object_->setCollisionShape(c.shape_.get());
+    c.object_->setUserPointer(&c);
+    c.object_->setUserIndex(kColliderObject);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object_->setCollisionFlags(flags);
+    const Transform& t = c.transform();
+    c.object_->setWorldTransform(toBt(t.position() + t.rotation() * (c.shapeCenter() * scale), t.rotation()));
+    world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::buildBody(Rigidbody& body) {
+    const bool fresh = !body.body_;
+    if (fresh) {
+        body.compound_ = std::make_unique<btCompoundShape>(false);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, body.compound_.get(), btVector3(1, 1, 1));
+        body.body_ = std::make_unique<btRigidBody>(info);
+        body.body_->setUserPointer(&body);
+        body.body_->setUserIndex(kBodyObject);
+        body.body_->setSleepingThresholds(0.05f, 0.05f);
+        // Gyroscopic terms would divide by the zero inverse inertia of a frozen axis.
+        body.body_->setFlags(0);
+        body.appliedMass_ = -1.0f;
+        body.appliedKinematic_ = false;
+    }
+    if (body.inWorld_) world.removeRigidBody(body.body_.get());
+    body.inWorld_ = false;
+    while (body.compound_->getNumChildShapes() > 0) body.compound_->removeChildShapeByIndex(0);
+    body.colliders_.clear();
+    const Transform& bt = body.transform();
+    for (Collider* c : colliders) {
+        if (c->attached_ != &body || c->isTrigger || !c->shape_) continue;
+        Vec3 pos;
+        Quat rot;
+        relativePose(bt, c->transform(), pos, rot);
+        const Vec3 childPos = pos + rot * (c->shapeCenter() * c->builtScale_) - body.centerOfMass_;
+        c->childIndex_ = body.compound_->getNumChildShapes();
+        body.compound_->addChildShape(toBt(childPos, rot), c->shape_.get());
+        body.colliders_.push_back(c);
+    }
+    body.body_->setCollisionShape(body.compound_.get());
+    const Quat q = bt.rotation();
+    const btTransform pose = toBt(bt.position() + q * body.centerOfMass_, q);
+    body.body_->setWorldTransform(pose);
+    body.body_->setInterpolationWorldTransform(pose);
+    if (fresh) {
+        body.body_->setLinearVelocity(toBt(body.velocity_));
+        body.body_->setAngularVelocity(toBt(body.angularVelocity_));
+    }
+    body.appliedMass_ = -1.0f;  // inertia follows the new shape
+    body.shapeDirty_ = false;
+    body.transform().hasChanged = false;
+}
+
+void PhysicsWorld::Impl::applyBodySettings(Rigidbody& body, float h) {
+    btRigidBody& rb = *body.body_;
+    const bool kinematic = body.isKinematic;
+    if (kinematic != body.appliedKinematic_ || !body.inWorld_) {
+        if (body.inWorld_) world.removeRigidBody(&rb);
+        int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb.setCollisionFlags(flags);
+        body.appliedKinematic_ = kinematic;
+        body.appliedMass_ = -1.0f;
+        if (kinematic) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb.forceActivationState(ACTIVE_TAG);
+            rb.setDeactivationTime(0.0f);
+        }
+        world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        body.inWorld_ = true;
+    }
+    const float m = body.bulletMass();
+    if (m != body.appliedMass_ || body.useGravity != body.appliedGravity_) {
+        btVector3 inertia(0, 0, 0);
+        if (!kinematic) {
+            if (body.compound_->getNumChildShapes() > 0) body.compound_->calculateLocalInertia(m, inertia);
+            else inertia = btVector3(1, 1, 1) * (0.1f * m);  // a half-metre ball, for shapeless bodies
+        }
+        rb.setMassProps(kinematic ? 0.0f : m, inertia);
+        btVector3 inv = rb.getInvInertiaDiagLocal();
+        for (int i = 0; i < 3; ++i)
+            if (body.freeze_[static_cast<size_t>(i)]) inv[i] = 0.0f;
+        rb.setInvInertiaDiagLocal(inv);
+        rb.updateInertiaTensor();
+        rb.setGravity(body.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+        body.appliedMass_ = m;
+        body.appliedGravity_ = body.useGravity;
+    }
+    // Bullet damps by (1 - d)^h; pick d so a step loses exactly drag·h of the velocity.
+    auto damping = [h](float d) {
+        if (!std::isfinite(d) || d <= 0.0f) return 0.0f;
+        const float keep = std::max(0.0f, 1.0f - d * h);
+        return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / h);
+    };
+    rb.setDamping(damping(body.drag), damping(body.angularDrag));
+}
+
+void PhysicsWorld::Impl::pushTransforms() {
+    for (Rigidbody* body : bodies) {
+        if (!body->inWorld_) continue;
+        btRigidBody& rb = *body->body_;
+        Transform& t = body->transform();
+        if (body->hasKinematicTarget_ && body->isKinematic) {
+            // Bullet derives the kinematic velocity from the last pose to this one.
+            rb.setWorldTransform(toBt(body->kinematicPosition_ + body->kinematicRotation_ * body->centerOfMass_,
+                                      body->kinematicRotation_));
+            body->hasKinematicTarget_ = false;
+        } else if (t.hasChanged) {
+            const Quat q = t.rotation();
+            const btTransform pose = toBt(t.position() + q * body->centerOfMass_, q);
+            rb.setWorldTransform(pose);
+            if (!body->isKinematic) {
+                rb.setInterpolationWorldTransform(pose);
+                rb.activate(true);
+            }
+        }
+        t.hasChanged = false;
+    }
+    for (Collider* c : colliders) {
+        if (!c->object_) continue;
+        Transform& t = c->transform();
+        if (!c->attached_ && !t.hasChanged) continue;
+        c->object_->setWorldTransform(toBt(t.position() + t.rotation() * (c->shapeCenter() * c->builtScale_), t.rotation()));
+        world.updateSingleAabb(c->object_.get());
+        if (!c->attached_) t.hasChanged = false;
+    }
+}
+
+void PhysicsWorld::Impl::syncWheels() {
+    for (Rigidbody* b : bodies) b->wheels_.clear();
+    for (WheelCollider* w : wheels) {
+        Rigidbody* rb = w->gameObject().getComponentInParent<Rigidbody>();
+        w->body_ = (rb && rb->world_ == owner) ? rb : nullptr;
+        if (w->body_) w->body_->wheels_.push_back(w);
+    }
+}
+
+// Children of a body that game code moved (an axle, a visible wheel) move in the compound.
+void PhysicsWorld::Impl::refreshChildPoses(Rigidbody& body) {
+    if (!body.compound_) return;
+    const Transform& bt = body.transform();
+    const int n = body.compound_->getNumChildShapes();
+    for (int i = 0; i < n; ++i) {
+        const Collider& c = *body.colliders_[static_cast<size_t>(i)];
+        if (&c.transform() == &bt) continue;
+        Vec3 pos;
+        Quat rot;
+        relativePose(bt, c.transform(), pos, rot);
+        const btTransform want = toBt(pos + rot * (c.shapeCenter() * c.builtScale_) - body.centerOfMass_, rot);
+        const btTransform& have = body.compound_->getChildTransform(i);
+        if ((want.getOrigin() - have.getOrigin()).length2() < 1e-10f &&
+            std::fabs(std::fabs(want.getRotation().dot(have.getRotation())) - 1.0f) < 1e-7f)
+            continue;
+        body.compound_->updateChildTransform(i, want, true);
+    }
+}
+
+// A layer change re-files the object in the broadphase so its pairs are filtered again.
+void PhysicsWorld::Impl::refreshLayers() {
+    for (Rigidbody* body : bodies) {
+        const int layer = body->gameObject().layer();
+        if (layer == body->appliedLayer_) continue;
+        if (body->inWorld_ && body->appliedLayer_ >= 0) world.refreshBroadphaseProxy(body->body_.get());
+        body->appliedLayer_ = layer;
+    }
+    for (Collider* c : colliders) {
+        const int layer = c->gameObject().layer();
+        if (layer == c->builtLayer_) continue;
+        if (c->object_ && c->builtLayer_ >= 0) world.refreshBroadphaseProxy(c->object_.get());
+        c->builtLayer_ = layer;
+    }
+}
+
+void PhysicsWorld::Impl::syncAll(float h) {
+    for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i], dirty);
+    for (Rigidbody* body : bodies) {
+        if (body->shapeDirty_ || !body->body_) buildBody(*body);
+        else refreshChildPoses(*body);
+        applyBodySettings(*body, h);
+    }
+    refreshLayers();
+    pushTransforms();
+    if (dirty) syncWheels();
+    dirty = false;
+}
+
+void PhysicsWorld::Impl::freezeAngular(Rigidbody& body) {
+    if (!body.freeze_[0] && !body.freeze_[1] && !body.freeze_[2]) return;
+    btRigidBody& rb = *body.body_;
+    const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+    btVector3 local = basis.transpose() * rb.getAngularVelocity();
+    for (int i = 0; i < 3; ++i)
+        if (body.freeze_[static_cast<size_t>(i)]) local[i] = 0.0f;
+    rb.setAngularVelocity(basis * local);
+}
+
+void PhysicsWorld::Impl::stepWheels(float h) {
+    for (Rigidbody* body : bodies) {
+        if (!body->inWorld_ || body->wheels_.empty()) continue;
+        for (WheelCollider* w : body->wheels_) w->beginStep(h);
+        for (int it = 0; it < kWheelIterations; ++it)
+            for (WheelCollider* w : body->wheels_) w->solveTyre(h);
+        for (WheelCollider* w : body->wheels_) w->endStep();
+    }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (Rigidbody* body : bodies) {
+        if (!body->inWorld_) continue;
+        btRigidBody& rb = *body->body_;
+        if (!body->isKinematic) freezeAngular(*body);
+        const btTransform& pose = rb.getWorldTransform();
+        const Quat q = glm::normalize(toGlm(pose.getRotation()));
+        Transform& t = body->transform();
+        t.setPositionAndRotation(toGlm(pose.getOrigin()) - q * body->centerOfMass_, q);
+        t.hasChanged = false;
+    }
+}
+
+} // namespace skid
