@@ -1,0 +1,50 @@
+#pragma once
+// The designer's description of one bike model, loaded from assets/data/bikes/*.json.
+// Positions are metres in the bike's own frame (x right, y up, z forward, origin at the
+// rigid body's origin), as the bike stands at rest on its wheels' design height.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "vehicle/BikeSetting.h"
+#include "vehicle/WheelSetting.h"
+
+namespace skid {
+
+struct BikeDescription {
+    struct Box {
+        Vec3 size{1.0f};    // full edge lengths, m
+        Vec3 center{0.0f};  // in the bike's frame
+    };
+
+    std::string name;
+    // Rigid body
+    float mass = 200.0f;        // kg, bike and rider
+    float drag = 0.0f;          // linear drag, 1/s
+    float angularDrag = 0.05f;  // the drive step overwrites it while a wheel is down
+    bool interpolate = true;
+    std::vector<Box> colliders;  // chassis boxes
+    // Visible parts
+    Vec3 mainBody{0.0f};         // pivot of lean and wheelie
+    Vec3 bikeSteer{0.0f};        // handlebar and fork pivot
+    Vec3 axleFront{0.0f};        // axles; each visible wheel hangs at its axle
+    Vec3 axleBack{0.0f};
+    Vec3 bikerMan{0.0f};         // rider root
+    std::vector<Vec3> cameraViews;
+    // Wheel collider set-up and overrides of the bike settings record.
+    WheelSetting wheels;
+    BikeSetting setting;
+};
+
+struct BikeDescriptionResult {
+    std::optional<BikeDescription> description;
+    std::string error;  // "file: field: reason" when description is empty
+    bool ok() const { return description.has_value(); }
+};
+
+// Reads and validates one description. `fileName` names the source in error messages.
+BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const std::string& fileName);
+BikeDescriptionResult loadBikeDescription(const std::string& path);
+
+} // namespace skid

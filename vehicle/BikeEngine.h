@@ -1,0 +1,15 @@
+#pragma once
+namespace skid {
+
+class BikeControl;
+
+// Engine rpm and drive torque of one fixed step.
+//   motorRPM = 0.95 motorRPM + 0.05 |s ratio(gear)|, and 5500+ falls back to 5200
+//   T = curTorque * ratio(gear) * efficiencyTable[band], band = motorRPM / efficiencyTableStep
+// s is the driven wheels' mean feedback rpm; T is signed like the gear ratio.
+class BikeEngine {
+public:
+    static float step(BikeControl& bike, float feedbackSum, int feedbackCount);
+};
+
+} // namespace skid

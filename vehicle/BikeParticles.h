@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/core/Engine.h"
+
+namespace skid {
+
+class ParticleSystem;  // defined by the render area
+
+struct BikeParticles {
+    // Template of the per-wheel brake/dust particle object; empty means no wheel particles.
+    Prefab brakeParticlePrefab;
+    ParticleSystem* shiftParticle1 = nullptr;  // boost exhaust
+    ParticleSystem* shiftParticle2 = nullptr;
+};
+
+} // namespace skid
