@@ -12,12 +12,12 @@ play: build
 	scripts/play $(BUILD)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	scripts/run-tests $(BUILD)
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test:
 	scripts/setup $(BUILD)-asan -DSKID_SANITIZE=ON -DSKID_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS) -LE slow
+	scripts/run-tests $(BUILD)-asan -LE slow
 
 bench:
 	scripts/setup $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DSKID_BUILD_TESTS=OFF

@@ -1,0 +1,77 @@
+// Frame time of a race-like scene at 1280 x 720: road, scenery, a bike and rider from
+// primitives, the sun's shadow map and the dashboard. Needs a display (run under xvfb-run;
+// llvmpipe is the slow target we hold to 8 ms median, 16.7 ms p99). Reports the median and
+// the 99th percentile of single frames as counters.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/render/Renderer.h"
+#include "tests/platform/render/RenderTestScene.h"
+#include "tests/platform/ui/DashboardTestScene.h"
+
+namespace skid {
+namespace {
+
+void frameTimes(benchmark::State& state, RenderMode mode) {
+    Engine engine;
+    RendererSettings s;
+    s.mode = mode;
+    s.window.width = 1280;
+    s.window.height = 720;
+    s.window.vsync = false;
+    Renderer& renderer = engine.addSystem<Renderer>(s);
+    if (const Status st = renderer.start(); !st.ok()) {
+        state.SkipWithError(st.error.c_str());
+        return;
+    }
+    UiSystem& ui = engine.addSystem<UiSystem>();
+    if (const char* fonts = std::getenv("SKID_FONT_DIR")) (void)ui.loadFonts(fonts);
+    testscene::build(engine);
+    testscene::Dashboard dash = testscene::dashboard(engine, ui);
+    engine.run(5);
+    renderer.finish();
+    GameObject* bike = engine.find("Bike");
+    Camera* cam = Renderer::mainCamera(engine);
+    if (!bike || !cam) {
+        state.SkipWithError("the test scene has no bike or camera");
+        return;
+    }
+    const std::vector<Vec3> road = testscene::roadPath();
+
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        // The bike rides the road and the camera follows, so culling and shadows see motion.
+        const float t = static_cast<float>(frame++) / 60.0f;
+        const Vec3 at = testscene::alongRoad(road, 100.0f + t * 15.0f);
+        const Vec3 ahead = testscene::alongRoad(road, 103.0f + t * 15.0f);
+        bike->transform().setPositionAndRotation(at + Vec3(-1.5f, 0, 0), lookRotation(ahead - at));
+        cam->transform().setPosition(bike->transform().position() - bike->transform().forward() * 5.2f +
+                                     Vec3(0, 2.6f, 0));
+        cam->transform().setRotation(euler(18, bike->transform().eulerAngles().y, 0));
+        testscene::showDashboard(dash, 90.0f + 30.0f * std::sin(t), 4000.0f + 2500.0f * std::sin(t * 2.0f), 4,
+                                 50.0f + 50.0f * std::sin(t));
+        const auto start = std::chrono::steady_clock::now();
+        engine.frame(1.0f / 60.0f);
+        renderer.finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (const char* shot = std::getenv("SKID_BENCH_SHOT")) (void)renderer.saveScreenshot(shot);
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.SetLabel(renderer.glRendererName() + ", preset " + toString(renderer.preset().quality));
+}
+
+void BM_RenderFrame1280x720Offscreen(benchmark::State& state) { frameTimes(state, RenderMode::Offscreen); }
+void BM_RenderFrame1280x720Windowed(benchmark::State& state) { frameTimes(state, RenderMode::Windowed); }
+
+BENCHMARK(BM_RenderFrame1280x720Offscreen)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame1280x720Windowed)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace skid

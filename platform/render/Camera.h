@@ -1,0 +1,34 @@
+#pragma once
+// The view the renderer draws from: the object's position, looking along its forward.
+// The first active camera tagged "MainCamera", else the first active camera, is drawn.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace skid {
+
+struct PostEffects {
+    bool blur = false;
+    float blurRadius = 2.0f;          // pixels at 1280 x 720
+    bool grayscale = false;
+    bool depthOfField = false;
+    float focusDistance = 8.0f;       // metres
+    float focusRange = 6.0f;          // metres either side that stay sharp
+    bool any() const { return blur || grayscale || depthOfField; }
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.1f;      // metres
+    float farClip = 1000.0f;    // metres
+    Vec4 clearColor{0.45f, 0.62f, 0.85f, 1.0f};
+    bool drawSky = true;        // false: clear with clearColor only
+    PostEffects post;
+
+    // Projection for OpenGL clip space; the view space here looks down -Z (see viewMatrix).
+    Mat4 projectionMatrix(float aspect) const;
+    // World to view space: our +Z forward becomes OpenGL's -Z.
+    Mat4 viewMatrix() const;
+};
+
+} // namespace skid

@@ -1,0 +1,25 @@
+#pragma once
+// Quality levels. The renderer picks one from the GL renderer string at start-up; the player
+// can change it afterwards. Software GL (llvmpipe and friends) gets Low: anisotropic
+// filtering stalls it and a big shadow map costs more than it shows.
+#include <string>
+#include <string_view>
+
+namespace skid {
+
+enum class GraphicsQuality { Low, Medium, High };
+
+struct GraphicsPreset {
+    GraphicsQuality quality = GraphicsQuality::High;
+    int shadowMapSize = 2048;  // texels per side; 0 turns shadows off
+    float anisotropy = 8.0f;   // 1 = off
+    bool mipmaps = true;
+
+    static GraphicsPreset forQuality(GraphicsQuality q);
+    // From glGetString(GL_RENDERER): software rasterisers → Low, phone GPUs → Medium, else High.
+    static GraphicsPreset forRenderer(std::string_view rendererName);
+};
+
+const char* toString(GraphicsQuality q);
+
+} // namespace skid

@@ -1,0 +1,60 @@
+#pragma once
+// Triangle mesh data on the CPU. The renderer uploads it and re-uploads whenever the version
+// moves, so a mesh rebuilt every few frames (skid marks, particles) stays cheap to keep.
+// Missing optional arrays are filled with defaults at upload (normal up, white, uv 0).
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace skid {
+
+class Mesh {
+public:
+    const std::vector<Vec3>& positions() const { return positions_; }
+    const std::vector<Vec3>& normals() const { return normals_; }
+    const std::vector<Vec4>& tangents() const { return tangents_; }
+    const std::vector<Vec4>& colors() const { return colors_; }
+    const std::vector<Vec2>& uvs() const { return uvs_; }
+    const std::vector<uint32_t>& triangles() const { return triangles_; }
+
+    void setPositions(std::vector<Vec3> v);
+    void setNormals(std::vector<Vec3> v);
+    void setTangents(std::vector<Vec4> v);
+    void setColors(std::vector<Vec4> v);
+    void setUvs(std::vector<Vec2> v);
+    // Three indices per triangle, clockwise seen from the front (the world is left-handed).
+    void setTriangles(std::vector<uint32_t> v);
+    void clear();
+
+    // Smooth normals from the triangles (area weighted).
+    void recalculateNormals();
+    // Appends another mesh moved by `m` (used to merge primitives into one draw).
+    void append(const Mesh& other, const Mat4& m = Mat4(1.0f));
+
+    size_t vertexCount() const { return positions_.size(); }
+    size_t triangleCount() const { return triangles_.size() / 3; }
+    // False when an index points past the vertices or an optional array has the wrong size.
+    bool valid() const;
+
+    // Bounding sphere in mesh space, updated with the positions.
+    Vec3 boundsCenter() const { return boundsCenter_; }
+    float boundsRadius() const { return boundsRadius_; }
+    uint64_t version() const { return version_; }
+
+private:
+    void touch() { ++version_; }
+    void updateBounds();
+
+    std::vector<Vec3> positions_;
+    std::vector<Vec3> normals_;
+    std::vector<Vec4> tangents_;
+    std::vector<Vec4> colors_;
+    std::vector<Vec2> uvs_;
+    std::vector<uint32_t> triangles_;
+    Vec3 boundsCenter_{0.0f};
+    float boundsRadius_ = 0.0f;
+    uint64_t version_ = 1;
+};
+
+} // namespace skid

@@ -1,0 +1,129 @@
+#include "platform/render/ParticleSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+
+namespace skid {
+
+namespace {
+
+// A white disc with a soft edge in alpha. Each system draws its own (64 x 64, cheap):
+// one shared by all would be global state.
+std::shared_ptr<Texture> softDisc() {
+    constexpr int n = 64;
+    auto t = std::make_shared<Texture>(n, n, Vec4(1, 1, 1, 0));
+    std::vector<uint8_t> px(n * n * 4, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) / float(n) * 2.0f - 1.0f);
+            const float a = clamp01(1.0f - d);
+            px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
+        }
+    t->setPixels(n, n, std::move(px));
+    t->repeat = false;
+    return t;
+}
+
+} // namespace
+
+void ParticleSystem::onCreated() {
+    rng_.seed(seed);
+    MeshRenderer* mr = gameObject().getComponent<MeshRenderer>();
+    if (!mr) mr = &gameObject().addComponent<MeshRenderer>();
+    mr->mesh = mesh_;
+    mr->castShadows = false;
+    if (!mr->material) {
+        auto m = std::make_shared<Material>();
+        m->vertexAlphaBlend = true;
+        m->lit = false;
+        m->texture = softDisc();
+        mr->material = m;
+    }
+}
+
+void ParticleSystem::emit(int count) {
+    for (int i = 0; i < count; ++i) spawn();
+}
+
+void ParticleSystem::clear() {
+    particles_.clear();
+    pending_ = 0.0f;
+}
+
+void ParticleSystem::spawn() {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    // A direction inside the cone around the emitter's up.
+    const float yaw = u(rng_) * 360.0f, tilt = u(rng_) * spread;
+    const Vec3 dir = transform().rotation() * (euler(0.0f, yaw, 0.0f) * (euler(tilt, 0.0f, 0.0f) * Vec3(0, 1, 0)));
+    particles_.push_back({transform().position(), dir * startSpeed * (0.7f + 0.6f * u(rng_)), 0.0f});
+}
+
+void ParticleSystem::simulate(float dt) {
+    if (!(dt > 0.0f) || !isFinite(dt)) return;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
+    if (emitting && rate > 0.0f) {
+        pending_ += rate * dt;
+        while (pending_ >= 1.0f) {
+            spawn();
+            pending_ -= 1.0f;
+        }
+    }
+}
+
+void ParticleSystem::update() { simulate(engine().time().deltaTime()); }
+
+void ParticleSystem::lateUpdate() { rebuildMesh(); }
+
+void ParticleSystem::rebuildMesh() {
+    // Quads face the camera: its right and up, taken into this object's space.
+    Vec3 right(1, 0, 0), up(0, 1, 0);
+    if (const Camera* cam = Renderer::mainCamera(engine())) {
+        right = cam->transform().right();
+        up = cam->transform().up();
+    }
+    const Transform& t = transform();
+    const Vec3 r = t.inverseTransformDirection(right), u = t.inverseTransformDirection(up);
+    const Vec3 n = glm::cross(r, u);
+    const size_t count = particles_.size();
+    std::vector<Vec3> pos, nor;
+    std::vector<Vec4> col;
+    std::vector<Vec2> uv;
+    std::vector<uint32_t> tri;
+    pos.reserve(count * 4);
+    nor.reserve(count * 4);
+    col.reserve(count * 4);
+    uv.reserve(count * 4);
+    tri.reserve(count * 6);
+    for (const Particle& p : particles_) {
+        const float life = clamp01(p.age / lifetime);
+        const float half = 0.5f * (startSize + (endSize - startSize) * life);
+        const float fade = (1.0f - life) * clamp01(p.age / 0.1f);
+        const Vec4 c(Vec3(startColor), startColor.a * fade);
+        const Vec3 centre = t.inverseTransformPoint(p.position);
+        const uint32_t base = static_cast<uint32_t>(pos.size());
+        const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const Vec2& k : corners) {
+            pos.push_back(centre + (r * k.x + u * k.y) * half);
+            nor.push_back(-n);
+            col.push_back(c);
+            uv.emplace_back(k.x * 0.5f + 0.5f, 0.5f - k.y * 0.5f);
+        }
+        tri.insert(tri.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
+    }
+    mesh_->setPositions(std::move(pos));
+    mesh_->setNormals(std::move(nor));
+    mesh_->setColors(std::move(col));
+    mesh_->setUvs(std::move(uv));
+    mesh_->setTangents({});
+    mesh_->setTriangles(std::move(tri));
+}
+
+} // namespace skid

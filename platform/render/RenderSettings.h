@@ -1,0 +1,20 @@
+#pragma once
+// Scene-wide look: sky gradient, fog and ambient light. Designer values; the scene builder
+// fills them from data.
+#include "platform/core/Math.h"
+
+namespace skid {
+
+struct RenderSettings {
+    Vec3 skyZenith{0.22f, 0.42f, 0.78f};
+    Vec3 skyHorizon{0.70f, 0.80f, 0.90f};
+    Vec3 groundColor{0.35f, 0.33f, 0.30f};   // below the horizon and the ambient from below
+    Vec3 ambientSky{0.42f, 0.47f, 0.55f};    // ambient from above
+    bool fog = true;
+    Vec3 fogColor{0.70f, 0.80f, 0.90f};
+    float fogStart = 60.0f;   // metres
+    float fogEnd = 400.0f;    // metres
+    float shadowDistance = 60.0f;  // metres around the camera covered by the sun's shadow map
+};
+
+} // namespace skid

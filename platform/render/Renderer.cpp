@@ -1,0 +1,622 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/SpriteBatch.h"
+
+namespace skid {
+
+// One mesh to draw this frame.
+struct RenderDraw {
+    const MeshRenderer* renderer;
+    const GpuMesh* gpu;
+    Mat4 model;
+    float distance2;
+    bool nearLight = false;  // inside the reach of a point or spot light
+};
+
+struct RenderLights {
+    const Light* sun = nullptr;
+    std::vector<const Light*> local;  // nearest first, at most kMaxLights
+};
+
+namespace {
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool depthTexture = false;
+
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteTextures(1, &color);
+        if (depth) {
+            if (depthTexture) glDeleteTextures(1, &depth);
+            else glDeleteRenderbuffers(1, &depth);
+        }
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+    void ensure(int w, int h, bool wantDepthTexture) {
+        if (fbo && w == width && h == height && wantDepthTexture == depthTexture) return;
+        release();
+        width = w;
+        height = h;
+        depthTexture = wantDepthTexture;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (wantDepthTexture) {
+            glGenTextures(1, &depth);
+            glBindTexture(GL_TEXTURE_2D, depth);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        } else {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+    }
+};
+
+struct ShadowMap {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
+
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (depth) glDeleteTextures(1, &depth);
+        fbo = depth = 0;
+        size = 0;
+    }
+    void ensure(int s) {
+        if (fbo && s == size) return;
+        release();
+        size = s;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+};
+
+
+bool insideFrustum(const Vec4 planes[6], const Vec3& centre, float radius) {
+    for (int i = 0; i < 6; ++i)
+        if (glm::dot(Vec3(planes[i]), centre) + planes[i].w < -radius) return false;
+    return true;
+}
+
+void frustumPlanes(const Mat4& m, Vec4 out[6]) {
+    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) out[i] = raw[i] / glm::length(Vec3(raw[i]));
+}
+
+float maxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+} // namespace
+
+struct Renderer::Gl {
+    explicit Gl(bool es) : gles(es), sprites(resources, es) {}
+    ~Gl() {
+        out.release();
+        sceneTarget.release();
+        shadow.release();
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    }
+    bool gles;
+    GlResources resources;
+    std::map<int, std::unique_ptr<GlProgram>> sceneVariants;
+    GlProgram shadowProgram, sky, post;
+    Status variantError;
+
+    // The scene program for this many lights, shadow taps and lighting rate; built on first use.
+    GlProgram* scene(int lights, int taps, bool vertexLit) {
+        const int key = lights * 100 + taps * 10 + (vertexLit ? 1 : 0);
+        auto it = sceneVariants.find(key);
+        if (it != sceneVariants.end()) return it->second.get();
+        const std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
+                                    std::to_string(taps) + "\n#define VERTEX_LIGHTING " + (vertexLit ? "1" : "0") + "\n";
+        auto prog = std::make_unique<GlProgram>();
+        Status st = prog->build("scene", defines + shaders::kSceneVertex, defines + shaders::kSceneFragment, gles);
+        if (!st.ok()) {
+            variantError = st;
+            prog.reset();
+        }
+        return sceneVariants.emplace(key, std::move(prog)).first->second.get();
+    }
+    SpriteBatch sprites;
+    GLuint emptyVao = 0;
+    Target out, sceneTarget;
+    ShadowMap shadow;
+    bool hasFrame = false;
+    std::vector<RenderDraw> opaque, blended;
+};
+
+Renderer::Renderer(RendererSettings settings) : settings_(std::move(settings)) {
+    preset_ = GraphicsPreset::forQuality(settings_.quality.value_or(GraphicsQuality::High));
+}
+
+Renderer::~Renderer() {
+    gl_.reset();  // GL objects go before their context
+    window_.reset();
+}
+
+Status Renderer::start() {
+    if (settings_.mode == RenderMode::Headless || gl_) return Status::success();
+    WindowSettings ws = settings_.window;
+    if (settings_.mode == RenderMode::Offscreen) ws.hidden = true;
+    window_ = std::make_unique<Window>();
+    if (Status s = window_->open(ws); !s.ok()) {
+        window_.reset();
+        return s;
+    }
+    gl_ = std::make_unique<Gl>(window_->isGles());
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    glRenderer_ = name ? name : "";
+    if (!settings_.quality) preset_ = GraphicsPreset::forRenderer(glRenderer_);
+    gl_->resources.setPreset(preset_);
+    using namespace shaders;
+    const bool es = gl_->gles;
+    Status s = Status::success();
+    // A few variants now, so a shader error shows at start-up rather than mid-race.
+    const struct { int lights, taps; bool vertexLit; } early[] = {{0, 5, false}, {8, 5, false}, {2, 1, true}};
+    for (const auto& v : early)
+        if (s.ok() && !gl_->scene(v.lights, v.taps, v.vertexLit)) s = gl_->variantError;
+    if (s.ok()) s = gl_->shadowProgram.build("shadow", kShadowVertex, kShadowFragment, es);
+    if (s.ok()) s = gl_->sky.build("sky", kSkyVertex, kSkyFragment, es);
+    if (s.ok()) s = gl_->post.build("post", kFullscreenVertex, kPostFragment, es);
+    if (s.ok()) s = gl_->sprites.start();
+    if (!s.ok()) {
+        gl_.reset();
+        window_.reset();
+        return s;
+    }
+    glGenVertexArrays(1, &gl_->emptyVao);
+    return Status::success();
+}
+
+void Renderer::setPreset(const GraphicsPreset& p) {
+    preset_ = p;
+    if (gl_) gl_->resources.setPreset(p);
+}
+
+int Renderer::width() const { return window_ ? window_->width() : settings_.window.width; }
+int Renderer::height() const { return window_ ? window_->height() : settings_.window.height; }
+
+void Renderer::addOverlay(RenderOverlay* overlay) {
+    if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
+}
+
+void Renderer::removeOverlay(RenderOverlay* overlay) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+}
+
+Camera* Renderer::mainCamera(Engine& engine) {
+    Camera* first = nullptr;
+    for (Camera* c : engine.findAll<Camera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject().compareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+void Renderer::handleShortcuts(Engine& engine) {
+    if (!window_ || settings_.mode != RenderMode::Windowed) return;
+    if (const Input* in = engine.system<Input>(); in && in->keyPressed(Key::F11)) window_->toggleFullscreen();
+}
+
+void Renderer::endFrame(Engine& engine) {
+    ++frames_;
+    if (!gl_) return;
+    handleShortcuts(engine);
+    render(engine);
+}
+
+namespace {
+
+RenderLights gatherLights(Engine& engine, const Vec3& eye) {
+    RenderLights out;
+    for (const Light* l : engine.findAll<Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        if (l->type == LightType::Directional) {
+            if (!out.sun) out.sun = l;
+        } else if (l->intensity > 0.0f && l->range > 0.0f) {
+            out.local.push_back(l);
+        }
+    }
+    auto d2 = [&eye](const Light* l) {
+        const Vec3 d = l->transform().position() - eye;
+        return glm::dot(d, d);
+    };
+    std::sort(out.local.begin(), out.local.end(), [&](const Light* a, const Light* b) { return d2(a) < d2(b); });
+    if (out.local.size() > static_cast<size_t>(shaders::kMaxLights)) out.local.resize(shaders::kMaxLights);
+    return out;
+}
+
+Mat4 sunMatrix(const Vec3& toSun, const Vec3& eye, const Vec3& forward, float distance, int mapSize) {
+    const float radius = distance * 0.5f;
+    const Vec3 centre = eye + forward * (distance * 0.35f);
+    const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAt(centre + toSun * 200.0f, centre, up);
+    Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 1.0f, 400.0f);
+    // Snap the centre to whole texels so shadow edges do not crawl while the camera moves.
+    const Vec4 c = proj * view * Vec4(centre, 1.0f);
+    const float half = static_cast<float>(mapSize) * 0.5f;
+    const Vec2 snapped = glm::round(Vec2(c) * half) / half;
+    proj = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(c), 0.0f)) * proj;
+    return proj * view;
+}
+
+} // namespace
+
+// Everything one frame's passes share.
+struct Renderer::Frame {
+    Engine& engine;
+    Camera& camera;
+    int width, height;
+    Vec3 eye;
+    Mat4 viewProj;
+    RenderLights lights;
+    Vec3 toSun{0.3f, 0.8f, -0.5f};
+    Vec3 sunColor{0.0f};
+    bool shadows = false;
+    Mat4 lightViewProj{1.0f};
+    std::vector<RenderDraw> casters;
+    GlProgram* lit = nullptr;   // variant with the frame's light slots
+    GlProgram* dark = nullptr;  // variant without lights, for meshes no light reaches
+    int lightSlots = 0;
+};
+
+void Renderer::render(Engine& engine) {
+    Gl& g = *gl_;
+    const int w = std::max(width(), 1), h = std::max(height(), 1);
+    g.resources.collect(frames_);
+    g.out.ensure(w, h, false);
+    stats_ = FrameStats{};
+    glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise on screen
+
+    if (Camera* cam = mainCamera(engine)) {
+        Frame f{engine, *cam, w, h, cam->transform().position(),
+                cam->projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * cam->viewMatrix(),
+                gatherLights(engine, cam->transform().position())};
+        drawScene(f);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.out.fbo);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindVertexArray(0);
+    drawOverlays(w, h);
+    g.hasFrame = true;
+    present(w, h);
+}
+
+void Renderer::drawScene(Frame& f) {
+    Gl& g = *gl_;
+    collectDraws(f);
+    if (f.lights.sun) {
+        f.toSun = -f.lights.sun->transform().forward();
+        f.sunColor = f.lights.sun->color * f.lights.sun->intensity;
+    }
+    f.toSun = glm::normalize(f.toSun);
+    f.shadows = f.lights.sun && f.lights.sun->shadows && preset_.shadowMapSize > 0 && f.toSun.y > 0.02f;
+    if (f.shadows) shadowPass(f);
+
+    const bool post = f.camera.post.any();
+    if (post) g.sceneTarget.ensure(f.width, f.height, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, post ? g.sceneTarget.fbo : g.out.fbo);
+    glViewport(0, 0, f.width, f.height);
+    const Vec4& clear = f.camera.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (!chooseScenePrograms(f)) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    drawList(f, g.opaque);
+    if (f.camera.drawSky) skyPass(f);
+    if (!g.blended.empty()) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        drawList(f, g.blended);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    if (post) postPass(f);
+}
+
+void Renderer::collectDraws(Frame& f) {
+    Gl& g = *gl_;
+    Vec4 planes[6];
+    frustumPlanes(f.viewProj, planes);
+    g.opaque.clear();
+    g.blended.clear();
+    for (const MeshRenderer* mr : f.engine.findAll<MeshRenderer>()) {
+        if (!mr->isActiveAndEnabled() || !mr->mesh || !mr->material) continue;
+        const GpuMesh* gpu = g.resources.mesh(mr->mesh);
+        if (!gpu) continue;
+        const Mat4& model = mr->transform().localToWorld();
+        const Vec3 centre = Vec3(model * Vec4(mr->mesh->boundsCenter(), 1.0f));
+        const float radius = mr->mesh->boundsRadius() * maxScale(model);
+        const Vec3 d = centre - f.eye;
+        RenderDraw draw{mr, gpu, model, glm::dot(d, d)};
+        for (const Light* l : f.lights.local) {
+            const Vec3 ld = l->transform().position() - centre;
+            if (glm::dot(ld, ld) < (radius + l->range) * (radius + l->range)) draw.nearLight = true;
+        }
+        if (mr->castShadows && !mr->material->vertexAlphaBlend) f.casters.push_back(draw);
+        if (!insideFrustum(planes, centre, radius)) continue;
+        (mr->material->vertexAlphaBlend ? g.blended : g.opaque).push_back(draw);
+    }
+    // Near to far, so the depth test rejects hidden pixels before they are shaded.
+    std::sort(g.opaque.begin(), g.opaque.end(), [](const RenderDraw& a, const RenderDraw& b) { return a.distance2 < b.distance2; });
+    std::sort(g.blended.begin(), g.blended.end(), [](const RenderDraw& a, const RenderDraw& b) { return a.distance2 > b.distance2; });
+}
+
+void Renderer::shadowPass(Frame& f) {
+    Gl& g = *gl_;
+    g.shadow.ensure(preset_.shadowMapSize);
+    f.lightViewProj = sunMatrix(f.toSun, f.eye, f.camera.transform().forward(), scene_.shadowDistance, g.shadow.size);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadow.fbo);
+    glViewport(0, 0, g.shadow.size, g.shadow.size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    g.shadowProgram.use();
+    glUniformMatrix4fv(g.shadowProgram.loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+    Vec4 planes[6];
+    frustumPlanes(f.lightViewProj, planes);
+    for (const RenderDraw& d : f.casters) {
+        const Vec3 c = Vec3(d.model * Vec4(d.renderer->mesh->boundsCenter(), 1.0f));
+        if (!insideFrustum(planes, c, d.renderer->mesh->boundsRadius() * maxScale(d.model))) continue;
+        glUniformMatrix4fv(g.shadowProgram.loc("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
+        glBindVertexArray(d.gpu->vao);
+        glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+bool Renderer::chooseScenePrograms(Frame& f) {
+    Gl& g = *gl_;
+    const int lightCount = static_cast<int>(f.lights.local.size());
+    f.lightSlots = lightCount == 0 ? 0 : lightCount <= 2 ? 2 : lightCount <= 4 ? 4 : shaders::kMaxLights;
+    const bool low = preset_.quality == GraphicsQuality::Low;
+    const int taps = f.shadows ? (low ? 1 : 5) : 0;
+    f.lit = g.scene(f.lightSlots, taps, low);
+    if (!f.lit) f.lit = g.scene(shaders::kMaxLights, f.shadows ? 5 : 0, false);
+    if (!f.lit) return false;  // start() built this one, so only a lost context lands here
+    f.dark = g.scene(0, taps, low);
+    if (!f.dark) f.dark = f.lit;
+    stats_.lights = lightCount;
+    frameUniforms(f, *f.dark);
+    if (f.lit != f.dark) frameUniforms(f, *f.lit);
+    return true;
+}
+
+void Renderer::frameUniforms(const Frame& f, GlProgram& p) {
+    Gl& g = *gl_;
+    p.use();
+    glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniformMatrix4fv(p.loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+    glUniform3fv(p.loc("uCamPos"), 1, glm::value_ptr(f.eye));
+    glUniform3fv(p.loc("uToSun"), 1, glm::value_ptr(f.toSun));
+    glUniform3fv(p.loc("uSunColor"), 1, glm::value_ptr(f.sunColor));
+    glUniform3fv(p.loc("uAmbSky"), 1, glm::value_ptr(scene_.ambientSky));
+    glUniform3fv(p.loc("uAmbGround"), 1, glm::value_ptr(scene_.groundColor * 0.8f));
+    glUniform1f(p.loc("uShadowTexel"), f.shadows ? 1.0f / static_cast<float>(g.shadow.size) : 0.0f);
+    glUniform1i(p.loc("uTex"), 0);
+    glUniform1i(p.loc("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? g.shadow.depth : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.loc("uFogOn"), scene_.fog ? 1 : 0);
+    glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(scene_.fogColor));
+    glUniform2f(p.loc("uFogRange"), scene_.fogStart, 1.0f / std::max(scene_.fogEnd - scene_.fogStart, 0.01f));
+    if (f.lightSlots == 0) return;
+    // Unused slots of the variant get no colour, so they add nothing.
+    Vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
+    for (int i = 0; i < f.lightSlots; ++i) {
+        pos[i] = Vec4(0, 0, 0, 1);
+        col[i] = Vec4(0.0f);
+        dir[i] = Vec4(0, 0, 1, 0);
+    }
+    for (size_t i = 0; i < f.lights.local.size(); ++i) {
+        const Light& l = *f.lights.local[i];
+        pos[i] = Vec4(l.transform().position(), 1.0f / l.range);
+        col[i] = Vec4(l.color * l.intensity, l.type == LightType::Spot ? 1.0f : 0.0f);
+        dir[i] = Vec4(l.transform().forward(), std::cos(clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad));
+    }
+    glUniform4fv(p.loc("uLightPos"), f.lightSlots, glm::value_ptr(pos[0]));
+    glUniform4fv(p.loc("uLightColor"), f.lightSlots, glm::value_ptr(col[0]));
+    glUniform4fv(p.loc("uLightDir"), f.lightSlots, glm::value_ptr(dir[0]));
+}
+
+void Renderer::drawList(const Frame& f, const std::vector<RenderDraw>& list) {
+    Gl& g = *gl_;
+    GlProgram* current = nullptr;
+    for (const RenderDraw& d : list) {
+        GlProgram* want = d.nearLight ? f.lit : f.dark;
+        if (want != current) {
+            current = want;
+            current->use();
+        }
+        GlProgram& p = *current;
+        const Material& m = *d.renderer->material;
+        glUniformMatrix4fv(p.loc("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 nm = glm::inverseTranspose(glm::mat3(d.model));
+        glUniformMatrix3fv(p.loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(nm));
+        glUniform4fv(p.loc("uColor"), 1, glm::value_ptr(m.color));
+        glUniform3fv(p.loc("uEmissive"), 1, glm::value_ptr(m.emissive));
+        glUniform1i(p.loc("uLit"), m.lit ? 1 : 0);
+        glUniform1f(p.loc("uSpecular"), m.specular);
+        glUniform1f(p.loc("uUvScale"), m.uvScale);
+        const GLuint tex = m.texture ? g.resources.texture(m.texture) : 0;
+        glUniform1i(p.loc("uHasTex"), tex ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindVertexArray(d.gpu->vao);
+        glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += d.gpu->indexCount / 3;
+    }
+}
+
+void Renderer::skyPass(const Frame& f) {
+    Gl& g = *gl_;
+    // After the opaque pass, at the far plane: only pixels no surface covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    g.sky.use();
+    const Transform& ct = f.camera.transform();
+    const float ty = std::tan(clamp(f.camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
+    const float tx = ty * static_cast<float>(f.width) / static_cast<float>(f.height);
+    glUniform3fv(g.sky.loc("uRayRight"), 1, glm::value_ptr(ct.right() * tx));
+    glUniform3fv(g.sky.loc("uRayUp"), 1, glm::value_ptr(ct.up() * ty));
+    glUniform3fv(g.sky.loc("uRayForward"), 1, glm::value_ptr(ct.forward()));
+    glUniform3fv(g.sky.loc("uZenith"), 1, glm::value_ptr(scene_.skyZenith));
+    glUniform3fv(g.sky.loc("uHorizon"), 1, glm::value_ptr(scene_.skyHorizon));
+    glUniform3fv(g.sky.loc("uGround"), 1, glm::value_ptr(scene_.groundColor));
+    glUniform3fv(g.sky.loc("uToSun"), 1, glm::value_ptr(f.toSun));
+    glUniform3fv(g.sky.loc("uSunColor"), 1, glm::value_ptr(f.sunColor));
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::postPass(const Frame& f) {
+    Gl& g = *gl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.out.fbo);
+    glViewport(0, 0, f.width, f.height);
+    glDisable(GL_DEPTH_TEST);
+    g.post.use();
+    const PostEffects& e = f.camera.post;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.sceneTarget.depth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.sceneTarget.color);
+    glUniform1i(g.post.loc("uScene"), 0);
+    glUniform1i(g.post.loc("uDepth"), 1);
+    glUniform2f(g.post.loc("uTexel"), 1.0f / static_cast<float>(f.width), 1.0f / static_cast<float>(f.height));
+    glUniform1i(g.post.loc("uBlur"), e.blur ? 1 : 0);
+    glUniform1f(g.post.loc("uBlurRadius"), e.blurRadius * static_cast<float>(f.height) / 720.0f);
+    glUniform1i(g.post.loc("uGray"), e.grayscale ? 1 : 0);
+    glUniform1i(g.post.loc("uDof"), e.depthOfField ? 1 : 0);
+    glUniform1f(g.post.loc("uFocus"), e.focusDistance);
+    glUniform1f(g.post.loc("uFocusRange"), e.focusRange);
+    glUniform2f(g.post.loc("uClip"), std::max(f.camera.nearClip, 1e-4f), f.camera.farClip);
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void Renderer::drawOverlays(int w, int h) {
+    Gl& g = *gl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.out.fbo);
+    glViewport(0, 0, w, h);
+    g.sprites.begin(w, h);
+    for (RenderOverlay* o : overlays_) o->drawOverlay(*this, g.sprites, w, h);
+    g.sprites.end();
+    stats_.drawCalls += g.sprites.drawCalls();
+}
+
+void Renderer::present(int w, int h) {
+    Gl& g = *gl_;
+    if (settings_.mode != RenderMode::Windowed) {
+        // Without a swap nothing else makes the driver start on the frame.
+        glFlush();
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.out.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_->swap();
+}
+
+bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& outWidth, int& outHeight) {
+    if (!gl_ || !gl_->hasFrame) return false;
+    const Target& t = gl_->out;
+    outWidth = t.width;
+    outHeight = t.height;
+    const size_t row = static_cast<size_t>(t.width) * 4;
+    std::vector<uint8_t> flipped(row * static_cast<size_t>(t.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    rgba.resize(flipped.size());
+    // GL rows run bottom to top; images top to bottom.
+    for (int y = 0; y < t.height; ++y)
+        std::copy_n(&flipped[static_cast<size_t>(t.height - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+    return true;
+}
+
+void Renderer::finish() {
+    if (gl_) glFinish();
+}
+
+Status Renderer::saveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h)) return Status::failure(path + ": screenshot: no frame has been drawn");
+    return writePng(path, w, h, rgba);
+}
+
+} // namespace skid

@@ -1,0 +1,46 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+
+namespace skid {
+
+namespace {
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+} // namespace
+
+Texture::Texture(int width, int height, const Vec4& fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = toByte(fill.r);
+        pixels_[i + 1] = toByte(fill.g);
+        pixels_[i + 2] = toByte(fill.b);
+        pixels_[i + 3] = toByte(fill.a);
+    }
+}
+
+Vec4 Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Vec4(0.0f);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Vec4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
+}
+
+void Texture::setPixel(int x, int y, const Vec4& rgba) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    pixels_[i] = toByte(rgba.r);
+    pixels_[i + 1] = toByte(rgba.g);
+    pixels_[i + 2] = toByte(rgba.b);
+    pixels_[i + 3] = toByte(rgba.a);
+    ++version_;
+}
+
+void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+} // namespace skid

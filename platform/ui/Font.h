@@ -1,0 +1,48 @@
+#pragma once
+// A TrueType font baked once into an atlas texture (printable ASCII and Latin-1), drawn at
+// any size by scaling the baked glyphs.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/render/Status.h"
+#include "platform/render/Texture.h"
+
+namespace skid {
+
+struct Glyph {
+    Vec2 uvMin{0.0f}, uvMax{0.0f};  // v = 0 is the atlas's top row
+    Vec2 offset{0.0f};              // from the pen to the glyph's top-left, baked pixels, y down
+    Vec2 size{0.0f};                // baked pixels
+    float advance = 0.0f;           // baked pixels
+};
+
+class Font {
+public:
+    static constexpr float kBakeSize = 48.0f;  // pixel height the atlas is baked at
+    static constexpr int kFirst = 32;
+    static constexpr int kCount = 224;         // 32 ... 255
+
+    // Reads and bakes a .ttf file; the message names the file and the reason on failure.
+    Status load(const std::string& path);
+    bool loaded() const { return atlas_ != nullptr; }
+    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    // A code point outside the baked range draws as '?'.
+    const Glyph& glyph(unsigned codepoint) const;
+    float ascent() const { return ascent_; }    // baked pixels above the baseline
+    float descent() const { return descent_; }  // baked pixels below (negative)
+    // Width of a line of text at `size` pixels.
+    float measure(std::string_view utf8, float size) const;
+
+private:
+    std::shared_ptr<Texture> atlas_;
+    std::array<Glyph, kCount> glyphs_{};
+    float ascent_ = 0.0f, descent_ = 0.0f;
+};
+
+// Decodes one UTF-8 sequence at `i`, advancing it; invalid bytes give '?'.
+unsigned nextCodepoint(std::string_view s, size_t& i);
+
+} // namespace skid

@@ -1,0 +1,73 @@
+#pragma once
+// Lays out the widgets under every canvas, hands pointer presses and releases (fingers and
+// the mouse, from Input) to the widget under them, and draws the UI over the 3D frame.
+// Add it after Input so the frame's pointers are already read. Headless it keeps the same
+// state: layout, presses and clicks work without a window.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSprites.h"
+
+namespace skid {
+
+class Canvas;
+class GameObject;
+class UiPointerEvents;
+
+struct UiSettings {
+    Vec2 screenSize{1280.0f, 720.0f};  // pixels, used when there is no window
+};
+
+class UiSystem : public EngineSystem, public RenderOverlay {
+public:
+    explicit UiSystem(UiSettings settings = {});
+
+    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory`.
+    Status loadFonts(const std::string& directory);
+    const Font* font(bool bold) const;
+    const UiSprites& sprites() const { return sprites_; }
+
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(const Vec2& pixels) { settings_.screenSize = pixels; screen_ = pixels; }
+
+    void beginFrame(Engine& engine, float realDt) override;
+    void drawOverlay(Renderer& renderer, SpriteBatch& batch, int width, int height) override;
+
+    // Lays out every canvas now and hands these pointers to the widgets (beginFrame does
+    // this with Input's touches).
+    void process(Engine& engine, const std::vector<Touch>& touches);
+    // The rectangle (canvas units) the widget's parent gives it; false outside a canvas.
+    bool parentRect(const UiRect& widget, Rect& out) const;
+    // Screen pixels (top-left origin) of a widget's centre, for tests and tools.
+    bool screenCentre(const UiRect& widget, Vec2& out) const;
+
+private:
+    struct Node {
+        GameObject* object;
+        const UiRect* rect;  // may be null: the object fills its parent
+        Rect parent;
+        Canvas* canvas;
+    };
+    void layout(Engine& engine);
+    void visit(GameObject& o, const Rect& parent, Canvas* canvas);
+    void dispatch(const std::vector<Touch>& touches);
+    const Node* hitTest(const Vec2& screenPixels) const;
+    const Node* nodeOf(const UiPointerEvents* target) const;
+
+    UiSettings settings_;
+    Vec2 screen_;
+    Font regular_, bold_;
+    UiSprites sprites_;
+    std::vector<Node> nodes_;                  // draw order
+    std::map<int, UiPointerEvents*> holding_;  // touch id → widget it went down on
+    Renderer* attached_ = nullptr;
+};
+
+} // namespace skid

@@ -1,0 +1,129 @@
+// Renders the test scene into an image under a real (possibly virtual) display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/render/Renderer.h"
+#include "tests/platform/render/RenderTestScene.h"
+
+namespace skid {
+namespace {
+
+struct ImageFacts {
+    double distinctColours = 0;
+    Vec3 meanTop{0.0f}, meanBottom{0.0f};
+};
+
+ImageFacts inspect(const std::vector<uint8_t>& px, int w, int h) {
+    ImageFacts f;
+    std::vector<bool> seen(1 << 15, false);
+    int distinct = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            const int key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+            if (!seen[static_cast<size_t>(key)]) {
+                seen[static_cast<size_t>(key)] = true;
+                ++distinct;
+            }
+            const Vec3 c(px[i], px[i + 1], px[i + 2]);
+            if (y < h / 5) f.meanTop += c;
+            if (y >= h * 4 / 5) f.meanBottom += c;
+        }
+    const float band = static_cast<float>(w * (h / 5));
+    f.meanTop /= band;
+    f.meanBottom /= band;
+    f.distinctColours = distinct;
+    return f;
+}
+
+// Every test runs on a desktop GL 3.3 context and on a GL ES 3.0 one, so a shader that
+// only one of them accepts fails here rather than on a phone.
+class OffscreenRender : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        RendererSettings s;
+        s.mode = RenderMode::Offscreen;
+        s.window.width = 640;
+        s.window.height = 360;
+        s.window.preferGles = GetParam();
+        renderer = &engine.addSystem<Renderer>(s);
+        const Status st = renderer->start();
+        if (!st.ok()) GTEST_SKIP() << "no display for offscreen rendering: " << st.error;
+        if (renderer->window()->isGles() != GetParam()) GTEST_SKIP() << "this context kind is not available";
+    }
+    Engine engine;
+    Renderer* renderer = nullptr;
+};
+
+TEST_P(OffscreenRender, SceneHasSkyAboveGroundAndDetail) {
+    testscene::build(engine);
+    engine.run(30);  // half a second: the tyre smoke has built up
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(px, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 360);
+    const ImageFacts f = inspect(px, w, h);
+    EXPECT_GT(f.distinctColours, 200) << "a flat or blank frame";
+    EXPECT_GT(f.meanTop.b, f.meanTop.r) << "sky should be blue at the top";
+    EXPECT_LT(f.meanBottom.b, f.meanTop.b) << "ground and road below";
+    EXPECT_GT(renderer->stats().drawCalls, 20);
+    if (const char* out = std::getenv("SKID_RENDER_SHOT"); out && !GetParam()) {
+        EXPECT_TRUE(renderer->saveScreenshot(out).ok());
+    }
+    const auto tmp = std::filesystem::temp_directory_path() / "skid_render_test.png";
+    ASSERT_TRUE(renderer->saveScreenshot(tmp.string()).ok());
+    EXPECT_GT(std::filesystem::file_size(tmp), 1000u);
+    std::filesystem::remove(tmp);
+}
+
+TEST_P(OffscreenRender, PostEffectsChangeTheImageAtRunTime) {
+    testscene::build(engine);
+    engine.run(1);
+    std::vector<uint8_t> plain, gray;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(plain, w, h));
+    Renderer::mainCamera(engine)->post.grayscale = true;
+    engine.run(1);
+    ASSERT_TRUE(renderer->readPixels(gray, w, h));
+    int coloured = 0;
+    for (size_t i = 0; i < gray.size(); i += 4)
+        if (std::abs(gray[i] - gray[i + 2]) > 2) ++coloured;
+    EXPECT_EQ(coloured, 0);
+    EXPECT_NE(plain, gray);
+}
+
+TEST_P(OffscreenRender, DynamicMeshIsUploadedAgainWhenChanged) {
+    GameObject& cam = engine.createObject("Camera");
+    cam.addComponent<Camera>().drawSky = false;
+    cam.getComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    auto mat = std::make_shared<Material>();
+    mat->lit = false;
+    auto mesh = std::make_shared<Mesh>(MeshBuilder::plane(1, 1));
+    GameObject& quad = engine.createObject("Quad");
+    quad.transform().setPosition({0, 0, 3});
+    quad.transform().setRotation(euler(-90, 0, 0));  // face the camera
+    quad.addComponent<MeshRenderer>(mesh, mat);
+    engine.run(1);
+    auto centre = [&] {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        renderer->readPixels(px, w, h);
+        const size_t i = (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
+        return Vec3(px[i], px[i + 1], px[i + 2]);
+    };
+    EXPECT_GT(centre().r, 200.0f) << "the quad faces the camera and is drawn white";
+    mesh->setColors(std::vector<Vec4>(mesh->vertexCount(), Vec4(1, 0, 0, 1)));
+    engine.run(1);
+    const Vec3 c = centre();
+    EXPECT_GT(c.r, 200.0f);
+    EXPECT_LT(c.g, 30.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenRender, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
+
+} // namespace
+} // namespace skid

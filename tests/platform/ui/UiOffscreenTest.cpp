@@ -1,0 +1,70 @@
+// The UI drawn over a frame: an image where its rectangle is, and text that leaves ink.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+
+namespace skid {
+namespace {
+
+TEST(UiOffscreen, ImageAndTextAppearWhereLaidOut) {
+    Engine engine;
+    RendererSettings s;
+    s.mode = RenderMode::Offscreen;
+    s.window.width = 640;
+    s.window.height = 360;
+    Renderer& renderer = engine.addSystem<Renderer>(s);
+    if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display: " << st.error;
+    UiSystem& ui = engine.addSystem<UiSystem>();
+    ASSERT_TRUE(ui.loadFonts(SKID_TEST_FONT_DIR).ok());
+
+    GameObject& cam = engine.createObject("Camera");
+    Camera& c = cam.addComponent<Camera>();
+    c.drawSky = false;
+    c.clearColor = {0, 0, 0, 1};
+    GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& box = engine.createObject("Box", &canvas.transform());
+    UiRect& br = box.addComponent<UiRect>();
+    br.anchorMin = br.anchorMax = br.pivot = Vec2(0, 0);  // bottom left, 200 x 100 units
+    br.sizeDelta = {200, 100};
+    UiImage& img = box.addComponent<UiImage>();
+    img.color = {0, 1, 0, 1};
+    img.fillMethod = FillMethod::Horizontal;
+    img.fillAmount = 0.5f;
+    GameObject& label = engine.createObject("Label", &canvas.transform());
+    UiRect& lr = label.addComponent<UiRect>();
+    lr.sizeDelta = {600, 120};
+    UiText& t = label.addComponent<UiText>();
+    t.text = "188 km/h";
+    t.fontSize = 96;
+    t.color = {1, 1, 1, 1};
+    t.bold = true;
+    engine.run(2);
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.readPixels(px, w, h));
+    auto at = [&](int x, int y) {  // top-left origin
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return Vec3(px[i], px[i + 1], px[i + 2]);
+    };
+    // Scale 0.5 at 640 x 360: the box covers x 0 ... 100, y 310 ... 360 pixels, half filled.
+    EXPECT_GT(at(25, 340).g, 200.0f);
+    EXPECT_LT(at(75, 340).g, 20.0f) << "beyond the fill";
+    int ink = 0;
+    for (int y = 150; y < 210; ++y)
+        for (int x = 150; x < 490; ++x) ink += at(x, y).r > 200.0f;
+    EXPECT_GT(ink, 800) << "text drawn across the middle";
+    EXPECT_LT(ink, 340 * 60 / 2) << "glyphs, not a block";
+    if (const char* out = std::getenv("SKID_UI_SHOT")) {
+        EXPECT_TRUE(renderer.saveScreenshot(out).ok());
+    }
+}
+
+} // namespace
+} // namespace skid
