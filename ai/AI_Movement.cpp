@@ -1,0 +1,183 @@
+#include "ai/AI_Movement.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "ai/AI_Bike_Settings.h"
+#include "ai/AI_Path.h"
+#include "ai/Node_Speed_Info.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "vehicle/BikeControl.h"
+
+namespace skid {
+
+namespace {
+
+// A float as default decimal text: the shortest form that reads back the same ("2", "1.5").
+std::string decimalText(float v) {
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+const Vec3 kUp(0.0f, 1.0f, 0.0f);
+
+} // namespace
+
+GameObject* AI_Movement::node(int index) const {
+    if (!myPath || index < 0 || index >= static_cast<int>(myPath->nodes.size())) return nullptr;
+    return myPath->nodes[static_cast<size_t>(index)];
+}
+
+void AI_Movement::placeAt(int nodeIndex, int faceIndex) {
+    GameObject* at = node(nodeIndex);
+    if (!at) return;
+    transform().setPosition(at->transform().position() + kUp);
+    if (GameObject* face = node(faceIndex)) transform().lookAt(face->transform().position());
+}
+
+void AI_Movement::onStart() {
+    currentIndex = startIndex;
+    reverseRace = endIndex < startIndex;
+    placeAt(startIndex, startIndex + step());
+    myBC = gameObject().getComponent<BikeControl>();
+    abs = gameObject().getComponent<AI_Bike_Settings>();
+    applyDifficulty();
+}
+
+void AI_Movement::applyDifficulty() {
+    if (!abs || !myBC || Skill < 1 || Skill > static_cast<int>(abs->difficultyLevels.size())) return;
+    const auto& row = abs->difficultyLevels[static_cast<size_t>(Skill - 1)];
+    waitTime = row.waitTime;
+    nodeFollowDistance = row.nodeFollowDistance;
+    auto& bike = myBC->bikeSetting;
+    bike.LimitForwardSpeed *= row.maxSpeedMultiplier;
+    bike.bikePower *= row.enginePowerMultiplier;
+    bike.stiffness *= row.tyresStiffnessMultiplier;
+    maxAllowedSpeed = bike.LimitForwardSpeed;
+    timer = waitTime;
+}
+
+bool AI_Movement::finished() const {
+    return reverseRace ? currentIndex < endIndex : currentIndex >= endIndex;
+}
+
+void AI_Movement::update() {
+    if (!startRacing || !myBC) return;
+    if (finished()) {
+        completedRace = true;
+        return;
+    }
+    ManageSpeed();
+    curTarget = node(reverseRace ? currentIndex - 1 : currentIndex);
+    // Crawl recovery: a rider this slow always opens the throttle, whatever a zone said.
+    if (myBC->speed <= maxAllowedSpeed * 0.1f) {
+        speed = 1.0f;
+        forcedDecrease = false;
+        forcedIncrease = false;
+    }
+    if (curTarget) followTarget();
+    runCrawlTimer();
+    if (requireReseting()) ResetPosition();
+    myBC->accel = speed;
+}
+
+void AI_Movement::followTarget() {
+    const Vec3 target = curTarget->transform().position();
+    const Vec3 local = transform().inverseTransformPoint(target);
+    const float d = glm::length(target - transform().position());
+    if (std::isnan(local.z)) return;
+    if (local.z >= 0.0f) {
+        if (d > nodeFollowDistance) myBC->steer = local.x / glm::length(local);
+        else reachTarget();
+    } else if (d < maxLeavableDist) {
+        passBehind();
+    }
+}
+
+void AI_Movement::reachTarget() {
+    GameObject* reached = node(currentIndex);
+    if (!reached) return;
+    if (enablePositionLogging) log("Reached point " + reached->name());
+    applyZone(*reached, false);
+    // The next index comes from the node's own name, as the path's designer numbered it.
+    if (const auto n = AI_Path::indexFromName(reached->name())) currentIndex = *n + step();
+}
+
+void AI_Movement::passBehind() {
+    GameObject* passed = node(currentIndex);
+    if (passed) {
+        if (passed->getComponent<Node_Speed_Info>()) applyZone(*passed, reverseRace);
+        else speed = 0.0f;
+        if (enablePositionLogging) log("Reached point " + passed->name());
+    }
+    currentIndex += step();
+}
+
+void AI_Movement::applyZone(GameObject& zoneNode, bool alwaysLog) {
+    const auto* zone = zoneNode.getComponent<Node_Speed_Info>();
+    if (!zone) return;
+    const bool logIt = alwaysLog || enablePositionLogging;
+    const auto effect = Node_Speed_Info::effectOf(zone->operation, reverseRace);
+    if (effect == Node_Speed_Info::Effect::Boost && useSpeedUp) {
+        speed = 1.0f;
+        forcedIncrease = true;
+        forcedDecrease = false;
+        if (logIt) log("Speed Boosted!");
+    } else if (effect == Node_Speed_Info::Effect::Brake && useSpeedDown) {
+        forcedDecrease = true;
+        forcedIncrease = false;
+        if (logIt) log("Break applied for " + decimalText(zone->breakTime) + "s");
+        startSequence(RemoveNodeDecreaseEffect(zone->breakTime));
+        speed = -1.0f;
+    }
+}
+
+void AI_Movement::runCrawlTimer() {
+    if (myBC->speed <= 5.0f) timer -= engine().time().deltaTime();
+    else timer = waitTime;
+    if (timer <= 0.0f) {
+        timer = 0.0f;
+        ResetPosition();
+    }
+}
+
+void AI_Movement::ManageSpeed() {
+    if (forcedDecrease) {
+        speed = -1.0f;
+        return;
+    }
+    if (!abs || !myBC) return;
+    const auto factor = abs->steeringFactor(myBC->steer);
+    if (!factor) return;
+    speed = (myBC->speed >= maxAllowedSpeed * *factor && !forcedIncrease) ? -1.0f : 1.0f;
+}
+
+bool AI_Movement::requireReseting() const {
+    if (!curTarget) return false;
+    return std::fabs(transform().position().y - curTarget->transform().position().y) >= fallDistance;
+}
+
+void AI_Movement::ResetPosition() {
+    log("We resetted AI coz it was stuck at a point too long!");
+    if (currentIndex == lastCurrentIndex) {
+        log("Had to increase the current index coz AI was getting spawned again and again at the same point");
+        currentIndex += step();
+    } else {
+        lastCurrentIndex = currentIndex;
+    }
+    gameObject().setActive(false);
+    placeAt(currentIndex - step(), currentIndex);
+    speed = 1.0f;
+    gameObject().setActive(true);
+    if (timer <= 0.0f) timer = waitTime;
+}
+
+Task AI_Movement::RemoveNodeDecreaseEffect(float brakeTime) {
+    co_await wait(brakeTime);
+    forcedDecrease = false;
+}
+
+} // namespace skid

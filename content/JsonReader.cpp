@@ -1,0 +1,104 @@
+#include "content/JsonReader.h"
+
+#include <cmath>
+#include <limits>
+
+namespace skid {
+
+namespace {
+
+std::string describe(const nlohmann::json& j) {
+    return std::string(j.type_name());
+}
+
+float finiteNumber(const nlohmann::json& j, const JsonReader& at, std::string_view key) {
+    if (!j.is_number()) at.fail(key, "expected a number, found " + describe(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) at.fail(key, "must be a finite number");
+    if (std::fabs(v) > std::numeric_limits<float>::max()) at.fail(key, "is out of range");
+    return static_cast<float>(v);
+}
+
+int wholeNumber(const nlohmann::json& j, const JsonReader& at, std::string_view key) {
+    if (!j.is_number_integer()) at.fail(key, "expected a whole number, found " + describe(j));
+    const auto v = j.get<int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) at.fail(key, "is out of range");
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+std::string JsonReader::fieldPath(std::string_view key) const {
+    if (key.empty()) return path_;
+    if (key.front() == '[') return path_ + std::string(key);
+    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+}
+
+void JsonReader::fail(std::string_view key, std::string reason) const {
+    throw DataFileRefused(DataError{file_, fieldPath(key), std::move(reason)});
+}
+
+void JsonReader::failHere(std::string reason) const { fail({}, std::move(reason)); }
+
+bool JsonReader::has(std::string_view key) const {
+    return node_.is_object() && node_.contains(key) && !node_.at(std::string(key)).is_null();
+}
+
+const nlohmann::json& JsonReader::member(std::string_view key) const {
+    if (!node_.is_object()) failHere("expected an object, found " + describe(node_));
+    if (!has(key)) fail(key, "is missing");
+    return node_.at(std::string(key));
+}
+
+JsonReader JsonReader::child(std::string_view key) const { return JsonReader(member(key), file_, fieldPath(key)); }
+
+size_t JsonReader::size() const {
+    if (!node_.is_array()) failHere("expected an array, found " + describe(node_));
+    return node_.size();
+}
+
+JsonReader JsonReader::element(size_t index) const {
+    if (index >= size()) failHere("has no element " + std::to_string(index));
+    return JsonReader(node_[index], file_, path_ + "[" + std::to_string(index) + "]");
+}
+
+float JsonReader::number(std::string_view key) const { return finiteNumber(member(key), *this, key); }
+int JsonReader::integer(std::string_view key) const { return wholeNumber(member(key), *this, key); }
+
+bool JsonReader::boolean(std::string_view key) const {
+    const auto& j = member(key);
+    if (!j.is_boolean()) fail(key, "expected true or false, found " + describe(j));
+    return j.get<bool>();
+}
+
+std::string JsonReader::text(std::string_view key) const {
+    const auto& j = member(key);
+    if (!j.is_string()) fail(key, "expected a string, found " + describe(j));
+    return j.get<std::string>();
+}
+
+float JsonReader::number(std::string_view key, float fallback) const { return has(key) ? number(key) : fallback; }
+int JsonReader::integer(std::string_view key, int fallback) const { return has(key) ? integer(key) : fallback; }
+bool JsonReader::boolean(std::string_view key, bool fallback) const { return has(key) ? boolean(key) : fallback; }
+std::string JsonReader::text(std::string_view key, std::string fallback) const {
+    return has(key) ? text(key) : fallback;
+}
+
+Vec2 JsonReader::vec2(std::string_view key) const {
+    const auto& j = member(key);
+    if (!j.is_array() || j.size() != 2) fail(key, "expected an array of 2 numbers");
+    return Vec2(finiteNumber(j[0], *this, key), finiteNumber(j[1], *this, key));
+}
+
+Vec3 JsonReader::vec3(std::string_view key) const {
+    const auto& j = member(key);
+    if (!j.is_array() || j.size() != 3) fail(key, "expected an array of 3 numbers");
+    return Vec3(finiteNumber(j[0], *this, key), finiteNumber(j[1], *this, key), finiteNumber(j[2], *this, key));
+}
+
+Vec3 JsonReader::vec3(std::string_view key, Vec3 fallback) const { return has(key) ? vec3(key) : fallback; }
+
+float JsonReader::asNumber() const { return finiteNumber(node_, *this, {}); }
+int JsonReader::asInteger() const { return wholeNumber(node_, *this, {}); }
+
+} // namespace skid

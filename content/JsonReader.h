@@ -1,0 +1,66 @@
+#pragma once
+// Typed reads from a parsed JSON document that remember where they are, so a refusal names
+// the exact field. A failed read throws DataFileRefused; loaders catch it once at the top and
+// turn it into their LoadResult.
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "content/DataError.h"
+#include "platform/core/Math.h"
+
+namespace skid {
+
+struct DataFileRefused : std::runtime_error {
+    explicit DataFileRefused(DataError e) : std::runtime_error(e.message()), error(std::move(e)) {}
+    DataError error;
+};
+
+class JsonReader {
+public:
+    JsonReader(const nlohmann::json& node, std::string file, std::string path = {})
+        : node_(node), file_(std::move(file)), path_(std::move(path)) {}
+
+    const nlohmann::json& json() const { return node_; }
+    const std::string& path() const { return path_; }
+    const std::string& file() const { return file_; }
+
+    bool has(std::string_view key) const;
+    JsonReader child(std::string_view key) const;  // required member
+    JsonReader element(size_t index) const;
+    size_t size() const;  // requires an array
+
+    // Required members.
+    float number(std::string_view key) const;
+    int integer(std::string_view key) const;
+    bool boolean(std::string_view key) const;
+    std::string text(std::string_view key) const;
+    // Optional members with a fallback.
+    float number(std::string_view key, float fallback) const;
+    int integer(std::string_view key, int fallback) const;
+    bool boolean(std::string_view key, bool fallback) const;
+    std::string text(std::string_view key, std::string fallback) const;
+    // Arrays of exactly N finite numbers.
+    Vec2 vec2(std::string_view key) const;
+    Vec3 vec3(std::string_view key) const;
+    Vec3 vec3(std::string_view key, Vec3 fallback) const;
+
+    // This node as a value (for array elements).
+    float asNumber() const;
+    int asInteger() const;
+
+    std::string fieldPath(std::string_view key) const;
+    [[noreturn]] void fail(std::string_view key, std::string reason) const;
+    [[noreturn]] void failHere(std::string reason) const;
+
+private:
+    const nlohmann::json& member(std::string_view key) const;
+
+    const nlohmann::json& node_;
+    std::string file_;
+    std::string path_;
+};
+
+} // namespace skid

@@ -1,0 +1,350 @@
+#include "content/TrackLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "content/CentreLine.h"
+#include "content/JsonReader.h"
+#include "content/NodePathLayout.h"
+
+namespace skid {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+std::string formatMetres(float v) {
+    std::ostringstream s;
+    s.precision(1);
+    s << std::fixed << v;
+    return s.str();
+}
+
+void requireAtLeast(const JsonReader& r, std::string_view key, float value, float minimum, bool inclusive) {
+    if (inclusive ? value < minimum : value <= minimum)
+        r.fail(key, std::string("must be ") + (inclusive ? "at least " : "above ") + formatMetres(minimum));
+}
+
+std::string checkedSurface(const JsonReader& r, std::string_view key, std::string fallback) {
+    std::string s = r.text(key, std::move(fallback));
+    const auto& known = TrackLoader::knownSurfaces();
+    if (std::find(known.begin(), known.end(), s) == known.end())
+        r.fail(key, "unknown surface \"" + s + "\" (known: " + joined(known) + ")");
+    return s;
+}
+
+TrackPoint readPoint(const JsonReader& r, const TrackPoint& defaults) {
+    TrackPoint p = defaults;
+    p.position = r.vec2("pos");
+    p.height = r.number("height", defaults.height);
+    p.width = r.number("width", defaults.width);
+    p.banking = r.number("banking", defaults.banking);
+    p.bridge = r.boolean("bridge", false);
+    requireAtLeast(r, "width", p.width, 2.0f, true);
+    if (std::fabs(p.banking) > 45.0f) r.fail("banking", "must lie within -45 ... 45 degrees");
+    return p;
+}
+
+void readPoints(const JsonReader& doc, TrackData& t) {
+    TrackPoint defaults;
+    defaults.width = doc.number("width", 12.0f);
+    const JsonReader pts = doc.child("points");
+    const size_t n = pts.size();
+    if (static_cast<int>(n) < TrackLoader::kMinPoints)
+        pts.failHere("needs at least " + std::to_string(TrackLoader::kMinPoints) + " control points, found " +
+                     std::to_string(n));
+    for (size_t i = 0; i < n; ++i) {
+        const TrackPoint p = readPoint(pts.element(i), defaults);
+        if (i > 0 && glm::length(p.position - t.points.back().position) < 1.0f)
+            pts.element(i).fail("pos", "lies within 1 m of the previous point");
+        t.points.push_back(p);
+        defaults.height = p.height;  // heights carry on until changed
+        defaults.width = p.width;
+        defaults.banking = 0.0f;
+    }
+}
+
+void rejectClosingOverlap(const JsonReader& doc, const TrackData& t) {
+    if (t.closed && glm::length(t.points.back().position - t.points.front().position) < 1.0f)
+        doc.child("points").element(t.points.size() - 1).fail(
+            "pos", "lies within 1 m of the first point; a loop joins its last point to the first by itself");
+}
+
+void readSurfaces(const JsonReader& doc, TrackData& t) {
+    if (!doc.has("surfaces")) {
+        t.surfaces.push_back({0, "street"});
+        return;
+    }
+    const JsonReader runs = doc.child("surfaces");
+    int previous = -1;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const JsonReader r = runs.element(i);
+        SurfaceRun run;
+        run.fromPoint = r.integer("from");
+        run.surface = checkedSurface(r, "surface", "street");
+        if (run.fromPoint <= previous || run.fromPoint >= static_cast<int>(t.points.size()))
+            r.fail("from", "must name a control point after the previous run's (0 ... " +
+                               std::to_string(t.points.size() - 1) + ")");
+        if (i == 0 && run.fromPoint != 0) r.fail("from", "the first run must start at point 0");
+        previous = run.fromPoint;
+        t.surfaces.push_back(run);
+    }
+    if (t.surfaces.empty()) runs.failHere("needs at least one run");
+}
+
+float readDistance(const JsonReader& r, std::string_view key, float length) {
+    const float d = r.number(key);
+    if (d < 0.0f || d > length)
+        r.fail(key, "lies off the road (0 ... " + formatMetres(length) + " m), found " + formatMetres(d));
+    return d;
+}
+
+void readRamps(const JsonReader& doc, TrackData& t, float length) {
+    if (!doc.has("ramps")) return;
+    const JsonReader list = doc.child("ramps");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const JsonReader r = list.element(i);
+        TrackRamp ramp;
+        ramp.at = readDistance(r, "at", length);
+        ramp.length = r.number("length", ramp.length);
+        ramp.height = r.number("height", ramp.height);
+        ramp.width = r.number("width", ramp.width);
+        ramp.offset = r.number("offset", 0.0f);
+        ramp.surface = checkedSurface(r, "surface", "street");
+        const std::string shape = r.text("shape", "wedge");
+        if (shape == "hump") ramp.shape = TrackRamp::Shape::Hump;
+        else if (shape != "wedge") r.fail("shape", "must be \"wedge\" or \"hump\", found \"" + shape + "\"");
+        requireAtLeast(r, "length", ramp.length, 1.0f, true);
+        requireAtLeast(r, "height", ramp.height, 0.0f, false);
+        requireAtLeast(r, "width", ramp.width, 1.0f, true);
+        if (ramp.at + ramp.length > length) r.fail("length", "runs past the end of the road");
+        if (t.reversible && ramp.shape == TrackRamp::Shape::Wedge)
+            r.fail("shape", "a track ridden both ways needs humps; a wedge's back is a wall the other way");
+        t.ramps.push_back(ramp);
+    }
+}
+
+void readWalls(const JsonReader& doc, TrackData& t, float length) {
+    if (!doc.has("walls")) return;
+    const JsonReader list = doc.child("walls");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const JsonReader r = list.element(i);
+        TrackWall w;
+        w.from = readDistance(r, "from", length);
+        w.to = readDistance(r, "to", length);
+        if (w.to <= w.from) r.fail("to", "must lie beyond \"from\"");
+        const std::string side = r.text("side", "both");
+        if (side == "left") w.side = TrackWall::Side::Left;
+        else if (side == "right") w.side = TrackWall::Side::Right;
+        else if (side == "both") w.side = TrackWall::Side::Both;
+        else r.fail("side", "must be \"left\", \"right\" or \"both\", found \"" + side + "\"");
+        w.height = r.number("height", w.height);
+        requireAtLeast(r, "height", w.height, 0.0f, false);
+        t.walls.push_back(w);
+    }
+}
+
+void readVerge(const JsonReader& doc, TrackData& t) {
+    if (!doc.has("verge")) return;
+    const JsonReader r = doc.child("verge");
+    t.verge.width = r.number("width");
+    t.verge.surface = checkedSurface(r, "surface", "grass");
+    t.verge.drop = r.number("drop", t.verge.drop);
+    requireAtLeast(r, "width", t.verge.width, 0.0f, true);
+}
+
+void readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
+    if (!doc.has(key)) return;
+    const JsonReader list = doc.child(key);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const JsonReader r = list.element(i);
+        TrackProp p;
+        p.kind = r.text("kind");
+        p.at = readDistance(r, "at", length);
+        p.offset = r.number("offset", 0.0f);
+        p.size = r.vec3("size", p.size);
+        p.yaw = r.number("yaw", 0.0f);
+        p.every = r.number("every", 0.0f);
+        p.until = p.every > 0.0f ? readDistance(r, "until", length) : p.at;
+        if (p.size.x <= 0.0f || p.size.y <= 0.0f || p.size.z <= 0.0f) r.fail("size", "every side must be above 0");
+        if (p.every < 0.0f || (p.every > 0.0f && p.every < 1.0f)) r.fail("every", "must be 0 or at least 1 m");
+        if (p.until < p.at) r.fail("until", "must not lie before \"at\"");
+        out.push_back(p);
+    }
+}
+
+int readNode(const JsonReader& r, std::string_view key, int nodes) {
+    const int n = r.integer(key);
+    if (n < 0 || n >= nodes)
+        r.fail(key, "node " + std::to_string(n) + " does not exist (the path has " + std::to_string(nodes) +
+                        " nodes, 0 ... " + std::to_string(nodes - 1) + ")");
+    return n;
+}
+
+int readZoneKind(const JsonReader& r) {
+    const auto& names = TrackLoader::zoneKindNames();
+    const auto& kind = r.json().is_object() && r.has("kind") ? r.json().at("kind") : nlohmann::json();
+    if (kind.is_string()) {
+        const auto s = kind.get<std::string>();
+        const auto it = std::find(names.begin(), names.end(), s);
+        if (it == names.end()) r.fail("kind", "unknown zone kind \"" + s + "\" (known: " + joined(names) + ")");
+        return static_cast<int>(it - names.begin());
+    }
+    const int k = r.integer("kind");
+    if (k < 0 || k >= static_cast<int>(names.size())) r.fail("kind", "zone kind " + std::to_string(k) + " is not 0 ... 7");
+    return k;
+}
+
+void readZones(const JsonReader& doc, TrackData& t, int nodes) {
+    if (!doc.has("zones")) return;
+    const JsonReader list = doc.child("zones");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const JsonReader r = list.element(i);
+        TrackZone z;
+        z.node = readNode(r, "node", nodes);
+        z.kind = readZoneKind(r);
+        z.breakTime = r.number("breakTime", 0.0f);
+        requireAtLeast(r, "breakTime", z.breakTime, 0.0f, true);
+        for (const auto& other : t.zones)
+            if (other.node == z.node) r.fail("node", "node " + std::to_string(z.node) + " already has a zone");
+        t.zones.push_back(z);
+    }
+}
+
+void readRace(const JsonReader& doc, TrackData& t, int nodes) {
+    t.startNode = readNode(doc, "startNode", nodes);
+    t.endNode = readNode(doc, "endNode", nodes);
+    if (t.endNode == t.startNode)
+        doc.fail("endNode", "the start and the end are the same node " + std::to_string(t.startNode));
+    t.finishNode = doc.has("finishNode") ? readNode(doc, "finishNode", nodes) : t.endNode;
+    if (!doc.has("checkpoints")) return;
+    const JsonReader list = doc.child("checkpoints");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const JsonReader r = list.element(i);
+        const int n = r.asInteger();
+        if (n < 0 || n >= nodes)
+            r.failHere("node " + std::to_string(n) + " does not exist (the path has " + std::to_string(nodes) + " nodes)");
+        t.checkpoints.push_back(n);
+    }
+}
+
+// 2D segment test on the ground plane (x, z); true with the crossing point.
+bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2& at) {
+    const Vec2 r = b - a;
+    const Vec2 s = d - c;
+    const float denom = r.x * s.y - r.y * s.x;
+    if (std::fabs(denom) < 1e-9f) return false;
+    const Vec2 ac = c - a;
+    const float t = (ac.x * s.y - ac.y * s.x) / denom;
+    const float u = (ac.x * r.y - ac.y * r.x) / denom;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return false;
+    at = a + r * t;
+    return true;
+}
+
+void rejectSelfCrossing(const JsonReader& doc, const TrackData& t) {
+    // Coarse samples keep the test cheap; a crossing between roads this close in shape
+    // would be visible at this resolution anyway.
+    const CentreLine line(t, 4.0f);
+    const auto& s = line.samples();
+    const size_t m = s.size();
+    if (m < 4) return;
+    constexpr size_t kNeighbours = 2;  // segments this close share an end or nearly do
+    for (size_t i = 0; i + 1 < m; ++i) {
+        const Vec2 a(s[i].position.x, s[i].position.z), b(s[i + 1].position.x, s[i + 1].position.z);
+        for (size_t j = i + kNeighbours + 1; j + 1 < m; ++j) {
+            // On a loop the last segments meet the first ones.
+            if (t.closed && (m - 1 - j) + i <= kNeighbours) continue;
+            Vec2 at;
+            if (!segmentsCross(a, b, Vec2(s[j].position.x, s[j].position.z), Vec2(s[j + 1].position.x, s[j + 1].position.z), at))
+                continue;
+            const bool bridged = s[i].bridge || s[j].bridge;
+            const float gap = std::fabs(s[i].position.y - s[j].position.y);
+            if (bridged && gap >= TrackLoader::kBridgeClearance) continue;
+            const std::string where = "near (" + formatMetres(at.x) + ", " + formatMetres(at.y) + ") between points " +
+                                      std::to_string(s[i].point) + " and " + std::to_string(s[j].point);
+            doc.child("points").element(static_cast<size_t>(s[j].point)).failHere(
+                bridged ? "the road crosses itself " + where + " with only " + formatMetres(gap) +
+                              " m between the levels (a bridge needs " + formatMetres(TrackLoader::kBridgeClearance) + ")"
+                        : "the road crosses itself " + where + " and no bridge is marked there");
+        }
+    }
+}
+
+TrackData readTrack(const JsonReader& doc) {
+    if (!doc.json().is_object()) doc.failHere("expected an object, found " + std::string(doc.json().type_name()));
+    TrackData t;
+    t.file = doc.file();
+    t.name = doc.text("name");
+    t.closed = doc.boolean("closed", false);
+    t.reversible = doc.boolean("reversible", false);
+    t.nodeSpacing = doc.number("nodeSpacing", t.nodeSpacing);
+    if (t.nodeSpacing < 8.0f || t.nodeSpacing > 15.0f) doc.fail("nodeSpacing", "must lie within 8 ... 15 m");
+    t.sampleSpacing = doc.number("sampleSpacing", t.sampleSpacing);
+    if (t.sampleSpacing < 0.5f || t.sampleSpacing > 5.0f) doc.fail("sampleSpacing", "must lie within 0.5 ... 5 m");
+    readPoints(doc, t);
+    rejectClosingOverlap(doc, t);
+    readSurfaces(doc, t);
+    rejectSelfCrossing(doc, t);
+    const float length = CentreLine(t, t.sampleSpacing).length();
+    readRamps(doc, t, length);
+    readWalls(doc, t, length);
+    readVerge(doc, t);
+    readProps(doc, "scenery", t.scenery, length);
+    readProps(doc, "obstacles", t.obstacles, length);
+    const int nodes = TrackLoader::nodeCount(t);
+    readZones(doc, t, nodes);
+    readRace(doc, t, nodes);
+    return t;
+}
+
+} // namespace
+
+const std::vector<std::string>& TrackLoader::knownSurfaces() {
+    static const std::vector<std::string> kSurfaces{"street", "dirt", "grass", "sand", "gravel"};
+    return kSurfaces;
+}
+
+const std::vector<std::string>& TrackLoader::zoneKindNames() {
+    static const std::vector<std::string> kNames{"Increase",      "Decrease",      "ReverseInc", "ReverseDec",
+                                                 "DecReverseInc", "IncReverseDec", "BothInc",    "BothDec"};
+    return kNames;
+}
+
+int TrackLoader::nodeCount(const TrackData& track) {
+    return static_cast<int>(layoutPathNodes(CentreLine(track, track.sampleSpacing), track.nodeSpacing).size());
+}
+
+LoadResult<TrackData> TrackLoader::parse(const nlohmann::json& doc, const std::string& file) {
+    try {
+        return readTrack(JsonReader(doc, file));
+    } catch (const DataFileRefused& refused) {
+        return refused.error;
+    }
+}
+
+LoadResult<TrackData> TrackLoader::parseText(const std::string& text, const std::string& file) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return DataError{file, "", std::string("is not valid JSON: ") + e.what()};
+    }
+    return parse(doc, file);
+}
+
+LoadResult<TrackData> TrackLoader::loadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return DataError{path, "", "cannot be opened"};
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseText(text.str(), path);
+}
+
+} // namespace skid

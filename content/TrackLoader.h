@@ -1,0 +1,35 @@
+#pragma once
+// Reads and validates a track file. Every refusal names the file, the field as a JSON path
+// and the reason: too few points, a road that crosses itself where no bridge is meant, an
+// unknown surface, a zone or checkpoint on a node the path does not have, a start equal to
+// the end, numbers that are not finite.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "content/DataError.h"
+#include "content/TrackData.h"
+
+namespace skid {
+
+class TrackLoader {
+public:
+    // Fewer points cannot make a curve with a meaningful start and end tangent.
+    static constexpr int kMinPoints = 4;
+    // Two crossing roads must be at least this far apart in height, m.
+    static constexpr float kBridgeClearance = 4.0f;
+
+    static LoadResult<TrackData> loadFile(const std::string& path);
+    static LoadResult<TrackData> parseText(const std::string& text, const std::string& file);
+    static LoadResult<TrackData> parse(const nlohmann::json& doc, const std::string& file);
+
+    // Ground tags the bikes' surface tables know.
+    static const std::vector<std::string>& knownSurfaces();
+    // Zone kind names in value order (index = Node_Speed_Info::typeOfSpeed value).
+    static const std::vector<std::string>& zoneKindNames();
+    // How many path nodes the track's centre line gets.
+    static int nodeCount(const TrackData& track);
+};
+
+} // namespace skid
