@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-namespace skid {
+#include "platform/render/Light.h"
 
-class Light;  // defined by the render area
+namespace skid {
 
 struct BikeLights {
     std::vector<Light*> brakeLights;  // intensity follows braking; may be empty

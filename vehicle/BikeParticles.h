@@ -1,9 +1,8 @@
 #pragma once
 #include "platform/core/Engine.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace skid {
-
-class ParticleSystem;  // defined by the render area
 
 struct BikeParticles {
     // Template of the per-wheel brake/dust particle object; empty means no wheel particles.

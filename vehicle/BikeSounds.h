@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/audio/AudioSource.h"
+
 namespace skid {
 
-class AudioSource;  // defined by the audio area
-
-// Sound sources of one bike. Nullable until the audio area provides them.
+// Sound sources of one bike; any may be null (a bike without sound still rides).
 struct BikeSounds {
     AudioSource* IdleEngine = nullptr;
     AudioSource* LowEngine = nullptr;

@@ -1,0 +1,32 @@
+#pragma once
+// Gives a bike made by BikeFactory its sounds, brake lights, boost exhaust, wheel dust and
+// surface sounds. The race, the test ride and practice call it right after building the bike.
+//
+//   <bike>      IdleEngine, LowEngine, HighEngine (playing loops), lowCrash, nitro, switchGear
+//   ├── BrakeLightLeft, BrakeLightRight   red point lights on the tail, dark at first
+//   ├── Exhaust1, Exhaust2                boost exhaust particles, rate 0 until boosting
+//   └── WheelParticle (made per wheel on first ground contact, from the dust template)
+//
+// Surfaces street, dirt, grass and sand get their skid and rolling clips; an entry the bike's
+// data already has keeps its own looseness and colour, a missing one is added (dirt and sand
+// loose).
+#include "platform/core/Math.h"
+
+namespace skid {
+
+struct BikeParts;
+class SoundBank;
+
+class BikeEffectsKit {
+public:
+    struct Options {
+        // False: the bike's sounds are heard at the listener (the rider's own bike, recordings).
+        bool spatialSound = true;
+        uint32_t particleSeed = 1;
+    };
+
+    static void equip(BikeParts& parts, const SoundBank& bank, const Options& options);
+    static void equip(BikeParts& parts, const SoundBank& bank) { equip(parts, bank, Options{}); }
+};
+
+} // namespace skid

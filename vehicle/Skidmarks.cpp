@@ -1,0 +1,122 @@
+#include "vehicle/Skidmarks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "vehicle/WheelSkidmarks.h"
+
+namespace skid {
+
+void Skidmarks::onCreated() {
+    skidmarks.assign(static_cast<size_t>(std::max(maxMarks, 1)), markSection{});
+    MeshRenderer* holder = gameObject().getComponent<MeshRenderer>();
+    if (!holder) {
+        holder = &gameObject().addComponent<MeshRenderer>();
+        auto m = std::make_shared<Material>();
+        m->color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        m->vertexAlphaBlend = true;
+        holder->material = m;
+        holder->castShadows = false;
+    }
+    if (!holder->mesh) holder->mesh = std::make_shared<Mesh>();
+    mesh_ = holder->mesh;
+}
+
+void Skidmarks::onStart() {
+    // Section points are world coordinates.
+    if (transform().position() != Vec3(0.0f)) transform().setPosition(Vec3(0.0f));
+}
+
+void Skidmarks::lateUpdate() { rebuild(); }
+
+Skidmarks::markSection& Skidmarks::slot(int32_t sectionNumber) {
+    return skidmarks[static_cast<size_t>(sectionNumber % static_cast<int32_t>(skidmarks.size()))];
+}
+
+int32_t Skidmarks::AddSkidMark(const Vec3& pos, const Vec3& normal, float intensity, int32_t lastIndex) {
+    if (!isFinite(pos) || !isFinite(normal) || !isFinite(intensity)) return -1;
+    intensity = std::min(intensity, 1.0f);
+    if (intensity < 0.0f) return -1;
+    markSection& c = slot(numMarks);
+    c.pos = pos + normal * groundOffset;
+    c.normal = normal;
+    c.intensity = intensity;
+    c.lastIndex = lastIndex;
+    if (lastIndex != -1) {
+        markSection& p = slot(lastIndex);
+        const Vec3 side = glm::normalize(glm::cross(c.pos - p.pos, normal));
+        const Vec3 half = side * markWidth * 0.5f;
+        c.posl = c.pos + half;
+        c.posr = c.pos - half;
+        c.tangent = Vec4(side, 1.0f);
+        if (p.lastIndex == -1) {
+            // The strip's first section waited for a direction.
+            p.tangent = c.tangent;
+            p.posl = p.pos + half;
+            p.posr = p.pos - half;
+        }
+    }
+    updated = true;
+    return numMarks++;
+}
+
+void Skidmarks::rebuild() {
+    if (!skidmake) attachWheels();
+    if (updated) rebuildMesh();
+}
+
+void Skidmarks::attachWheels() {
+    for (WheelCollider* wheel : engine().findAll<WheelCollider>()) {
+        GameObject& o = wheel->gameObject();
+        if (!o.getComponent<WheelSkidmarks>()) o.addComponent<WheelSkidmarks>();
+    }
+    skidmake = true;
+}
+
+void Skidmarks::rebuildMesh() {
+    updated = false;
+    mesh_->clear();
+    const int32_t filled = std::min(numMarks, static_cast<int32_t>(skidmarks.size()));
+    // The oldest remaining predecessor goes one section early: its slot may already be the
+    // newest section's.
+    const auto joins = [this](const markSection& s) { return s.lastIndex != -1 && s.lastIndex > numMarks - maxMarks; };
+    size_t quads = 0;
+    for (int32_t i = 0; i < filled; ++i) quads += joins(skidmarks[static_cast<size_t>(i)]) ? 1 : 0;
+
+    std::vector<Vec3> vertices, normals;
+    std::vector<Vec4> tangents, colors;
+    std::vector<Vec2> uvs;
+    std::vector<uint32_t> triangles;
+    vertices.reserve(quads * 4);
+    normals.reserve(quads * 4);
+    tangents.reserve(quads * 4);
+    colors.reserve(quads * 4);
+    uvs.reserve(quads * 4);
+    triangles.reserve(quads * 6);
+    for (int32_t i = 0; i < filled; ++i) {
+        const markSection& c = skidmarks[static_cast<size_t>(i)];
+        if (!joins(c)) continue;
+        const markSection& p = slot(c.lastIndex);
+        const auto base = static_cast<uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), {p.posl, p.posr, c.posl, c.posr});
+        normals.insert(normals.end(), {p.normal, p.normal, c.normal, c.normal});
+        tangents.insert(tangents.end(), {p.tangent, p.tangent, c.tangent, c.tangent});
+        const Vec4 pc(0.0f, 0.0f, 0.0f, p.intensity), cc(0.0f, 0.0f, 0.0f, c.intensity);
+        colors.insert(colors.end(), {pc, pc, cc, cc});
+        uvs.insert(uvs.end(), {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)});
+        triangles.insert(triangles.end(), {base, base + 2, base + 1, base + 2, base + 3, base + 1});
+    }
+    mesh_->setPositions(std::move(vertices));
+    mesh_->setNormals(std::move(normals));
+    mesh_->setTangents(std::move(tangents));
+    mesh_->setColors(std::move(colors));
+    mesh_->setUvs(std::move(uvs));
+    mesh_->setTriangles(std::move(triangles));
+}
+
+} // namespace skid
