@@ -23,7 +23,7 @@ constexpr int kColumns = 6;           // across the road, 2 m each
 constexpr int kRows = 400;            // along the road, 5 m each: 2 km, 4,800 triangles
 constexpr float kCellWidth = 2.0f;
 constexpr float kCellLength = 5.0f;
-constexpr float kBikeRestHeight = 0.972f;  // the sport bike's origin above the ground at rest
+constexpr float kBikeRestHeight = 0.958f;  // the sport bike's origin above the ground at rest
 
 // A gently rolling road along +Z, like a track section.
 float roadHeight(float z) { return 1.5f * std::sin(z * 0.01f); }

@@ -261,7 +261,10 @@ void PhysicsWorld::Impl::freezeAngular(Rigidbody& body) {
 void PhysicsWorld::Impl::stepWheels(float h) {
     for (Rigidbody* body : bodies) {
         if (!body->inWorld_ || body->wheels_.empty()) continue;
-        for (WheelCollider* w : body->wheels_) w->beginStep(h);
+        // A wheel at a standstill holds the ground only while nothing on its body drives.
+        bool driven = false;
+        for (const WheelCollider* w : body->wheels_) driven = driven || w->drives();
+        for (WheelCollider* w : body->wheels_) w->beginStep(h, driven);
         for (int it = 0; it < kWheelIterations; ++it)
             for (WheelCollider* w : body->wheels_) w->solveTyre(h);
         for (WheelCollider* w : body->wheels_) w->endStep();

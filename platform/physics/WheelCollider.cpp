@@ -18,16 +18,35 @@
 //   Slips (from the velocities at the start of the step and the spin after drive and brake):
 //        sx = (vx - w·R) / max(|vx|, |w·R|, 0.5)       locked +1, spinning at rest -1
 //        sy = atan2(vy, max(|vx|, 0.5))               radians
-//   Force limits: Fx = stiffness_f · curve_f(|sx|) · N, Fy = stiffness_s · curve_s(|sy|) · N;
-//        below 0.3 m/s with no motor torque both hold up to stiffness · peak · N (no creep).
-//   Tyre impulses (sequential passes with the other wheels of the body):
-//        jx cancels the slip velocity vx - w·R with 1/m_eff = J M^-1 J^T + R²/I (R²/I left out
-//        while the brake holds the wheel); jy cancels vy; both clamped to F·h, then scaled
-//        into the ellipse (jx/Fx·h)² + (jy/Fy·h)² <= 1. Spin: w -= R·jx / I.
+//   Grip load: N_g = min(N, k·D); the damper and bump-stop spikes of a landing carry the body
+//        but give no extra grip (at full load they turned the tyre into a kick that flipped a
+//        landing bike).
+//   Force limits: Fx = stiffness_f · curve_f(s) · N_g, Fy = stiffness_s · curve_s(|sy|) · N_g,
+//        s = |sx|, but for a driven or braked (not locked) wheel min(|sx|, s*) with s* the slip
+//        of the curve's peak: the spin limit below keeps it there, and a wheel spun or braked
+//        past it still pushes as hard as at it. Below 0.3 m/s with no motor torque on any wheel
+//        of the body both hold up to stiffness · peak · N_g (no creep).
+//   Spin model, a game choice: the drive step's torques are sized for heavy wheels (I of
+//        tens of kg·m²). Only the rim's lead over the ground, sigma = w·R - vx, has that
+//        inertia; rolling along with the ground is free (else a heavy front wheel skids for
+//        seconds and the rear stores enough spin to drive far past a speed limit).
+//        free wheel (no motor, no brake, moving): w = vx / R; its tyre gives only rolling
+//             resistance 0.015·N_g against vx and keeps the whole side grip.
+//        held wheel (standstill): jx cancels vx itself; w follows vx.
+//        locked wheel: jx cancels vx; w stays 0 (see the brake below).
+//        driven or braked wheel: jx = clamp(sigma·I / R², ±Fx·h); sigma -= jx·R² / I;
+//             w = (vx + sigma) / R.
+//        jy cancels vy with the body's effective mass 1/m_eff = J M^-1 J^T; both clamped to
+//        F·h, then (but for a free wheel) scaled into the ellipse (jx/Fx·h)² + (jy/Fy·h)² <= 1.
+//   Spin limit after the passes: a driven or braked wheel keeps |sx| <= s* against the final
+//        vx; without motor torque w·R never leads vx. The drive cannot store more spin than
+//        the tyre grips at best, and the brake works like an anti-lock brake.
 //   Drive and brake before the tyre: w += T_motor·h / I; if T_brake·h >= |w|·I the wheel
 //        locks (w = 0) and the rest of the brake impulse holds it against the tyre; otherwise
 //        w loses T_brake·h / I towards 0. A brake never reverses the wheel.
-//   I = 0.5·m·R²; rpm = w·60 / 2π. Airborne: no forces, w keeps drive, brake, light damping.
+//   I = 0.5·m·R²; rpm = w·60 / 2π. Airborne: no forces, w keeps drive, brake, light damping,
+//        within the same spin limit against the ground speed at take-off (a wheel spun up
+//        in a jump would kick the bike over on touching down).
 //
 // Limits: one ray (no tyre width or sphere cast), so a wheel drops into gaps narrower than
 // its radius; ground hits steeper than 80° from u are ignored; the motor's reaction torque
@@ -56,6 +75,11 @@ constexpr float kHoldSpeed = 0.3f;       // m/s, below this a coasting tyre hold
 constexpr float kMaxSlopeDeg = 80.0f;
 constexpr float kAirSpinDamping = 0.1f;  // 1/s
 constexpr float kBumpStopRatio = 10.0f;   // stop stiffness / spring stiffness
+constexpr float kRollingResistance = 0.015f;  // of the load, on a free-rolling tyre
+constexpr float kGripLoadRatio = 1.0f;   // grip load limit / (spring · travel)
+constexpr float kMinGripTravel = 0.05f;  // m, so a wheel without travel still grips
+constexpr float kMinGripSlip = 0.05f;    // keeps the spin band open for odd curves
+constexpr float kMaxGripSlip = 0.9f;
 
 float finiteOr(float x, float fallback) { return std::isfinite(x) ? x : fallback; }
 
@@ -131,6 +155,7 @@ Vec3 WheelCollider::wheelCenter() const {
 
 void WheelCollider::clearContact() {
     grounded_ = false;
+    hasTakeOff_ = false;
     compression_ = 0.0f;
     hit_ = WheelHit{};
     step_ = Step{};
@@ -204,6 +229,43 @@ WheelCollider::MountFrame WheelCollider::mountFrame(float steerDeg) const {
     return f;
 }
 
+namespace {
+
+// The rim speed w·R at which the forward slip of a wheel over ground speed vx is s (|s| < 1);
+// the slip falls as w·R rises, so this inverts it piece by piece.
+float rimSpeedForSlip(float vx, float s) {
+    const float a = std::max(std::fabs(vx), kSlipSpeedFloor);
+    const float wr = vx - s * a;
+    if (std::fabs(wr) <= a) return wr;
+    return vx / (wr > 0.0f ? 1.0f + s : 1.0f - s);
+}
+
+// The slip at which the forward curve gives its most: where a wheel pushed by the drive or
+// held by the brake is kept.
+float gripSlip(const WheelFrictionCurve& c) {
+    const float s = c.extremumValue >= c.asymptoteValue ? c.extremumSlip : c.asymptoteSlip;
+    return std::clamp(finiteOr(s, kMaxGripSlip), kMinGripSlip, kMaxGripSlip);
+}
+
+} // namespace
+
+// After the tyre has passed what it can, a driven or braked wheel keeps no more slip than
+// where its curve grips best; without drive it never runs ahead of the ground.
+void WheelCollider::limitSpinByTyre(float vx, float r, bool driven) {
+    const float s = gripSlip(forward_);
+    float lo = rimSpeedForSlip(vx, s);                // held back by the brake
+    float hi = rimSpeedForSlip(vx, -s);               // pushed ahead by the motor
+    if (!driven) (vx >= 0.0f ? hi : lo) = vx;
+    spin_ = std::clamp(spin_ * r, std::min(lo, hi), std::max(lo, hi)) / r;
+}
+
+// In the air the drive cannot take the spin past the lead it may have over the ground it
+// left: a heavy wheel spun up in a jump would kick the bike over on touching down.
+void WheelCollider::limitAirSpin(float r, bool driven) {
+    const float lead = driven ? rimSpeedForSlip(takeOffSpeed_, -gripSlip(forward_)) : takeOffSpeed_;
+    spin_ = takeOffSpeed_ >= 0.0f ? std::min(spin_, lead / r) : std::max(spin_, lead / r);
+}
+
 // Drive and brake act on the spin first; the tyre then works against the result.
 void WheelCollider::driveAndBrake(float motor, float brake, float inertia, float h, bool asleep) {
     if (!asleep) spin_ += motor * h / inertia;
@@ -217,7 +279,11 @@ void WheelCollider::driveAndBrake(float motor, float brake, float inertia, float
     }
 }
 
-void WheelCollider::beginStep(float h) {
+bool WheelCollider::drives() const {
+    return isActiveAndEnabled() && std::isfinite(motorTorque) && motorTorque != 0.0f;
+}
+
+void WheelCollider::beginStep(float h, bool bodyDriven) {
     step_ = Step{};
     float travel, r, inertia, motor, brake, steerDeg;
     readSetup(travel, r, inertia, motor, brake, steerDeg);
@@ -242,7 +308,10 @@ void WheelCollider::beginStep(float h) {
     // (a hard landing) still finds the ground it sank into.
     const PhysicsWorld::WheelCast cast = world_->castWheel(mount + up * r, up, travel + 2.0f * r, body_, kMaxSlopeDeg);
     if (!cast.hit) {
-        if (!step_.locked) spin_ *= std::max(0.0f, 1.0f - kAirSpinDamping * h);
+        if (!step_.locked) {
+            spin_ *= std::max(0.0f, 1.0f - kAirSpinDamping * h);
+            if (hasTakeOff_) limitAirSpin(r, motor != 0.0f);
+        }
         grounded_ = false;
         compression_ = 0.0f;
         hit_ = WheelHit{};
@@ -258,6 +327,12 @@ void WheelCollider::beginStep(float h) {
     btRigidBody* ground = dynamicGround(cast.bulletObject);
     const Vec3 vNow = contactVelocity(rb, ground, cast.point, Vec3(0.0f));
     const float vx = glm::dot(vNow, fwd), vy = glm::dot(vNow, side);
+    step_.hold = !bodyDriven && motor == 0.0f && glm::length(vNow - glm::dot(vNow, n) * n) < kHoldSpeed;
+    // A free wheel rolls with the ground; at a standstill it is held like the others (no creep).
+    step_.free = !asleep && motor == 0.0f && brake == 0.0f && !step_.hold;
+    if (step_.free) spin_ = vx / r;  // a free wheel rolls with the ground
+    step_.driven = motor != 0.0f;
+    step_.rimSlip = spin_ * r - vx;
     const float wr = spin_ * r;
     const float sx = (vx - wr) / std::max({std::fabs(vx), std::fabs(wr), kSlipSpeedFloor});
     const float sy = std::atan2(vy, std::max(std::fabs(vx), kSlipSpeedFloor));
@@ -278,12 +353,15 @@ void WheelCollider::beginStep(float h) {
     step_.fwd = fwd;
     step_.side = side;
     step_.groundBody = ground;
-    step_.hold = motor == 0.0f && glm::length(vNow - glm::dot(vNow, n) * n) < kHoldSpeed;
-    step_.capX = step_.hold ? forward_.peak() : forward_.evaluate(sx);
+    // A driven or braked wheel grips as at its best slip, however far it spun past it.
+    const bool banded = !step_.locked && !step_.free;
+    step_.capX = step_.hold ? forward_.peak()
+                            : forward_.evaluate(banded ? std::min(std::fabs(sx), gripSlip(forward_)) : sx);
     step_.capY = step_.hold ? sideways_.peak() : sideways_.evaluate(sy);
     step_.capX *= std::max(0.0f, forward_.stiffness);
     step_.capY *= std::max(0.0f, sideways_.stiffness);
     step_.compressionOffset = compression_ - spring_.targetPosition * travel;
+    step_.gripLoadLimit = kGripLoadRatio * spring_.spring * std::max(travel, kMinGripTravel);
     step_.bumpExcess = std::max(0.0f, rawCompression - travel);
     step_.gn = std::max(glm::dot(n, up), 0.1f);
 }
@@ -318,15 +396,28 @@ void WheelCollider::solveTyre(float h) {
     // Tyre: cancel the slip velocities within this step's force limits.
     const Vec3 v = contactVelocity(rb, ground, p, gh);
     const float r = step_.r;
-    const float limitX = step_.capX * step_.load * h;
-    const float limitY = step_.capY * step_.load * h;
-    const float slipVel = glm::dot(v, step_.fwd) - (step_.locked ? 0.0f : spin_ * r);
-    const float kx = impulseDenominator(rb, ground, p, step_.fwd) + (step_.locked ? 0.0f : r * r / step_.inertia);
-    float accX = std::clamp(step_.accX - slipVel / std::max(kx, 1e-9f), -limitX, limitX);
+    // The spring's travel sets how much load the tyre turns into grip; the spikes of a hard
+    // landing (damper and bump stop) would otherwise become one huge kick at the contact.
+    const float gripLoad = std::min(step_.load, step_.gripLoadLimit);
+    const float limitX = step_.capX * gripLoad * h;
+    const float limitY = step_.capY * gripLoad * h;
+    // A free wheel takes no part in the spin: it only resists rolling.
+    // A held wheel (standstill, no drive) grips the ground itself, so the spin cannot roll it on.
+    const bool spinFree = step_.locked || step_.free || step_.hold;
+    const float capX = step_.free ? kRollingResistance * gripLoad * h : limitX;
+    float accX = 0.0f;
+    if (spinFree) {
+        const float kx = impulseDenominator(rb, ground, p, step_.fwd);
+        accX = std::clamp(step_.accX - glm::dot(v, step_.fwd) / std::max(kx, 1e-9f), -capX, capX);
+    } else {
+        // The rim's lead over the ground has the wheel's inertia; rolling along does not.
+        accX = std::clamp(step_.rimSlip * step_.inertia / (r * r), -capX, capX);
+    }
     const float ky = impulseDenominator(rb, ground, p, step_.side);
     float accY = std::clamp(step_.accY - glm::dot(v, step_.side) / std::max(ky, 1e-9f), -limitY, limitY);
-    if (limitX > 0.0f && limitY > 0.0f) {
-        const float e = (accX / limitX) * (accX / limitX) + (accY / limitY) * (accY / limitY);
+    // Rolling resistance leaves the side grip whole.
+    if (!step_.free && capX > 0.0f && limitY > 0.0f) {
+        const float e = (accX / capX) * (accX / capX) + (accY / limitY) * (accY / limitY);
         if (e > 1.0f) {
             const float s = 1.0f / std::sqrt(e);
             accX *= s;
@@ -335,13 +426,21 @@ void WheelCollider::solveTyre(float h) {
     }
     const float djx = accX - step_.accX, djy = accY - step_.accY;
     applyImpulse(rb, ground, p, step_.fwd * djx + step_.side * djy);
-    if (!step_.locked) spin_ -= r * djx / step_.inertia;
+    if (!step_.locked) {
+        const float rimLead = spinFree ? 0.0f : step_.rimSlip - accX * r * r / step_.inertia;
+        spin_ = (glm::dot(contactVelocity(rb, ground, p, Vec3(0.0f)), step_.fwd) + rimLead) / r;
+    }
     step_.accX = accX;
     step_.accY = accY;
 }
 
 void WheelCollider::endStep() {
     if (!step_.active) return;
+    const btRigidBody& rb = *body_->body_;
+    const auto* ground = static_cast<const btRigidBody*>(step_.groundBody);
+    takeOffSpeed_ = glm::dot(contactVelocity(rb, ground, step_.point, Vec3(0.0f)), step_.fwd);
+    hasTakeOff_ = true;
+    if (!step_.locked && !step_.free) limitSpinByTyre(takeOffSpeed_, step_.r, step_.driven);
     if (step_.locked) {
         // The brake absorbs the tyre's torque up to what it has left; beyond that the ground
         // turns the wheel (the way it rolls, never backwards against the brake).

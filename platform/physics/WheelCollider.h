@@ -61,7 +61,8 @@ private:
     friend class PhysicsWorld;
 
     // One step, driven by the world for all wheels of a body together.
-    void beginStep(float h);      // cast, suspension impulse, drive and brake on the spin
+    bool drives() const;          // enabled with a finite, non-zero motor torque
+    void beginStep(float h, bool bodyDriven);  // cast, suspension, drive and brake on the spin
     void solveTyre(float h);      // one sequential-impulse pass over the tyre
     void endStep();               // brake release, results
     void clearContact();
@@ -71,6 +72,8 @@ private:
     };
     MountFrame mountFrame(float steerDeg) const;
     void driveAndBrake(float motor, float brake, float inertia, float h, bool asleep);
+    void limitSpinByTyre(float vx, float r, bool driven);
+    void limitAirSpin(float r, bool driven);
     bool readSetup(float& travel, float& r, float& inertia, float& motor, float& brake, float& steerDeg);
 
     PhysicsWorld* world_ = nullptr;
@@ -81,6 +84,8 @@ private:
     WheelFrictionCurve sideways_{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 
     float spin_ = 0.0f;          // rad/s
+    float takeOffSpeed_ = 0.0f;  // ground speed along the tyre at the last grounded step, m/s
+    bool hasTakeOff_ = false;
     bool grounded_ = false;
     float compression_ = 0.0f;
     WheelHit hit_{};
@@ -95,11 +100,15 @@ private:
         float bumpExcess = 0.0f;  // how far past full compression, m
         float accN = 0.0f;       // suspension impulse along u so far, N·s
         float load = 0.0f;       // N
+        float gripLoadLimit = 0.0f;  // N, the most load the tyre turns into grip
         float capX = 0.0f, capY = 0.0f;  // impulse limits of this step, N·s
         float accX = 0.0f, accY = 0.0f;  // impulses given so far, N·s
         float inertia = 1.0f;
         float r = 0.5f;
         bool locked = false;     // brake held the spin at 0
+        bool free = false;       // no motor, no brake: the spin follows the ground
+        bool driven = false;     // motor torque this step
+        float rimSlip = 0.0f;    // w·R - vx after drive and brake, m/s
         float brakeLeft = 0.0f;  // angular impulse the brake can still absorb, N·m·s
         bool hold = false;       // standstill: grip up to the curve's peak
         void* groundBody = nullptr;  // btRigidBody of a dynamic ground, else null

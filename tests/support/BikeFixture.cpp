@@ -66,6 +66,9 @@ void BikeFixture::buildWorld() {
     buildGround();
     // Boxes tilted nose-up so that their top face starts at the ground.
     staticBox("Ramp", Vec3(6.0f, 0.5f, 8.0f), Vec3(kRampLaneX, 0.794f, 0.0f), euler(-15.0f, 0.0f, 0.0f));
+    // Solid under its high end: a bike coming from behind meets a face instead of wedging
+    // itself under the slab.
+    staticBox("RampBase", Vec3(6.0f, 1.3f, 3.0f), Vec3(kRampLaneX, 0.65f, 2.5f), Quat(1, 0, 0, 0));
     staticBox("Slope", Vec3(10.0f, 1.0f, 60.0f), Vec3(kSlopeLaneX, 4.717f, 0.0f), euler(-10.0f, 0.0f, 0.0f));
     staticBox("Wall", Vec3(10.0f, 4.0f, 1.0f), Vec3(kWallX, 2.0f, 20.0f), Quat(1, 0, 0, 0));
 }

@@ -6,7 +6,8 @@
 //
 // World layout (metres, ground top at y = 0, bikes ride along +Z):
 //   lane x = 0      long straight; the ground is 10 km square
-//   lane x = 30     jump ramp, 15 degrees, from z = -4 (ground) to z = +4 (2.07 m high)
+//   lane x = 30     jump ramp, 15 degrees, from z = -4 (ground) to z = +4 (2.07 m high),
+//                   solid below its upper half
 //   lane x = 60     slope of 10 degrees, from z = -30 up to z = +30
 //   wall            10 m wide, 4 m high, across z = 20 at x = -40
 #include <functional>
@@ -23,7 +24,7 @@ namespace skid::test {
 
 inline constexpr float kStep = 0.02f;
 // Height of the bike's origin above the ground when it rests on its suspension.
-inline constexpr float kBikeRestHeight = 0.972f;
+inline constexpr float kBikeRestHeight = 0.958f;
 inline constexpr float kRampLaneX = 30.0f;
 inline constexpr float kSlopeLaneX = 60.0f;
 inline constexpr float kWallX = -40.0f;

@@ -27,9 +27,10 @@ TEST(BikeDescription, ShippedSportBikeLoadsWithItsOverrides) {
     EXPECT_GT(d.mass, 0.0f);
     EXPECT_FALSE(d.colliders.empty());
     EXPECT_FLOAT_EQ(d.wheels.Radius, 0.3f);
-    // Values the file leaves out keep the record's start values.
+    // Values the file leaves out keep the record's start values; the ones it sets win.
     EXPECT_FLOAT_EQ(d.setting.bikePower, 120.0f);
-    EXPECT_EQ(d.setting.shiftCentre, Vec3(0.0f, -0.6f, 0.0f));
+    EXPECT_FLOAT_EQ(d.setting.maxWheelie, 40.0f);
+    EXPECT_EQ(d.setting.shiftCentre, Vec3(0.0f, -0.8f, 0.35f));
     ASSERT_FALSE(d.setting.hitGround.empty());
     EXPECT_EQ(d.setting.hitGround[0].tag, "street");
 }

@@ -117,11 +117,12 @@ TEST(BikeDrive, HandbrakeWithThrottleSlipsTheRearTyre) {
     f.run(10.0f);
     EXPECT_TRUE(bike.brake);
     EXPECT_NEAR(bike.slip, bike.bikeSetting.slipBrake, 0.05f);
-    EXPECT_NEAR(rear(f).forwardFriction().stiffness, 1.0f / bike.slip, 1e-4f);
-    EXPECT_NEAR(rear(f).sidewaysFriction().stiffness, 1.0f / bike.slip, 1e-4f);
+    const float stiffness = bike.bikeSetting.stiffness;
+    EXPECT_NEAR(rear(f).forwardFriction().stiffness, stiffness / bike.slip, 1e-4f);
+    EXPECT_NEAR(rear(f).sidewaysFriction().stiffness, stiffness / bike.slip, 1e-4f);
     EXPECT_EQ(rear(f).brakeTorque, bike.bikeSetting.brakePower);
     EXPECT_EQ(rear(f).motorTorque, 0.0f);
-    EXPECT_FLOAT_EQ(front(f).forwardFriction().stiffness, 1.0f);
+    EXPECT_FLOAT_EQ(front(f).forwardFriction().stiffness, stiffness);
 }
 
 TEST(BikeDrive, FrontWheelShownLiftedDuringAWheelie) {

@@ -54,8 +54,11 @@ TEST(BikeRide, AccelerationAndTopSpeed) {
     report("0 to speed 200 (-1: never)", t200, "s");
     report("top speed in 60 s", top, "speed");
     report("98% of that top reached after", topAt, "s");
-    EXPECT_GT(t100, 0.0f);
-    EXPECT_LT(t100, 20.0f);
+    // A sports bike: 0-100 in a few seconds, the top speed reached and held at the limit.
+    EXPECT_GT(t100, 2.0f);
+    EXPECT_LT(t100, 6.0f);
+    EXPECT_GT(t200, 0.0f);
+    EXPECT_GE(top, limit * 0.98f);
     EXPECT_LE(top, limit * 1.02f);
 }
 
@@ -71,30 +74,35 @@ TEST(BikeRide, BrakingFrom150ToRest) {
     report("braking distance to rest", horizontalDistance(from, f.position()), "m");
     report("braking time to rest", seconds, "s");
     EXPECT_GT(seconds, 0.0f);
+    EXPECT_LT(horizontalDistance(from, f.position()), 100.0f);
     EXPECT_LT(std::fabs(f.position().x - from.x), 1.0f);  // straight, no swerve
 }
 
-// The bike does not reach 220 on its own, so the limit is lowered to where it rides.
+// Lowered limits, where the bike still has plenty of push and stored wheel spin would show
+// as an overshoot.
 TEST(BikeRide, TopSpeedIsHeldAtTheLimit) {
-    BikeDescription d = test::sportBike();
-    d.setting.LimitForwardSpeed = 140.0f;
-    BikeFixture f(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, d);
-    f.throttle(1.0f);
-    float top = 0.0f, settled = 0.0f;
-    int settledSteps = 0;
-    for (float t = 0.0f; t < 40.0f; t += test::kStep) {
-        f.step();
-        top = std::max(top, f.speed());
-        if (t > 30.0f) {
-            settled += f.speed();
-            ++settledSteps;
+    for (const float limit : {60.0f, 140.0f}) {
+        BikeDescription d = test::sportBike();
+        d.setting.LimitForwardSpeed = limit;
+        BikeFixture f(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, d);
+        f.throttle(1.0f);
+        float top = 0.0f, settled = 0.0f;
+        int settledSteps = 0;
+        for (float t = 0.0f; t < 40.0f; t += test::kStep) {
+            f.step();
+            top = std::max(top, f.speed());
+            if (t > 30.0f) {
+                settled += f.speed();
+                ++settledSteps;
+            }
         }
+        settled /= static_cast<float>(settledSteps);
+        const std::string tag = "limit " + std::to_string(static_cast<int>(limit));
+        report(tag + ": highest speed", top, "speed");
+        report(tag + ": mean speed 30-40 s", settled, "speed");
+        EXPECT_NEAR(settled, limit, 3.0f);
+        EXPECT_LT(top, limit + 5.0f);
     }
-    settled /= static_cast<float>(settledSteps);
-    report("limit 140: highest speed", top, "speed");
-    report("limit 140: mean speed 30-40 s", settled, "speed");
-    EXPECT_NEAR(settled, 140.0f, 3.0f);
-    EXPECT_LT(top, 140.0f * 1.3f);
 }
 
 TEST(BikeRide, NoCreepAtRest) {
@@ -108,41 +116,48 @@ TEST(BikeRide, NoCreepAtRest) {
 }
 
 TEST(BikeRide, RampIsClearedWithAnUprightLanding) {
-    BikeFixture f(Vec3(test::kRampLaneX, 0.0f, -90.0f));
-    BikeControl& bike = f.bike();
-    f.throttle(1.0f);
-    float launchSpeed = 0.0f, airborne = 0.0f, peak = 0.0f, landedAt = 0.0f, landedZ = 0.0f;
-    bool launched = false;
-    for (float t = 0.0f; t < 25.0f; t += test::kStep) {
-        // The rider rolls off the throttle for the jump (a barely open throttle: no coasting brake).
-        if (bike.speed > 70.0f && !launched) f.throttle(0.01f);
-        f.step();
-        const bool down = bike.wheels[0].collider->isGrounded() || bike.wheels[1].collider->isGrounded();
-        if (!launched && !down && f.position().z > 0.0f) {
-            launched = true;
-            launchSpeed = bike.speed;
-        }
-        if (launched && landedAt == 0.0f) {
-            if (!down) airborne += test::kStep;
-            peak = std::max(peak, f.position().y - test::kBikeRestHeight);
-            if (down && airborne > 0.1f) {
-                landedAt = t;
-                landedZ = f.position().z;
+    struct Case {
+        const char* name;
+        float jumpThrottle;  // from speed 70 on; 0.01 is a barely open throttle (no coasting brake)
+    };
+    for (const Case c : std::vector<Case>{{"rolled off", 0.01f}, {"full throttle", 1.0f}}) {
+        SCOPED_TRACE(c.name);
+        BikeFixture f(Vec3(test::kRampLaneX, 0.0f, -90.0f));
+        BikeControl& bike = f.bike();
+        f.throttle(1.0f);
+        float launchSpeed = 0.0f, airborne = 0.0f, peak = 0.0f, landedAt = 0.0f, landedZ = 0.0f;
+        bool launched = false;
+        for (float t = 0.0f; t < 25.0f; t += test::kStep) {
+            if (bike.speed > 70.0f && !launched) f.throttle(c.jumpThrottle);
+            f.step();
+            const bool down = bike.wheels[0].collider->isGrounded() || bike.wheels[1].collider->isGrounded();
+            if (!launched && !down && f.position().z > 0.0f) {
+                launched = true;
+                launchSpeed = bike.speed;
             }
+            if (launched && landedAt == 0.0f) {
+                if (!down) airborne += test::kStep;
+                peak = std::max(peak, f.position().y - test::kBikeRestHeight);
+                if (down && airborne > 0.1f) {
+                    landedAt = t;
+                    landedZ = f.position().z;
+                }
+            }
+            if (landedAt > 0.0f && t > landedAt + 3.0f) break;
         }
-        if (landedAt > 0.0f && t > landedAt + 3.0f) break;
+        const std::string tag = std::string("ramp, ") + c.name + ": ";
+        report(tag + "launch speed", launchSpeed, "speed");
+        report(tag + "time in the air", airborne, "s");
+        report(tag + "peak height", peak, "m");
+        report(tag + "landing past the lip", landedZ - 4.0f, "m");
+        ASSERT_TRUE(launched);
+        ASSERT_GT(landedAt, 0.0f);
+        const Vec3 up = f.parts.root->transform().up();
+        EXPECT_GT(up.y, 0.97f);
+        EXPECT_EQ(bike.flipRotate, 0.0f);
+        EXPECT_TRUE(bike.grounded);
+        EXPECT_NEAR(f.position().x, test::kRampLaneX, 3.0f);
     }
-    report("ramp launch speed", launchSpeed, "speed");
-    report("ramp time in the air", airborne, "s");
-    report("ramp peak height", peak, "m");
-    report("ramp jump: landing past the ramp's lip", landedZ - 4.0f, "m");
-    ASSERT_TRUE(launched);
-    ASSERT_GT(landedAt, 0.0f);
-    const Vec3 up = f.parts.root->transform().up();
-    EXPECT_GT(up.y, 0.97f);
-    EXPECT_EQ(bike.flipRotate, 0.0f);
-    EXPECT_TRUE(bike.grounded);
-    EXPECT_NEAR(f.position().x, test::kRampLaneX, 3.0f);
 }
 
 TEST(BikeRide, FullCircleAtFullSteering) {
@@ -177,7 +192,7 @@ TEST(BikeRide, FullCircleAtFullSteering) {
         report("circle lap time at speed " + std::to_string(static_cast<int>(c.speed)), seconds, "s");
         EXPECT_GT(turned, 0.0f);  // steering right turns right (clockwise seen from above)
         EXPECT_GT(radius, 2.0f);
-        EXPECT_LT(radius, 300.0f);
+        EXPECT_LT(radius, 60.0f);
     }
 }
 

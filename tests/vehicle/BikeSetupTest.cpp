@@ -90,14 +90,15 @@ TEST(BikeSetup, StiffnessChangeReachesTheRearTyreOnly) {
     BikeFixture f;
     f.run(5.0f);  // slip settles near 1
     BikeControl& bike = f.bike();
-    bike.bikeSetting.stiffness = 2.5f;
+    const float atCreation = bike.bikeSetting.stiffness;
+    bike.bikeSetting.stiffness = 2.5f * atCreation;
     f.step();
     const WheelCollider& front = *bike.wheels[0].collider;
     const WheelCollider& rear = *bike.wheels[1].collider;
-    EXPECT_FLOAT_EQ(front.forwardFriction().stiffness, 1.0f);
-    EXPECT_FLOAT_EQ(front.sidewaysFriction().stiffness, 1.0f);
-    EXPECT_NEAR(rear.forwardFriction().stiffness, 2.5f / bike.slip, 1e-4f);
-    EXPECT_NEAR(rear.sidewaysFriction().stiffness, 2.5f / bike.slip, 1e-4f);
+    EXPECT_FLOAT_EQ(front.forwardFriction().stiffness, atCreation);
+    EXPECT_FLOAT_EQ(front.sidewaysFriction().stiffness, atCreation);
+    EXPECT_NEAR(rear.forwardFriction().stiffness, 2.5f * atCreation / bike.slip, 1e-4f);
+    EXPECT_NEAR(rear.sidewaysFriction().stiffness, 2.5f * atCreation / bike.slip, 1e-4f);
     EXPECT_NEAR(bike.slip, 1.0f, 0.01f);
 }
 

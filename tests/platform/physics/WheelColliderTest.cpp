@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "tests/platform/physics/PhysicsFixture.h"
@@ -147,14 +149,18 @@ TEST_F(WheelColliderTest, CastsHitOnlyWhatTheyShould) {
 TEST_F(WheelColliderTest, SpinSettlesAtRollingSpeedWithoutSignFlips) {
     makeGround();
     struct Case {
-        float speed;     // m/s forward
-        float spinRatio; // initial w·R / v (or w·R in m/s when speed is 0)
+        float speed;       // m/s forward
+        float spinRatio;   // initial w·R / v (or w·R in m/s when speed is 0)
+        float wheelMass;   // kg
     };
-    const std::vector<Case> cases = {{0.0f, 3.0f}, {0.5f, 0.0f}, {5.0f, 0.0f}, {5.0f, 2.0f}, {30.0f, 0.0f}, {30.0f, 1.5f}};
+    // The heavy wheels are the bike's: rolling along must not cost them seconds of skidding.
+    const std::vector<Case> cases = {{0.0f, 3.0f, 20.0f},  {0.5f, 0.0f, 20.0f},   {5.0f, 0.0f, 20.0f},
+                                     {5.0f, 2.0f, 20.0f},  {30.0f, 0.0f, 20.0f},  {30.0f, 1.5f, 20.0f},
+                                     {5.0f, 0.0f, 1000.0f}, {30.0f, 0.0f, 1000.0f}, {30.0f, 1.5f, 1000.0f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.speed);
+        SCOPED_TRACE(std::to_string(c.speed) + " m/s, wheel " + std::to_string(c.wheelMass) + " kg");
         Bike bike = makeBike(Vec3(0));
-        for (WheelCollider* w : {bike.front, bike.rear}) w->mass = 20.0f;
+        for (WheelCollider* w : {bike.front, bike.rear}) w->mass = c.wheelMass;
         steps(50);
         bike.body->setVelocity(Vec3(0, 0, c.speed));
         const float wr = c.speed > 0.0f ? c.speed * c.spinRatio : c.spinRatio;
@@ -178,6 +184,68 @@ TEST_F(WheelColliderTest, SpinSettlesAtRollingSpeedWithoutSignFlips) {
         EXPECT_NEAR(bike.rear->angularVelocity() * 0.3f, v, 0.02f + 0.01f * std::fabs(v));
         EXPECT_NEAR(bike.front->angularVelocity() * 0.3f, v, 0.02f + 0.01f * std::fabs(v));
         EXPECT_EQ(signChanges, 0);
+        // Free wheels only resist rolling (1.5 % of the load, 0.44 m/s over these 3 s); a spun
+        // wheel gives back its lead, it never brakes the bike.
+        if (c.speed > 1.0f) {
+            EXPECT_GT(v, c.speed - 0.6f);
+        }
+        engine.destroy(bike.body->gameObject());
+    }
+}
+
+// A driven or braked wheel is held at the slip where its curve peaks, so the tyre pushes
+// with stiffness · peak · load however hard the torque, and it keeps no lead to push on with
+// once the torque stops.
+TEST_F(WheelColliderTest, DriveAndBrakeKeepTheTyreAtItsPeak) {
+    makeGround();
+    struct Case {
+        const char* name;
+        float speed;   // m/s
+        float motor;   // N·m on the rear wheel
+        float brake;   // N·m on both wheels
+        float minAccel, maxAccel;  // m/s² along the bike, 0.3 to 0.5 s after the torque
+    };
+    // Braking on both wheels: 1 g at the peak, give or take the pitching (a locked tyre would
+    // give 0.5 g). Driving the
+    // rear alone: nearly all the weight moves onto it, so about 1 g (a spinning tyre on its
+    // asymptote would give under 0.5 g).
+    const std::vector<Case> cases = {{"launch", 0.0f, 20000.0f, 0.0f, 0.6f * kG, 1.2f * kG},
+                                     {"drive at 20 m/s", 20.0f, 20000.0f, 0.0f, 0.6f * kG, 1.2f * kG},
+                                     {"brake at 30 m/s", 30.0f, 0.0f, 8000.0f, -1.2f * kG, -0.85f * kG},
+                                     {"brake at 8 m/s", 8.0f, 0.0f, 8000.0f, -1.2f * kG, -0.85f * kG}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bike bike = makeBike(Vec3(x += 10.0f, 0, 0));
+        steps(50);
+        bike.body->setVelocity(Vec3(0, 0, c.speed));
+        for (WheelCollider* w : {bike.front, bike.rear}) {
+            w->setAngularVelocity(c.speed / 0.3f);
+            w->brakeTorque = c.brake;
+        }
+        bike.rear->motorTorque = c.motor;
+        // The slip builds up over the first 0.3 s (the curve's rising side); measure after.
+        float v0 = 0.0f;
+        for (int i = 0; i < 25; ++i) {
+            if (i == 15) v0 = bike.body->velocity().z;
+            steps(1);
+            const float v = bike.body->velocity().z, wr = bike.rear->angularVelocity() * 0.3f;
+            const float sx = (v - wr) / std::max({std::fabs(v), std::fabs(wr), 0.5f});
+            // 0.4 at the contact; the body's pitching moves the contact against its centre.
+            EXPECT_LE(std::fabs(sx), 0.6f) << "step " << i;
+            EXPECT_NE(bike.rear->angularVelocity(), 0.0f) << "locked at step " << i;
+        }
+        const float accel = (bike.body->velocity().z - v0) / (10.0f * kStep);
+        EXPECT_GT(accel, c.minAccel);
+        EXPECT_LT(accel, c.maxAccel);
+        // Torque off: the wheel rolls with the ground at once, pushing no further.
+        bike.rear->motorTorque = 0.0f;
+        for (WheelCollider* w : {bike.front, bike.rear}) w->brakeTorque = 0.0f;
+        steps(1);
+        const float v = bike.body->velocity().z;
+        EXPECT_NEAR(bike.rear->angularVelocity() * 0.3f, v, 0.1f + 0.01f * v);
+        steps(10);
+        EXPECT_LE(bike.body->velocity().z, v + 0.01f);
         engine.destroy(bike.body->gameObject());
     }
 }
@@ -232,7 +300,11 @@ TEST_F(WheelColliderTest, SignsOfSlipSpinAndSteering) {
     EXPECT_GT(bike.body->velocity().x, 0.5f);
     EXPECT_GT(bike.body->angularVelocity().y, 0.1f);  // positive yaw turns +Z towards +X
     ASSERT_TRUE(bike.front->getGroundHit(hit));
-    EXPECT_GT(hit.sidewaysDir.x, 0.9f * std::cos(15.0f * kDegToRad) - 0.2f);
+    // The tyre's side axis is the body's axle turned by the steer angle, wherever the bike
+    // has turned to by now.
+    const Quat bodyRot = bike.body->rotation();
+    const Vec3 steeredAxle = glm::angleAxis(15.0f * kDegToRad, bodyRot * Vec3(0, 1, 0)) * (bodyRot * Vec3(1, 0, 0));
+    EXPECT_GT(glm::dot(hit.sidewaysDir, steeredAxle), 0.99f);
 }
 
 TEST_F(WheelColliderTest, HardLandingsStopOnTheSuspensionAndSettle) {
