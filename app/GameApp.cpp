@@ -2,28 +2,40 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
+#include "app/FrameClock.h"
 #include "app/RunReport.h"
-#include "frontend/SavedRecord.h"
+#include "content/GameContext.h"
+#include "content/RideStatus.h"
+#include "content/Scenes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputBackend.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace skid {
 
 namespace {
 
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
+using Clock = std::chrono::steady_clock;
 
-void registerScenes(Engine& engine) {
-    // The menu and the race are filled in by content/; until then the menu only does what its
-    // start does to the saved record.
-    engine.scenes().add("Main_Menu", [](SceneBuild& build) {
-        build.step([&engine = build.engine()] {
-            if (auto* prefs = engine.system<PrefsStore>()) SavedRecord::grantFirstRunCoins(*prefs);
-        });
-    });
-    engine.scenes().add("Main_Game", [](SceneBuild&) {});
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A headless ride without --frames stops when every rider is home, or after this long.
+constexpr long kHeadlessRideFrameCap = 60L * 60 * 20;
+constexpr long kHeadlessDefaultFrames = 600;
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
 }
 
 // The saved record: the player's folder, or memory only when no folder can be had.
@@ -38,27 +50,119 @@ void openSavedRecord(Engine& engine, const std::string& dataDirFlag) {
     engine.addSystemAs<PrefsStore>(std::move(opened.store));
 }
 
+std::string firstScene(const CommandLine& o) {
+    if (o.testRide) return "Test_Ride";
+    if (o.track) return "Practice";
+    if (o.level) return "Main_Game";
+    return "Main_Menu";
+}
+
+RenderMode renderMode(const CommandLine& o) {
+    if (!o.headless) return RenderMode::Windowed;
+    // A headless run that asks for a screenshot draws into a hidden window.
+    return o.screenshotFile.empty() ? RenderMode::Headless : RenderMode::Offscreen;
+}
+
+void fillRiders(Engine& engine, RunReport& report) {
+    auto* status = engine.findFirst<RideStatus>();
+    if (!status) return;
+    for (const RiderStatus& r : status->riders())
+        report.riders.push_back(RiderReport{r.name, r.isPlayer, r.currentIndex, r.finished, r.resets});
+    report.raceTime = status->playerRaceTime().value_or(0.0);
+}
+
+bool rideOver(Engine& engine) {
+    auto* status = engine.findFirst<RideStatus>();
+    return status && status->allFinished();
+}
+
 } // namespace
 
 int runGame(const CommandLine& options) {
-    if (!options.headless) {
-        std::fprintf(stderr, "skidline: no window support in this build yet; run with --headless\n");
+    const RenderMode mode = renderMode(options);
+    if (mode != RenderMode::Headless && !haveDisplay()) {
+        std::fprintf(stderr, "skidline: no display found. Run with --headless (or under xvfb-run).\n");
         return 1;
     }
-    const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallStart = Clock::now();
     Engine engine;
+    engine.log().setEchoLevel(LogLevel::Warning);
     openSavedRecord(engine, options.dataDir);
-    registerScenes(engine);
-    engine.loadScene("Main_Menu");
 
-    const long frames = options.frames.value_or(600);
-    for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(kHeadlessFrame);
+    const bool windowed = mode == RenderMode::Windowed;
+    SdlInputBackend* sdlInput = nullptr;
+    if (windowed) {
+        auto backend = std::make_unique<SdlInputBackend>();
+        sdlInput = backend.get();
+        engine.addSystem<Input>(std::move(backend));
+    } else {
+        engine.addSystem<Input>();
+    }
+    auto& ui = engine.addSystem<UiSystem>();
+    if (Status fonts = ui.loadFonts(SKID_FONT_DIR); !fonts.ok()) engine.log().warning(fonts.error);
+    engine.addSystem<PhysicsWorld>();
+    engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = !windowed});
+    RendererSettings rs;
+    rs.mode = mode;
+    auto& renderer = engine.addSystem<Renderer>(rs);
+    if (Status started = renderer.start(); !started.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", started.error.c_str());
+        return 1;
+    }
+    renderer.addOverlay(&ui);
+
+    SoundBank sounds;
+    GameContext context;
+    context.assetsDir = SKID_ASSETS_DIR;
+    context.fontDir = SKID_FONT_DIR;
+    context.sounds = &sounds;
+    context.headless = !windowed;
+    context.autopilot = options.autopilot;
+    context.track = options.track.value_or(0);
+    context.reversed = options.reversed;
+    context.bike = options.bike.value_or(0);
+    context.seed = options.seed;
+    registerScenes(engine, context);
+    if (!engine.loadScene(firstScene(options))) return 1;
+
+    FrameClock frameTimes;
+    const bool ride = options.track.has_value() || options.testRide;
+    if (windowed) {
+        auto last = Clock::now();
+        for (long i = 0; !options.frames || i < *options.frames; ++i) {
+            const auto now = Clock::now();
+            engine.frame(std::chrono::duration<float>(now - last).count());
+            last = now;
+            frameTimes.add(std::chrono::duration<double>(Clock::now() - now).count());
+            if (engine.quitRequested() || (sdlInput && sdlInput->quitRequested())) break;
+        }
+    } else {
+        const long frames = options.frames.value_or(options.track ? kHeadlessRideFrameCap : kHeadlessDefaultFrames);
+        for (long i = 0; i < frames && !engine.quitRequested(); ++i) {
+            const auto start = Clock::now();
+            engine.frame(kHeadlessFrame);
+            if (mode == RenderMode::Offscreen) frameTimes.add(std::chrono::duration<double>(Clock::now() - start).count());
+            if (!options.frames && ride && rideOver(engine)) break;
+        }
+    }
+
+    if (!options.screenshotFile.empty()) {
+        if (Status shot = renderer.saveScreenshot(options.screenshotFile); !shot.ok()) {
+            std::fprintf(stderr, "skidline: %s\n", shot.error.c_str());
+            return 1;
+        }
+    }
 
     RunReport report;
     report.frames = engine.time().frameCount;
     report.simulatedSeconds = engine.time().time;
-    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     report.scene = engine.currentScene();
+    fillRiders(engine, report);
+    if (!frameTimes.empty()) {
+        report.frameTimeMedianMs = frameTimes.quantileMs(0.5);
+        report.frameTimeP99Ms = frameTimes.quantileMs(0.99);
+    }
     if (!options.reportFile.empty()) {
         std::string error;
         if (!writeReport(report, options.reportFile, error)) {

@@ -33,6 +33,8 @@ std::string toJson(const RunReport& r) {
                                    {"resets", rider.resets}});
         }
     }
+    if (r.frameTimeMedianMs) j["frameTimeMedianMs"] = *r.frameTimeMedianMs;
+    if (r.frameTimeP99Ms) j["frameTimeP99Ms"] = *r.frameTimeP99Ms;
     return j.dump(2);
 }
 

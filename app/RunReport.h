@@ -32,6 +32,9 @@ struct RunReport {
     std::optional<RaceReport> race;
     std::optional<double> raceTime;  // practice rides: the player's time
     std::vector<RiderReport> riders;
+    // Windowed and offscreen runs: wall-clock frame times.
+    std::optional<double> frameTimeMedianMs;
+    std::optional<double> frameTimeP99Ms;
 };
 
 std::string toJson(const RunReport& report);

@@ -1,5 +1,5 @@
-// Frame time of a race-like scene at 1280 x 720: road, scenery, a bike and rider from
-// primitives, the sun's shadow map and the dashboard. Needs a display (run under xvfb-run;
+// Frame time at 1280 x 720 of the real test ride and of a race-like render scene (road,
+// scenery, the bike and rider look, the sun's shadow map and the dashboard). Needs a display (run under xvfb-run;
 // llvmpipe is the slow target we hold to 8 ms median, 16.7 ms p99). Reports the median and
 // the 99th percentile of single frames as counters.
 #include <benchmark/benchmark.h>
@@ -8,6 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "content/GameContext.h"
+#include "content/Scenes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/render/RenderTestScene.h"
 #include "tests/platform/ui/DashboardTestScene.h"
@@ -48,7 +53,7 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
         const float t = static_cast<float>(frame++) / 60.0f;
         const Vec3 at = testscene::alongRoad(road, 100.0f + t * 15.0f);
         const Vec3 ahead = testscene::alongRoad(road, 103.0f + t * 15.0f);
-        bike->transform().setPositionAndRotation(at + Vec3(-1.5f, 0, 0), lookRotation(ahead - at));
+        bike->transform().setPositionAndRotation(at + Vec3(-1.5f, -BikeLook::kGroundY, 0), lookRotation(ahead - at));
         cam->transform().setPosition(bike->transform().position() - bike->transform().forward() * 5.2f +
                                      Vec3(0, 2.6f, 0));
         cam->transform().setRotation(euler(18, bike->transform().eulerAngles().y, 0));
@@ -67,9 +72,59 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
     state.SetLabel(renderer.glRendererName() + ", preset " + toString(renderer.preset().quality));
 }
 
+// The real test ride, lapped by the autopilot: track, dressed bike, chase camera, dashboard,
+// physics and the computer driver, exactly as `skidline --test-ride --autopilot` runs it.
+// Data from $SKID_ASSETS_DIR (default: assets, run from the checkout), fonts from $SKID_FONT_DIR.
+void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
+    Engine engine;
+    engine.log().setEcho(false);
+    engine.addSystem<Input>();
+    UiSystem& ui = engine.addSystem<UiSystem>();
+    if (const char* fonts = std::getenv("SKID_FONT_DIR")) (void)ui.loadFonts(fonts);
+    engine.addSystem<PhysicsWorld>();
+    engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
+    RendererSettings s;
+    s.mode = RenderMode::Offscreen;
+    s.window.width = 1280;
+    s.window.height = 720;
+    s.window.vsync = false;
+    Renderer& renderer = engine.addSystem<Renderer>(s);
+    if (const Status st = renderer.start(); !st.ok()) {
+        state.SkipWithError(st.error.c_str());
+        return;
+    }
+    renderer.addOverlay(&ui);
+    GameContext context;
+    const char* assets = std::getenv("SKID_ASSETS_DIR");
+    context.assetsDir = assets ? assets : "assets";
+    context.autopilot = true;
+    registerScenes(engine, context);
+    if (!engine.loadScene("Test_Ride") || !engine.find("RideStatus")) {
+        state.SkipWithError("the test ride did not build (is SKID_ASSETS_DIR the assets folder?)");
+        return;
+    }
+    engine.run(60);  // the rider gets going, shaders and meshes are on the GPU
+    renderer.finish();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.frame(1.0f / 60.0f);
+        renderer.finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (const char* shot = std::getenv("SKID_BENCH_SHOT")) (void)renderer.saveScreenshot(shot);
+    renderer.removeOverlay(&ui);
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.SetLabel(renderer.glRendererName() + ", preset " + toString(renderer.preset().quality));
+}
+
 void BM_RenderFrame1280x720Offscreen(benchmark::State& state) { frameTimes(state, RenderMode::Offscreen); }
 void BM_RenderFrame1280x720Windowed(benchmark::State& state) { frameTimes(state, RenderMode::Windowed); }
 
+BENCHMARK(BM_TestRideFrame1280x720Offscreen)->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame1280x720Offscreen)->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame1280x720Windowed)->Iterations(1000)->Unit(benchmark::kMillisecond);
 

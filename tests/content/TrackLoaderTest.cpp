@@ -143,11 +143,13 @@ TEST(TrackLoader, ShippedTracksLoadAndMakeRaces) {
         ASSERT_TRUE(result.ok()) << result.error().message();
         const TrackData& t = result.value();
         const float length = CentreLine(t, t.sampleSpacing).length();
-        EXPECT_GE(length, 2000.0f);
-        EXPECT_LE(length, 5000.0f);
+        // The test ride's loop is short on purpose; every other file is a race track.
+        const bool testLoop = entry.path().filename() == "test_loop.json";
+        EXPECT_GE(length, testLoop ? 800.0f : 2000.0f);
+        EXPECT_LE(length, testLoop ? 1500.0f : 5000.0f);
         const float raced = length * static_cast<float>(std::abs(t.endNode - t.startNode)) /
                             static_cast<float>(TrackLoader::nodeCount(t));
-        EXPECT_GE(raced, 1800.0f) << "race distance";
+        EXPECT_GE(raced, testLoop ? 0.9f * length : 1800.0f) << "race distance";
         EXPECT_FALSE(t.ramps.empty());
         EXPECT_GE(t.checkpoints.size(), 2u);
         const auto kinds = [&](std::initializer_list<int> wanted) {

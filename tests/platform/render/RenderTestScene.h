@@ -1,10 +1,12 @@
 #pragma once
 // A small race-like scene for the offscreen render test and the frame-time benchmark:
-// ground, a winding road, scenery, a bike and rider made of primitives, a sun and a camera.
+// ground, a winding road, scenery, the game's bike and rider look, a sun and a camera.
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "content/BikeLook.h"
+#include "content/RoadTexture.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -15,10 +17,7 @@
 namespace skid::testscene {
 
 inline std::shared_ptr<Material> material(const Vec4& c, float specular = 0.2f) {
-    auto m = std::make_shared<Material>();
-    m->color = c;
-    m->specular = specular;
-    return m;
+    return BikeLook::material(c, specular);
 }
 
 inline GameObject& part(Engine& e, const char* name, Transform* parent, Mesh mesh, std::shared_ptr<Material> mat,
@@ -30,41 +29,15 @@ inline GameObject& part(Engine& e, const char* name, Transform* parent, Mesh mes
     return o;
 }
 
-inline std::shared_ptr<Texture> checkerTexture() {
-    auto t = std::make_shared<Texture>(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const bool line = x < 2 || x > 61;
-            const bool dash = (x >= 31 && x <= 32) && (y / 16) % 2 == 0;
-            const float g = 0.28f + 0.03f * static_cast<float>((x * 7 + y * 13) % 5) / 5.0f;
-            t->setPixel(x, y, line || dash ? Vec4(0.92f, 0.92f, 0.85f, 1) : Vec4(g, g, g + 0.01f, 1));
-        }
-    return t;
-}
-
-// Builds the bike at the origin facing +Z; returns its root.
+// The game's bike and rider look on one stand-alone root facing +Z, its origin at the bike
+// frame's origin (the wheels stand BikeLook::kGroundY below it), with a brake light and tyre
+// smoke behind.
 inline GameObject& bike(Engine& e) {
     GameObject& root = e.createObject("Bike");
     Transform* r = &root.transform();
-    auto tyre = material({0.06f, 0.06f, 0.07f, 1}, 0.05f);
-    auto body = material({0.85f, 0.12f, 0.10f, 1}, 0.8f);
-    auto metal = material({0.7f, 0.72f, 0.75f, 1}, 0.9f);
-    auto suit = material({0.1f, 0.25f, 0.7f, 1}, 0.3f);
-    auto helmet = material({0.95f, 0.95f, 0.95f, 1}, 0.9f);
-    part(e, "WheelFront", r, MeshBuilder::torus(0.3f, 0.09f, 24, 8), tyre, {0, 0.39f, 0.72f}, {0, 90, 0});
-    part(e, "WheelRear", r, MeshBuilder::torus(0.3f, 0.1f, 24, 8), tyre, {0, 0.39f, -0.68f}, {0, 90, 0});
-    part(e, "Tank", r, MeshBuilder::box({0.34f, 0.26f, 0.6f}), body, {0, 0.85f, 0.18f}, {-8, 0, 0});
-    part(e, "Seat", r, MeshBuilder::box({0.3f, 0.12f, 0.55f}), tyre, {0, 0.86f, -0.35f});
-    part(e, "Fairing", r, MeshBuilder::box({0.4f, 0.35f, 0.3f}), body, {0, 0.95f, 0.55f}, {-25, 0, 0});
-    part(e, "Engine", r, MeshBuilder::box({0.3f, 0.3f, 0.45f}), metal, {0, 0.55f, 0.0f});
-    part(e, "Fork", r, MeshBuilder::cylinder(0.03f, 0.7f, 10), metal, {0, 0.68f, 0.62f}, {-25, 0, 0});
-    part(e, "Exhaust", r, MeshBuilder::cylinder(0.05f, 0.6f, 12), metal, {0.16f, 0.45f, -0.4f}, {80, 0, 0});
-    part(e, "Body", r, MeshBuilder::box({0.36f, 0.5f, 0.3f}), suit, {0, 1.25f, -0.2f}, {-30, 0, 0});
-    part(e, "Helmet", r, MeshBuilder::sphere(0.15f, 16, 10), helmet, {0, 1.55f, 0.02f});
-    part(e, "ArmL", r, MeshBuilder::cylinder(0.05f, 0.5f, 8), suit, {-0.2f, 1.22f, 0.2f}, {60, 0, 0});
-    part(e, "ArmR", r, MeshBuilder::cylinder(0.05f, 0.5f, 8), suit, {0.2f, 1.22f, 0.2f}, {60, 0, 0});
+    BikeLook::dress(e, BikeLookParts{r, r, r, r, r, r});
     auto& brake = e.createObject("BrakeLight", r);
-    brake.transform().setLocalPosition({0, 0.9f, -0.7f});
+    brake.transform().setLocalPosition({0, BikeLook::kGroundY + 0.9f, -0.7f});
     brake.transform().setLocalRotation(euler(0, 180, 0));
     Light& bl = brake.addComponent<Light>();
     bl.type = LightType::Spot;
@@ -73,7 +46,7 @@ inline GameObject& bike(Engine& e) {
     bl.range = 4.0f;
     bl.spotAngle = 70.0f;
     GameObject& smoke = e.createObject("TyreSmoke", r);
-    smoke.transform().setLocalPosition({0, 0.1f, -0.8f});
+    smoke.transform().setLocalPosition({0, BikeLook::kGroundY + 0.1f, -0.8f});
     ParticleSystem& ps = smoke.addComponent<ParticleSystem>();
     ps.rate = 25.0f;
     ps.startSpeed = 0.8f;
@@ -103,7 +76,7 @@ inline Vec3 alongRoad(const std::vector<Vec3>& path, float metres) {
 inline void build(Engine& e) {
     auto grass = material({0.32f, 0.52f, 0.22f, 1}, 0.02f);
     auto roadMat = material({1, 1, 1, 1}, 0.1f);
-    roadMat->texture = checkerTexture();
+    roadMat->texture = RoadTexture::asphalt();
     // Flat ground only receives shadows; as a caster it would fill the whole shadow map.
     part(e, "Ground", nullptr, MeshBuilder::plane(800, 800, 1), grass, {0, 0, 0})
         .getComponent<MeshRenderer>()->castShadows = false;
@@ -134,7 +107,7 @@ inline void build(Engine& e) {
     s.intensity = 1.0f;
 
     GameObject& b = bike(e);
-    b.transform().setPosition(path[20] + Vec3(-1.5f, 0, 0));
+    b.transform().setPosition(path[20] + Vec3(-1.5f, -BikeLook::kGroundY, 0));
 
     GameObject& cam = e.createObject("Camera");
     cam.setTag("MainCamera");

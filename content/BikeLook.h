@@ -1,0 +1,116 @@
+#pragma once
+// What a bike and its rider look like: a sports bike and a crouched rider made of render
+// primitives, hung on the parts that move (body, handlebar, wheels, rider) so lean, steer,
+// spin and the thrown rider all show. The lights that glow on the road are the effects kit's. Positions are written in the bike's own frame (as the
+// bike description places its parts) and turned into each part's local frame here.
+//
+// Header-only on purpose: the render test scene dresses its stand-alone bike with the same
+// look and links only the render library.
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace skid {
+
+struct BikeLookParts {
+    Transform* root = nullptr;       // the bike's frame
+    Transform* mainBody = nullptr;   // frame, tank, engine, seat
+    Transform* bikeSteer = nullptr;  // fork, handlebar, headlight
+    Transform* wheelFront = nullptr;
+    Transform* wheelBack = nullptr;
+    Transform* bikerMan = nullptr;   // the rider
+};
+
+struct BikeColours {
+    Vec4 body{0.86f, 0.10f, 0.08f, 1.0f};
+    Vec4 stripe{0.96f, 0.96f, 0.96f, 1.0f};
+    Vec4 suit{0.10f, 0.22f, 0.70f, 1.0f};
+    Vec4 helmet{0.97f, 0.82f, 0.12f, 1.0f};
+};
+
+class BikeLook {
+public:
+    // Ground under the wheels, in the bike frame of the shipped bikes: axle height minus radius
+    // minus half the suspension travel. Stand-alone bikes are lifted by this much.
+    static constexpr float kGroundY = -1.0f;
+
+    static void dress(Engine& e, const BikeLookParts& p, const BikeColours& c = {}) {
+        auto tyre = material({0.05f, 0.05f, 0.06f, 1}, 0.05f);
+        auto body = material(c.body, 0.85f);
+        auto stripe = material(c.stripe, 0.6f);
+        auto metal = material({0.72f, 0.74f, 0.78f, 1}, 0.9f);
+        auto dark = material({0.14f, 0.14f, 0.16f, 1}, 0.4f);
+        auto suit = material(c.suit, 0.35f);
+        auto helmet = material(c.helmet, 0.9f);
+        auto visor = material({0.05f, 0.07f, 0.10f, 1}, 1.0f);
+        auto lamp = material({1, 1, 0.9f, 1}, 0.2f);
+        lamp->emissive = {1.2f, 1.15f, 1.0f};
+        auto tail = material({0.9f, 0.05f, 0.04f, 1}, 0.2f);
+        tail->emissive = {0.9f, 0.05f, 0.02f};
+
+        for (Transform* w : {p.wheelFront, p.wheelBack}) {
+            const Vec3 at = p.root->inverseTransformPoint(w->position());
+            put(e, "Tyre", *p.root, *w, MeshBuilder::torus(0.235f, 0.075f, 28, 10), tyre, at, {0, 90, 0});
+            put(e, "Rim", *p.root, *w, MeshBuilder::cylinder(0.17f, 0.05f, 20), metal, at, {0, 0, 90});
+            put(e, "Disc", *p.root, *w, MeshBuilder::cylinder(0.12f, 0.07f, 16), dark, at, {0, 0, 90});
+        }
+        Transform& m = *p.mainBody;
+        put(e, "Engine", *p.root, m, MeshBuilder::box({0.32f, 0.32f, 0.5f}), dark, {0, -0.52f, 0.32f});
+        put(e, "Frame", *p.root, m, MeshBuilder::box({0.30f, 0.10f, 0.9f}), metal, {0, -0.30f, 0.40f}, {-12, 0, 0});
+        put(e, "Tank", *p.root, m, MeshBuilder::box({0.38f, 0.26f, 0.55f}), body, {0, -0.12f, 0.50f}, {-8, 0, 0});
+        put(e, "Stripe", *p.root, m, MeshBuilder::box({0.08f, 0.27f, 0.56f}), stripe, {0, -0.115f, 0.50f}, {-8, 0, 0});
+        put(e, "Seat", *p.root, m, MeshBuilder::box({0.30f, 0.09f, 0.45f}), dark, {0, -0.16f, 0.02f});
+        put(e, "Tail", *p.root, m, MeshBuilder::box({0.28f, 0.16f, 0.50f}), body, {0, -0.10f, -0.38f}, {14, 0, 0});
+        put(e, "TailLight", *p.root, m, MeshBuilder::box({0.16f, 0.06f, 0.04f}), tail, {0, -0.06f, -0.64f}, {14, 0, 0});
+        put(e, "Fairing", *p.root, m, MeshBuilder::box({0.46f, 0.42f, 0.36f}), body, {0, -0.22f, 0.92f}, {-28, 0, 0});
+        put(e, "Belly", *p.root, m, MeshBuilder::box({0.36f, 0.20f, 0.60f}), body, {0, -0.62f, 0.45f}, {6, 0, 0});
+        put(e, "Screen", *p.root, m, MeshBuilder::box({0.30f, 0.03f, 0.24f}), visor, {0, 0.02f, 1.02f}, {-55, 0, 0});
+        put(e, "Exhaust", *p.root, m, MeshBuilder::cylinder(0.06f, 0.55f, 12), metal, {0.18f, -0.55f, -0.30f}, {-75, 0, 0});
+        for (float side : {-1.0f, 1.0f})
+            put(e, "Swingarm", *p.root, m, MeshBuilder::box({0.05f, 0.07f, 0.72f}), metal, {side * 0.11f, -0.6f, -0.05f});
+
+        Transform& s = *p.bikeSteer;
+        for (float side : {-1.0f, 1.0f})
+            put(e, "Fork", *p.root, s, MeshBuilder::cylinder(0.028f, 0.62f, 10), metal, {side * 0.1f, -0.32f, 1.03f},
+                {-16, 0, 0});
+        put(e, "Bar", *p.root, s, MeshBuilder::cylinder(0.02f, 0.62f, 8), dark, {0, -0.02f, 0.86f}, {0, 0, 90});
+        put(e, "Headlight", *p.root, s, MeshBuilder::sphere(0.07f, 12, 8), lamp, {0, -0.14f, 1.12f});
+
+        Transform& r = *p.bikerMan;
+        put(e, "Torso", *p.root, r, MeshBuilder::box({0.38f, 0.56f, 0.26f}), suit, {0, 0.20f, 0.12f}, {50, 0, 0});
+        put(e, "Back", *p.root, r, MeshBuilder::box({0.30f, 0.40f, 0.08f}), stripe, {0, 0.26f, 0.0f}, {50, 0, 0});
+        put(e, "Helmet", *p.root, r, MeshBuilder::sphere(0.16f, 16, 12), helmet, {0, 0.45f, 0.48f});
+        put(e, "Visor", *p.root, r, MeshBuilder::box({0.22f, 0.09f, 0.06f}), visor, {0, 0.45f, 0.63f}, {-10, 0, 0});
+        for (float side : {-1.0f, 1.0f}) {
+            put(e, "Arm", *p.root, r, MeshBuilder::cylinder(0.05f, 0.5f, 8), suit, {side * 0.22f, 0.18f, 0.55f}, {-70, 0, 0});
+            put(e, "Glove", *p.root, r, MeshBuilder::sphere(0.055f, 8, 6), dark, {side * 0.27f, 0.12f, 0.76f});
+            put(e, "Thigh", *p.root, r, MeshBuilder::box({0.15f, 0.15f, 0.46f}), suit, {side * 0.2f, -0.06f, 0.16f},
+                {10, side * 6.0f, 0});
+            put(e, "Shin", *p.root, r, MeshBuilder::box({0.12f, 0.42f, 0.13f}), dark, {side * 0.22f, -0.30f, 0.30f},
+                {35, 0, 0});
+        }
+    }
+
+    static std::shared_ptr<Material> material(const Vec4& c, float specular) {
+        auto mat = std::make_shared<Material>();
+        mat->color = c;
+        mat->specular = specular;
+        return mat;
+    }
+
+private:
+    // A primitive at `bikeFrame` (position and rotation in the bike's frame) under `parent`.
+    static void put(Engine& e, const char* name, const Transform& root, Transform& parent, Mesh mesh,
+                    std::shared_ptr<Material> mat, const Vec3& bikeFrame, const Vec3& eulerDeg = Vec3(0.0f)) {
+        GameObject& o = e.createObject(name, &parent);
+        const Vec3 world = root.transformPoint(bikeFrame);
+        o.transform().setLocalPosition(parent.inverseTransformPoint(world));
+        o.transform().setRotation(root.rotation() * euler(eulerDeg));
+        o.addComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(mat));
+    }
+};
+
+} // namespace skid

@@ -1,0 +1,22 @@
+#pragma once
+// What the app hands to the scene builders: where the data is, the shared sound clips, and
+// the choices of the command line that shape a scene.
+#include <string>
+
+namespace skid {
+
+class SoundBank;
+
+struct GameContext {
+    std::string assetsDir;        // assets/ (data files under assetsDir + "/data")
+    std::string fontDir;          // the build's copy of the UI fonts
+    SoundBank* sounds = nullptr;  // the game's clips, made once at start-up
+    bool headless = false;        // no window: nothing is drawn, no sound device
+    bool autopilot = false;       // the player's bike is ridden by a computer rider
+    int track = 0;                // practice ride: which track file (sorted by name)
+    bool reversed = false;        // practice ride: ridden towards lower node indices
+    int bike = 0;
+    unsigned seed = 1;
+};
+
+} // namespace skid

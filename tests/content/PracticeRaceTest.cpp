@@ -1,0 +1,110 @@
+// Whole practice races with the autopilot on every shipped track, forward and, where the
+// track serves it, reversed: the player and three computer riders start at the start node
+// and every one of them must reach the end node. The per-skill figures are printed so a
+// change in the riders' driving shows in the log; more seeds run in the benchmarks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "content/TrackLoader.h"
+#include "SceneRig.h"
+
+namespace skid {
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;  // a phone at 30 frames a second; physics keeps its 50 Hz
+constexpr double kRaceCap = 420.0;  // s of game time: the longest track takes about half of that
+
+struct RiderResult {
+    std::string name;
+    bool isPlayer = false;
+    double time = 0.0;  // s from the start to the end node, 0 = never arrived
+    int resets = 0;
+};
+
+std::vector<RiderResult> race(int track, bool reversed, unsigned seed) {
+    GameContext context;
+    context.autopilot = true;
+    context.track = track;
+    context.reversed = reversed;
+    context.seed = seed;
+    test::SceneRig rig(context);
+    std::vector<RiderResult> out;
+    if (!rig.load("Practice") || !rig.status()) return out;
+    rig.engine.run(1, kFrame);
+    for (const RiderStatus& r : rig.status()->riders()) out.push_back({r.name, r.isPlayer, 0.0, 0});
+    while (!rig.status()->allFinished() && rig.engine.time().timeSinceLevelLoad() < kRaceCap) {
+        rig.engine.run(15, kFrame);
+        const auto now = rig.status()->riders();
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i].finished && out[i].time == 0.0) out[i].time = rig.engine.time().timeSinceLevelLoad();
+    }
+    const auto last = rig.status()->riders();
+    for (size_t i = 0; i < last.size(); ++i) out[i].resets = last[i].resets;
+    return out;
+}
+
+struct Leg {
+    int track;
+    std::string name;
+    bool reversed;
+};
+
+std::vector<Leg> legs() {
+    GameContext c;
+    c.assetsDir = SKID_ASSETS_DIR;
+    std::vector<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(SKID_ASSETS_DIR) + "/data/tracks"))
+        if (f.path().extension() == ".json") files.push_back(f.path().string());
+    std::sort(files.begin(), files.end());
+    std::vector<Leg> out;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const auto t = TrackLoader::loadFile(files[i]);
+        if (!t.ok()) continue;
+        out.push_back({static_cast<int>(i), t.value().name, false});
+        if (t.value().reversible) out.push_back({static_cast<int>(i), t.value().name, true});
+    }
+    return out;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+TEST(PracticeRace, EveryRiderReachesTheEndOnEveryTrack) {
+    // Each ride gets its own seed (grid order and nudges); the benchmark runs more of them.
+    unsigned nextSeed = 1;
+    // Skill of each rider by name: the player drives with the middle row.
+    const std::map<std::string, int> skill{{"Player", 2}, {"Marla", 1}, {"Dex", 2}, {"Yuki", 3}};
+    const std::vector<Leg> all = legs();
+    ASSERT_GE(all.size(), 4u) << "three race tracks, the test loop and at least one reversed ride";
+    for (const Leg& leg : all) {
+        std::map<int, std::vector<double>> times;
+        std::map<int, int> resets, stuck, rides;
+        for (unsigned seed : {nextSeed++}) {
+            const std::vector<RiderResult> riders = race(leg.track, leg.reversed, seed);
+            ASSERT_EQ(riders.size(), 4u) << leg.name;
+            for (const RiderResult& r : riders) {
+                const int k = skill.count(r.name) ? skill.at(r.name) : 0;
+                EXPECT_GT(r.time, 0.0) << r.name << " never reached the end of " << leg.name
+                                       << (leg.reversed ? " reversed" : "") << ", seed " << seed;
+                if (r.time > 0.0) times[k].push_back(r.time);
+                else ++stuck[k];
+                resets[k] += r.resets;
+                ++rides[k];
+            }
+        }
+        for (const auto& [k, t] : times)
+            std::printf("[ figures  ] %s%s skill %d: median %.1f s, resets per rider and race %.1f, stuck %d\n",
+                        leg.name.c_str(), leg.reversed ? " reversed" : "", k, median(t),
+                        static_cast<double>(resets[k]) / rides[k], stuck[k]);
+    }
+}
+
+} // namespace
+} // namespace skid

@@ -1,0 +1,156 @@
+// The real scenes, loaded headless the way the app loads them, ridden for ten seconds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/LoopAutopilot.h"
+#include "frontend/SavedRecord.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiPointerEvents.h"
+#include "vehicle/BikeControl.h"
+#include "SceneRig.h"
+
+namespace skid {
+namespace {
+
+bool logged(Engine& e, const std::string& start) {
+    for (const LogLine& l : e.log().lines())
+        if (l.text.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+struct RideCase {
+    const char* scene;
+    bool autopilot;
+    int track;
+    bool reversed;
+    size_t riders;
+    const char* expectedError;  // start of a logged error line, or "" for none
+};
+
+class SceneRide : public ::testing::TestWithParam<RideCase> {};
+
+// Ten seconds in, the player's bike has gone a good way along the road, the chase camera is
+// close behind it, and the ride's status lists every rider on the path it should be on.
+TEST_P(SceneRide, BuildsAndRidesTenSeconds) {
+    const RideCase& c = GetParam();
+    GameContext context;
+    context.autopilot = c.autopilot;
+    context.track = c.track;
+    context.reversed = c.reversed;
+    test::SceneRig rig(context);
+    ASSERT_TRUE(rig.load(c.scene));
+    if (!c.autopilot) rig.keys->setAxis("Vertical", 1.0f);  // full throttle on the keys
+    rig.seconds(0.5f);
+    RideStatus* status = rig.status();
+    ASSERT_NE(status, nullptr) << "no RideStatus object";
+    const std::vector<RiderStatus> riders = status->riders();
+    ASSERT_EQ(riders.size(), c.riders);
+    EXPECT_TRUE(riders.front().isPlayer);
+    GameObject* player = rig.engine.find(riders.front().name);
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->transform().findDeep("BrakeLightLeft"), nullptr) << "the effects kit was not fitted";
+    const Vec3 start = player->transform().position();
+    const int startIndex = riders.front().currentIndex;
+
+    rig.seconds(10.0f);
+    const Vec3 end = player->transform().position();
+    EXPECT_TRUE(isFinite(end));
+    EXPECT_GT(glm::length(end - start), 60.0f) << "the player's bike barely moved";
+    EXPECT_GT(std::abs(status->riders().front().currentIndex - startIndex), 4) << "no nodes passed";
+    Camera* cam = Renderer::mainCamera(rig.engine);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_LT(glm::length(cam->transform().position() - end), 12.0f) << "the camera lost the bike";
+    for (const RiderStatus& r : status->riders()) {
+        const GameObject* o = rig.engine.find(r.name);
+        ASSERT_NE(o, nullptr) << r.name;
+        EXPECT_GT(o->transform().position().y, -5.0f) << r.name << " fell through the world";
+    }
+    EXPECT_FALSE(status->playerRaceTime().has_value()) << "nobody finishes a track in ten seconds";
+    if (*c.expectedError) {
+        EXPECT_TRUE(logged(rig.engine, c.expectedError)) << c.expectedError;
+    }
+    EXPECT_EQ(rig.engine.log().count("Had to increase the current index coz AI was getting spawned again and again "
+                                     "at the same point"),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SceneRide,
+    ::testing::Values(RideCase{"Test_Ride", false, 0, false, 1, ""}, RideCase{"Test_Ride", true, 0, false, 1, ""},
+                      RideCase{"Practice", false, 0, false, 4, ""}, RideCase{"Practice", true, 2, true, 4, ""},
+                      RideCase{"Practice", true, 99, false, 4, "Practice: there is no track 99"},
+                      RideCase{"Practice", true, 1, true, 4, "Practice: Forest Loop is not ridden reversed"}),
+    [](const ::testing::TestParamInfo<RideCase>& param) {
+        const RideCase& c = param.param;
+        return std::string(c.scene) + (c.autopilot ? "_Autopilot" : "_Keys") + "_Track" + std::to_string(c.track) +
+               (c.reversed ? "_Reversed" : "");
+    });
+
+// The touch buttons drive the bike as the keys do: throttle held, the bike goes.
+TEST(SceneUse, TouchThrottleMovesTheTestBike) {
+    test::SceneRig rig;
+    ASSERT_TRUE(rig.load("Test_Ride"));
+    rig.seconds(0.2f);
+    GameObject* button = rig.engine.find("Throttle");
+    ASSERT_NE(button, nullptr);
+    auto* pointer = button->getComponent<UiPointerEvents>();
+    ASSERT_NE(pointer, nullptr);
+    GameObject* bike = rig.engine.find("Bike");
+    ASSERT_NE(bike, nullptr);
+    const Vec3 start = bike->transform().position();
+    pointer->pointerDown(UiPointer{});
+    rig.seconds(5.0f);
+    EXPECT_GT(bike->getComponent<BikeControl>()->speed, 20.0f);
+    pointer->pointerUp(UiPointer{});
+    EXPECT_GT(glm::length(bike->transform().position() - start), 20.0f);
+}
+
+// Unattended runs need a ride that never ends: the autopilot starts its next lap of the
+// test loop as soon as it finishes one, and the ride's status remembers the first.
+TEST(SceneUse, AutopilotLapsTheTestLoopAgainAndAgain) {
+    GameContext context;
+    context.autopilot = true;
+    test::SceneRig rig(context);
+    ASSERT_TRUE(rig.load("Test_Ride"));
+    rig.seconds(0.5f);
+    auto* loop = rig.engine.find("Bike")->getComponent<LoopAutopilot>();
+    ASSERT_NE(loop, nullptr);
+    for (int s = 0; s < 240 && loop->laps() < 2; ++s) rig.seconds(1.0f, 1.0f / 30.0f);
+    EXPECT_GE(loop->laps(), 2);
+    const RiderStatus bike = rig.status()->riders().front();
+    EXPECT_TRUE(bike.finished);
+    EXPECT_LT(bike.currentIndex, 40) << "a new lap starts from the start node";
+    EXPECT_TRUE(rig.status()->playerRaceTime().has_value());
+}
+
+// A bare engine (physics only: no input, UI, sound or renderer) builds the same rides.
+TEST(SceneUse, RidesBuildOnAnEngineWithPhysicsOnly) {
+    for (const char* scene : {"Test_Ride", "Practice"}) {
+        Engine engine;
+        engine.log().setEcho(false);
+        engine.addSystem<PhysicsWorld>();
+        GameContext context;
+        context.assetsDir = SKID_ASSETS_DIR;
+        context.autopilot = true;
+        registerScenes(engine, context);
+        ASSERT_TRUE(engine.loadScene(scene)) << scene;
+        engine.run(120);
+        EXPECT_NE(engine.find("RideStatus"), nullptr) << scene;
+        EXPECT_EQ(engine.find("Canvas"), nullptr) << scene << ": no UI system, no dashboard";
+    }
+}
+
+// The menu scene gives the first-run coins once; the race scene loads (empty for now).
+TEST(SceneUse, MenuGrantsFirstRunCoinsOnce) {
+    test::SceneRig rig;
+    ASSERT_TRUE(rig.load("Main_Menu"));
+    PrefsStore& prefs = *rig.engine.system<PrefsStore>();
+    EXPECT_EQ(prefs.readInt(SavedRecord::Money), SavedRecord::firstRunCoins);
+    ASSERT_TRUE(rig.engine.loadScene("Main_Menu"));
+    EXPECT_EQ(prefs.readInt(SavedRecord::Money), SavedRecord::firstRunCoins);
+    EXPECT_TRUE(rig.engine.loadScene("Main_Game"));
+}
+
+} // namespace
+} // namespace skid

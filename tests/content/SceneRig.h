@@ -1,0 +1,70 @@
+#pragma once
+// An engine wired the way the app wires it (saved record, input, UI, physics, audio,
+// renderer, in that order) with the game's scenes registered, for loading a real scene.
+#include <memory>
+#include <string>
+
+#include "content/GameContext.h"
+#include "content/RideStatus.h"
+#include "content/Scenes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace skid::test {
+
+struct SceneRig {
+    explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720)
+        : context(std::move(c)) {
+        context.sounds = &sounds;
+        engine.log().setEcho(false);
+        engine.log().startCapture();
+        if (context.assetsDir.empty()) context.assetsDir = SKID_ASSETS_DIR;
+        context.headless = mode == RenderMode::Headless;
+        engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
+        auto backend = std::make_unique<ScriptedInput>();
+        keys = backend.get();
+        engine.addSystem<Input>(std::move(backend));
+        ui = &engine.addSystem<UiSystem>();
+        (void)ui->loadFonts(SKID_TEST_FONT_DIR);
+        engine.addSystem<PhysicsWorld>();
+        engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
+        RendererSettings rs;
+        rs.mode = mode;
+        rs.window.width = width;
+        rs.window.height = height;
+        rs.window.vsync = false;
+        renderer = &engine.addSystem<Renderer>(rs);
+        started = renderer->start();
+        if (started.ok()) renderer->addOverlay(ui);
+    }
+    ~SceneRig() {
+        if (renderer) renderer->removeOverlay(ui);
+    }
+
+    bool load(const std::string& scene) {
+        registerScenes(engine, context);
+        return engine.loadScene(scene);
+    }
+    RideStatus* status() const {
+        GameObject* o = engine.find("RideStatus");
+        return o ? o->getComponent<RideStatus>() : nullptr;
+    }
+    void seconds(float s, float dt = 1.0f / 60.0f) { engine.run(static_cast<int>(s / dt + 0.5f), dt); }
+
+    SoundBank sounds;  // before the engine: the bikes' sources hold its clips
+    GameContext context;
+    Engine engine;
+    ScriptedInput* keys = nullptr;
+    UiSystem* ui = nullptr;
+    Renderer* renderer = nullptr;
+    Status started;
+};
+
+} // namespace skid::test
