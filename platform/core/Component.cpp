@@ -29,11 +29,17 @@ void Component::runCreated() {
     onCreated();
 }
 
+void Component::markHookUnused(uint8_t hook) {
+    unusedHooks_ |= hook;
+    owner_->engine().structureChanged();
+}
+
 // Brings onEnable/onDisable in line with the current active-and-enabled state.
 void Component::refreshEnabledState() {
     const bool shouldBe = isActiveAndEnabled();
     if (shouldBe && !enableNotified_) {
         enableNotified_ = true;
+        if (!started_) owner_->engine().startsPending_ = true;
         onEnable();
     } else if (!shouldBe && enableNotified_) {
         enableNotified_ = false;
@@ -53,12 +59,15 @@ void Component::runDestroy() {
     cancelInvokes();
     const bool wasCreated = created_;
     destroyed_ = true;
+    owner_->engine().structureChanged();
+    if (ownsTimers_) owner_->engine().forgetTimerOwner(*this);
     if (wasCreated) onDestroy();
 }
 
 SequenceId Component::startSequence(Task task) {
     if (!task.valid() || !isActiveAndEnabled()) return 0;
     task.setClock(engine().sequenceClock());
+    engine().rememberTimerOwner(*this);
     const SequenceId id = nextSequenceId_++;
     sequences_.push_back(Sequence{id, std::move(task)});
     // Run the body up to its first co_await now. Look the task up again afterwards: the
@@ -92,6 +101,7 @@ bool Component::sequenceRunning(SequenceId id) const {
 void Component::invoke(std::function<void()> fn, float seconds) {
     if (!isActiveAndEnabled()) return;
     const Time& t = engine().time();
+    engine().rememberTimerOwner(*this);
     invokes_.push_back(DelayedCall{t.time + static_cast<double>(seconds), t.frameCount + 1, std::move(fn)});
 }
 

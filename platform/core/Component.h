@@ -60,9 +60,12 @@ protected:
     virtual void onCreated() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The base versions of the three loop hooks note that the component does not override
+    // them, so the loop stops calling them: a scene holds thousands of components (colliders,
+    // meshes, path nodes) and only a few dozen do per-frame work. Overrides never call these.
+    virtual void fixedUpdate() { markHookUnused(kFixedHook); }
+    virtual void update() { markHookUnused(kUpdateHook); }
+    virtual void lateUpdate() { markHookUnused(kLateHook); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -87,6 +90,10 @@ private:
         std::function<void()> fn;
     };
 
+    static constexpr uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+    void markHookUnused(uint8_t hook);
+    bool usesHook(uint8_t hook) const { return (unusedHooks_ & hook) == 0; }
+
     // Engine-side lifecycle helpers.
     void runCreated();
     void refreshEnabledState();
@@ -100,6 +107,8 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // onEnable ran without a matching onDisable
     bool destroyed_ = false;
+    bool ownsTimers_ = false;  // listed with the engine as an owner of sequences or delayed calls
+    uint8_t unusedHooks_ = 0;
     std::vector<Sequence> sequences_;
     std::vector<DelayedCall> invokes_;
     SequenceId nextSequenceId_ = 1;

@@ -32,6 +32,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     o.staged_ = async_ && async_->started;
+    unconstructed_.push_back(&o);
     // Construction waits for the next flush, so fields set after addComponent are seen by
     // onCreated.
     if (parent) o.transform().setParent(parent, false);
@@ -53,10 +54,13 @@ void Engine::keepAcrossLoads(GameObject& object) {
 
 void Engine::flushLifecycle() {
     ++flushDepth_;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.constructed_ && !o.destroyed_ && !o.staged_) o.construct();
+    // Construction may create more objects; they join the list and wait for the next flush
+    // only if this pass has already gone by them.
+    for (size_t i = 0; i < unconstructed_.size(); ++i) {
+        GameObject* o = unconstructed_[i];
+        if (!o->constructed_ && !o->destroyed_ && !o->staged_) o->construct();
     }
+    std::erase_if(unconstructed_, [](const GameObject* o) { return o->constructed_ || o->destroyed_; });
     --flushDepth_;
     if (!inFrame_ && flushDepth_ == 0 && !building_) collectDestroyed();
 }
@@ -104,6 +108,44 @@ void Engine::forEachLiveComponent(Fn&& fn) {
     }
 }
 
+void Engine::refreshPhaseLists() {
+    if (phaseVersion_ == structureVersion_) return;
+    static constexpr uint8_t hooks[3] = {Component::kFixedHook, Component::kUpdateHook, Component::kLateHook};
+    for (int p = 0; p < 3; ++p) {
+        std::vector<Component*>& list = phaseLists_[p];
+        list.clear();
+        for (const auto& o : objects_) {
+            if (!o->activeInHierarchy_ || o->staged_ || o->destroyed_) continue;
+            for (const auto& c : o->components_)
+                if (!c->destroyed_ && c->usesHook(hooks[p])) list.push_back(c.get());
+        }
+    }
+    phaseVersion_ = structureVersion_;
+}
+
+template <class Fn>
+void Engine::runPhase(int phase, Fn&& fn) {
+    refreshPhaseLists();
+    // The list stays as it is for the whole phase: objects made by a hook join next frame,
+    // and destroyed ones are only marked until the frame ends.
+    const std::vector<Component*>& list = phaseLists_[phase];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component& c = *list[i];
+        if (c.wantsFrameCalls()) fn(c);
+    }
+}
+
+void Engine::rememberTimerOwner(Component& c) {
+    if (c.ownsTimers_) return;
+    c.ownsTimers_ = true;
+    timerOwners_.push_back(&c);
+}
+
+void Engine::forgetTimerOwner(Component& c) {
+    c.ownsTimers_ = false;
+    std::erase(timerOwners_, &c);
+}
+
 void Engine::runFixedSteps() {
     const double dt = time_.fixedDeltaTime;
     // Steps are counted against the accumulated scaled time, so no rounding builds up.
@@ -112,7 +154,7 @@ void Engine::runFixedSteps() {
         ++time_.fixedStepCount;
         time_.fixedTime = fixedBase_ + static_cast<double>(stepsSinceBase_) * dt;
         time_.inFixedStep = true;
-        forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+        runPhase(0, [](Component& c) { c.fixedUpdate(); });
         flushLifecycle();
         for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -121,6 +163,8 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runStarts() {
+    if (!startsPending_) return;
+    startsPending_ = false;
     const size_t objectCount = objects_.size();
     for (size_t i = 0; i < objectCount; ++i) {
         GameObject& o = *objects_[i];
@@ -139,22 +183,24 @@ void Engine::runStarts() {
 void Engine::runSequences() {
     const double now = time_.time;
     const int64_t frameNo = time_.frameCount;
-    const size_t objectCount = objects_.size();
-    for (size_t i = 0; i < objectCount; ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.activeInHierarchy_ || o.staged_) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
-            if ((c.sequences_.empty() && c.invokes_.empty()) || !c.isActiveAndEnabled()) continue;
-            c.runDue(now, frameNo);
-            if (!o.activeInHierarchy_) break;
-        }
+    // A copy: a resumed sequence may start timers on other components.
+    const std::vector<Component*> owners = timerOwners_;
+    for (Component* c : owners) {
+        if (c->destroyed_ || !c->isActiveAndEnabled()) continue;
+        c->runDue(now, frameNo);
     }
+    std::erase_if(timerOwners_, [](Component* c) {
+        const bool idle = c->sequences_.empty() && c->invokes_.empty();
+        if (idle) c->ownsTimers_ = false;
+        return idle;
+    });
 }
 
 void Engine::collectDestroyed() {
     if (!pendingDestroy_) return;
     pendingDestroy_ = false;
+    structureChanged();
+    std::erase_if(unconstructed_, [](const GameObject* o) { return o->destroyed_; });
     for (auto& o : objects_) {
         std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
@@ -175,11 +221,11 @@ void Engine::frame(float realDt) {
     for (auto& s : systems_) s->beginFrame(*this, realDt);
     runFixedSteps();
     runStarts();
-    forEachLiveComponent([](Component& c) { c.update(); });
+    runPhase(1, [](Component& c) { c.update(); });
     flushLifecycle();
     runSequences();
     flushLifecycle();
-    forEachLiveComponent([](Component& c) { c.lateUpdate(); });
+    runPhase(2, [](Component& c) { c.lateUpdate(); });
     flushLifecycle();
     collectDestroyed();
     for (auto& s : systems_) s->endFrame(*this);
@@ -271,6 +317,7 @@ void Engine::finishLoad() {
     currentScene_ = progress->scene;
     time_.levelLoadTime = time_.time;
     for (auto& o : objects_) o->staged_ = false;
+    structureChanged();
     flushLifecycle();
     progress->progress = 1.0f;
     progress->done = true;

@@ -49,23 +49,19 @@ public:
     GameObject* find(std::string_view name, bool includeInactive = false) const;
     std::vector<GameObject*> findAllNamed(std::string_view name, bool includeInactive = false) const;
     std::vector<GameObject*> findWithTag(std::string_view tag, bool includeInactive = false) const;
+    // Answers come from a cache that is rebuilt only after objects or components were
+    // added, removed, activated or deactivated, so per-frame queries stay cheap.
     template <class T>
     T* findFirst(bool includeInactive = false) const {
-        for (const auto& o : objects_) {
-            if (!visible(*o, includeInactive)) continue;
-            for (const auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        }
-        return nullptr;
+        const std::vector<void*>& items = query<T>(includeInactive);
+        return items.empty() ? nullptr : static_cast<T*>(items.front());
     }
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
+        const std::vector<void*>& items = query<T>(includeInactive);
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (!visible(*o, includeInactive)) continue;
-            for (const auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        }
+        out.reserve(items.size());
+        for (void* p : items) out.push_back(static_cast<T*>(p));
         return out;
     }
     std::vector<GameObject*> rootObjects() const;
@@ -121,11 +117,35 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // Every component of type T of the visible objects, in creation order, as T* in void*.
+    template <class T>
+    const std::vector<void*>& query(bool includeInactive) const {
+        QueryCache& cache = queryCache_[QueryKey{std::type_index(typeid(T)), includeInactive}];
+        if (cache.version != structureVersion_) {
+            cache.items.clear();
+            for (const auto& o : objects_) {
+                if (!visible(*o, includeInactive)) continue;
+                for (const auto& c : o->components_)
+                    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) cache.items.push_back(t);
+            }
+            cache.version = structureVersion_;
+        }
+        return cache.items;
+    }
+    // Objects or components came, went or changed activity: cached query answers are stale.
+    void structureChanged() { ++structureVersion_; }
+
     bool visible(const GameObject& o, bool includeInactive) const {
         return !o.destroyed_ && !o.staged_ && o.constructed_ && (includeInactive || o.activeInHierarchy_);
     }
     template <class Fn>
     void forEachLiveComponent(Fn&& fn);
+    // One loop phase (fixed step, per frame, late) over the components that use its hook.
+    template <class Fn>
+    void runPhase(int phase, Fn&& fn);
+    void refreshPhaseLists();
+    void rememberTimerOwner(Component& c);
+    void forgetTimerOwner(Component& c);
     void runFixedSteps();
     void runStarts();
     void runSequences();
@@ -158,6 +178,27 @@ private:
         bool started = false;
     };
     std::unique_ptr<AsyncLoad> async_;
+
+    struct QueryKey {
+        std::type_index type;
+        bool includeInactive;
+        bool operator==(const QueryKey&) const = default;
+    };
+    struct QueryKeyHash {
+        size_t operator()(const QueryKey& k) const { return k.type.hash_code() * 2 + (k.includeInactive ? 1 : 0); }
+    };
+    struct QueryCache {
+        uint64_t version = ~uint64_t{0};
+        std::vector<void*> items;
+    };
+    uint64_t structureVersion_ = 0;
+    // Components that use each loop hook, in creation order; rebuilt after structure changes.
+    std::vector<Component*> phaseLists_[3];
+    uint64_t phaseVersion_ = ~uint64_t{0};
+    bool startsPending_ = false;                // some component still waits for onStart
+    std::vector<Component*> timerOwners_;       // components with sequences or delayed calls
+    std::vector<GameObject*> unconstructed_;    // created, waiting for the next flush
+    mutable std::unordered_map<QueryKey, QueryCache, QueryKeyHash> queryCache_;
 };
 
 } // namespace skid

@@ -20,6 +20,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    engine_.structureChanged();
     // On a live, active object a new component starts at once; otherwise it waits for
     // the object's construction or activation.
     if (constructed_ && activeInHierarchy_) {
@@ -51,6 +52,7 @@ void GameObject::refreshActive() {
     const bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
     if (changed) {
+        engine_.structureChanged();
         // Index loop: a hook may add components to this object.
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
@@ -66,6 +68,7 @@ void GameObject::refreshActive() {
 void GameObject::construct() {
     if (constructed_ || destroyed_) return;
     constructed_ = true;
+    engine_.structureChanged();
     const Transform* p = transform_.parent();
     // A child built under an unconstructed parent waits for that parent.
     if (p && !p->gameObject().constructed_) {
@@ -82,6 +85,7 @@ void GameObject::runDestroy() {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->runDestroy();
     destroyed_ = true;
     activeInHierarchy_ = false;
+    engine_.structureChanged();
 }
 
 } // namespace skid

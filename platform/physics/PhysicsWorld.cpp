@@ -16,7 +16,12 @@ namespace physics_detail {
 Rigidbody* rawAttached(const Collider& c) { return PhysicsWorld::Impl::attachedOf(c); }
 } // namespace physics_detail
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+    // A track holds thousands of static pieces and triggers; only moving bodies need their
+    // bounds refreshed each step.
+    impl_->world.setForceUpdateAllAabbs(false);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world; any that did not are cut loose here.

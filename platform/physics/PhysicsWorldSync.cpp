@@ -64,6 +64,9 @@ void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object_->setCollisionFlags(flags);
+    // Asleep, Bullet leaves its bounds alone each step; pushTransforms() refreshes them when
+    // game code moves the piece. Pairs with moving bodies are still found.
+    c.object_->setActivationState(ISLAND_SLEEPING);
     const Transform& t = c.transform();
     c.object_->setWorldTransform(toBt(t.position() + t.rotation() * (c.shapeCenter() * scale), t.rotation()));
     world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
