@@ -30,9 +30,14 @@ void PhysicsWorld::Impl::dismantle(Rigidbody& body) {
 void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
     // The body a collider belongs to changes only with registrations or a move in the
     // hierarchy (which marks the transform changed), so the parent walk is skipped otherwise.
+    const Collider::ShapeKey key = c.shapeKey();
+    // Nothing moved, nothing re-registered and the shape is as built: the common case for the
+    // thousands of static pieces of a track, so it must not walk the hierarchy.
+    if (!resolve && !c.transform().hasChanged && c.shape_ && key == c.builtKey_ && c.isTrigger == c.builtTrigger_ &&
+        (c.object_ || (c.attached_ && !c.isTrigger)))
+        return;
     Rigidbody* want = (resolve || c.transform().hasChanged || !c.shape_) ? resolveBody(c) : c.attached_;
     const Vec3 scale = c.transform().lossyScale();
-    const Collider::ShapeKey key = c.shapeKey();
     const bool shapeChanged = !c.shape_ || key != c.builtKey_ || scale != c.builtScale_;
     const bool changed = shapeChanged || c.isTrigger != c.builtTrigger_ || want != c.attached_ ||
                          (!c.object_ && (c.isTrigger || !want) && c.shape_);

@@ -80,9 +80,23 @@ void ParticleSystem::simulate(float dt) {
 
 void ParticleSystem::update() { simulate(engine().time().deltaTime()); }
 
-void ParticleSystem::lateUpdate() { rebuildMesh(); }
+void ParticleSystem::lateUpdate() {
+    // Without GL nobody draws the quads, so they wait until someone asks for them.
+    const Renderer* renderer = engine().system<Renderer>();
+    if (renderer && !renderer->hasGl()) {
+        meshStale_ = true;
+        return;
+    }
+    rebuildMesh();
+}
+
+const std::shared_ptr<Mesh>& ParticleSystem::mesh() {
+    if (meshStale_) rebuildMesh();
+    return mesh_;
+}
 
 void ParticleSystem::rebuildMesh() {
+    meshStale_ = false;
     // Quads face the camera: its right and up, taken into this object's space.
     Vec3 right(1, 0, 0), up(0, 1, 0);
     if (const Camera* cam = Renderer::mainCamera(engine())) {

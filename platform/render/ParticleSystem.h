@@ -33,7 +33,8 @@ public:
     void emit(int count);
     void clear();
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    // The quads of the live particles. Headless they are built only when asked for here.
+    const std::shared_ptr<Mesh>& mesh();
     // Advances the particles by dt (update() does this with the frame's dt).
     void simulate(float dt);
 
@@ -52,6 +53,7 @@ private:
 
     std::vector<Particle> particles_;
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
+    bool meshStale_ = false;
     std::minstd_rand rng_;
     float pending_ = 0.0f;  // fractional particles carried to the next frame
 };
