@@ -33,7 +33,7 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
         return;
     }
     UiSystem& ui = engine.addSystem<UiSystem>();
-    if (const char* fonts = std::getenv("SKID_FONT_DIR")) (void)ui.loadFonts(fonts);
+    (void)ui.loadFonts(SKID_FONT_DIR);
     testscene::build(engine);
     testscene::Dashboard dash = testscene::dashboard(engine, ui);
     engine.run(5);
@@ -74,13 +74,12 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
 
 // The real test ride, lapped by the autopilot: track, dressed bike, chase camera, dashboard,
 // physics and the computer driver, exactly as `skidline --test-ride --autopilot` runs it.
-// Data from $SKID_ASSETS_DIR (default: assets, run from the checkout), fonts from $SKID_FONT_DIR.
 void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
     Engine engine;
     engine.log().setEcho(false);
     engine.addSystem<Input>();
     UiSystem& ui = engine.addSystem<UiSystem>();
-    if (const char* fonts = std::getenv("SKID_FONT_DIR")) (void)ui.loadFonts(fonts);
+    (void)ui.loadFonts(SKID_FONT_DIR);
     engine.addSystem<PhysicsWorld>();
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
     RendererSettings s;
@@ -95,12 +94,11 @@ void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
     }
     renderer.addOverlay(&ui);
     GameContext context;
-    const char* assets = std::getenv("SKID_ASSETS_DIR");
-    context.assetsDir = assets ? assets : "assets";
+    context.assetsDir = SKID_ASSETS_DIR;
     context.autopilot = true;
     registerScenes(engine, context);
     if (!engine.loadScene("Test_Ride") || !engine.find("RideStatus")) {
-        state.SkipWithError("the test ride did not build (is SKID_ASSETS_DIR the assets folder?)");
+        state.SkipWithError("the test ride did not build");
         return;
     }
     engine.run(60);  // the rider gets going, shaders and meshes are on the GPU
