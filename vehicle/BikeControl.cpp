@@ -9,9 +9,9 @@
 // Once per frame: keyboard gears, lean (steer2, MotorRotation), handlebar, wheelie and the
 // roll snap of the rigid body to 0 or 180 degrees.
 //
-// Known limits: the torques are sized for heavy wheels (Weight 1000 kg, I = 45 kg m^2), so
-// with a wheel collider that keeps that inertia the rear wheel spins up far beyond the
-// ground speed and the unbraked front wheel lags behind it; acceleration is tyre-limited.
+// The torques are sized for heavy wheels (Weight 1000 kg, I = 45 kg m^2): the wheel collider
+// keeps that inertia for the tyre's slip only, so a free wheel rolls with the ground and a
+// driven or braked one grips at the peak of its curve (see WheelCollider.cpp).
 #include "vehicle/BikeControl.h"
 
 #include <cmath>
