@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "ai/AI_Movement.h"
-#include "content/JsonReader.h"
+#include "platform/core/JsonReader.h"
 
 namespace skid {
 

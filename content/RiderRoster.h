@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/AI_Bike_Settings.h"
-#include "content/DataError.h"
+#include "platform/core/DataError.h"
 
 namespace skid {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "content/CentreLine.h"
-#include "content/JsonReader.h"
+#include "platform/core/JsonReader.h"
 #include "content/NodePathLayout.h"
 
 namespace skid {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/DataError.h"
+#include "platform/core/DataError.h"
 #include "content/TrackData.h"
 
 namespace skid {

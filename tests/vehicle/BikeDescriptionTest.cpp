@@ -45,14 +45,14 @@ TEST(BikeDescription, BadValuesNameFileFieldAndReason) {
     // A number too large for a double reads as infinity: the one way a file can carry one.
     const nlohmann::json inf = "@inf@";
     const std::vector<Case> cases = {
-        {"mass missing", "/body/mass", nullptr, "body.mass: missing"},
+        {"mass missing", "/body/mass", nullptr, "body.mass: is missing"},
         {"mass zero", "/body/mass", 0, "body.mass: must be greater than 0"},
         {"mass beyond a double", "/body/mass", inf, "(document): not valid JSON"},
         {"mass text", "/body/mass", "heavy", "body.mass: expected a number"},
         {"negative drag", "/body/drag", -1, "body.drag: must not be negative"},
         {"flat box", "/body/colliders/0/size", {1, 0, 1}, "body.colliders[0].size: every edge"},
         {"short vector", "/parts/AxleBack", {0, 1}, "parts.AxleBack: expected an array of 3"},
-        {"part missing", "/parts/bikeSteer", nullptr, "parts.bikeSteer: missing"},
+        {"part missing", "/parts/bikeSteer", nullptr, "parts.bikeSteer: is missing"},
         {"unknown wheel field", "/wheels", {{"Radious", 0.3}}, "wheels.Radious: unknown field"},
         {"zero travel", "/wheels", {{"Distance", 0}}, "wheels.Distance: must be greater than 0"},
         {"setting typo", "/setting", {{"bikePowr", 1}}, "setting.bikePowr: unknown field"},

@@ -7,8 +7,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "content/DataError.h"
+#include "platform/core/DataError.h"
 #include "platform/core/Math.h"
 
 namespace skid {
@@ -46,10 +47,16 @@ public:
     Vec2 vec2(std::string_view key) const;
     Vec3 vec3(std::string_view key) const;
     Vec3 vec3(std::string_view key, Vec3 fallback) const;
+    Vec4 vec4(std::string_view key) const;
 
-    // This node as a value (for array elements).
+    // This node as a value (for array elements and object members).
     float asNumber() const;
     int asInteger() const;
+    bool asBoolean() const;
+    Vec3 asVec3() const;
+    Vec4 asVec4() const;
+    // The member names of this object, sorted (requires an object).
+    std::vector<std::string> keys() const;
 
     std::string fieldPath(std::string_view key) const;
     [[noreturn]] void fail(std::string_view key, std::string reason) const;

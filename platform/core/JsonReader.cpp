@@ -1,4 +1,4 @@
-#include "content/JsonReader.h"
+#include "platform/core/JsonReader.h"
 
 #include <cmath>
 #include <limits>
@@ -84,21 +84,39 @@ std::string JsonReader::text(std::string_view key, std::string fallback) const {
     return has(key) ? text(key) : fallback;
 }
 
-Vec2 JsonReader::vec2(std::string_view key) const {
-    const auto& j = member(key);
-    if (!j.is_array() || j.size() != 2) fail(key, "expected an array of 2 numbers");
-    return Vec2(finiteNumber(j[0], *this, key), finiteNumber(j[1], *this, key));
+namespace {
+
+template <class V, int N>
+V numbers(const nlohmann::json& j, const JsonReader& at, std::string_view key) {
+    if (!j.is_array() || j.size() != N) at.fail(key, "expected an array of " + std::to_string(N) + " numbers");
+    V v;
+    for (int i = 0; i < N; ++i) v[i] = finiteNumber(j[static_cast<size_t>(i)], at, key);
+    return v;
 }
 
-Vec3 JsonReader::vec3(std::string_view key) const {
-    const auto& j = member(key);
-    if (!j.is_array() || j.size() != 3) fail(key, "expected an array of 3 numbers");
-    return Vec3(finiteNumber(j[0], *this, key), finiteNumber(j[1], *this, key), finiteNumber(j[2], *this, key));
-}
+} // namespace
 
+Vec2 JsonReader::vec2(std::string_view key) const { return numbers<Vec2, 2>(member(key), *this, key); }
+Vec3 JsonReader::vec3(std::string_view key) const { return numbers<Vec3, 3>(member(key), *this, key); }
+Vec4 JsonReader::vec4(std::string_view key) const { return numbers<Vec4, 4>(member(key), *this, key); }
 Vec3 JsonReader::vec3(std::string_view key, Vec3 fallback) const { return has(key) ? vec3(key) : fallback; }
 
 float JsonReader::asNumber() const { return finiteNumber(node_, *this, {}); }
 int JsonReader::asInteger() const { return wholeNumber(node_, *this, {}); }
+
+bool JsonReader::asBoolean() const {
+    if (!node_.is_boolean()) failHere("expected true or false, found " + describe(node_));
+    return node_.get<bool>();
+}
+
+Vec3 JsonReader::asVec3() const { return numbers<Vec3, 3>(node_, *this, {}); }
+Vec4 JsonReader::asVec4() const { return numbers<Vec4, 4>(node_, *this, {}); }
+
+std::vector<std::string> JsonReader::keys() const {
+    if (!node_.is_object()) failHere("expected an object, found " + describe(node_));
+    std::vector<std::string> out;
+    for (const auto& item : node_.items()) out.push_back(item.key());
+    return out;
+}
 
 } // namespace skid
