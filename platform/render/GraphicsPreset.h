@@ -14,6 +14,10 @@ struct GraphicsPreset {
     int shadowMapSize = 2048;  // texels per side; 0 turns shadows off
     float anisotropy = 8.0f;   // 1 = off
     bool mipmaps = true;
+    // The 3D scene is drawn at this fraction of the screen's size and scaled up; the UI is
+    // always drawn at full size. Software rasterisers are fill-bound, so fewer pixels is
+    // what keeps them at frame rate on two cores.
+    float renderScale = 1.0f;
 
     static GraphicsPreset forQuality(GraphicsQuality q);
     // From glGetString(GL_RENDERER): software rasterisers → Low, phone GPUs → Medium, else High.

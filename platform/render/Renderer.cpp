@@ -143,6 +143,7 @@ struct Renderer::Gl {
     explicit Gl(bool es) : gles(es), sprites(resources, es) {}
     ~Gl() {
         out.release();
+        scaled.release();
         sceneTarget.release();
         shadow.release();
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
@@ -170,7 +171,7 @@ struct Renderer::Gl {
     }
     SpriteBatch sprites;
     GLuint emptyVao = 0;
-    Target out, sceneTarget;
+    Target out, scaled, sceneTarget;  // scaled: the 3D image below full size
     ShadowMap shadow;
     bool hasFrame = false;
     std::vector<RenderDraw> opaque, blended;
@@ -310,6 +311,7 @@ struct Renderer::Frame {
     GlProgram* lit = nullptr;   // variant with the frame's light slots
     GlProgram* dark = nullptr;  // variant without lights, for meshes no light reaches
     int lightSlots = 0;
+    GLuint target = 0;          // where the finished 3D image goes (before the UI)
 };
 
 void Renderer::render(Engine& engine) {
@@ -321,10 +323,21 @@ void Renderer::render(Engine& engine) {
     glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise on screen
 
     if (Camera* cam = mainCamera(engine)) {
-        Frame f{engine, *cam, w, h, cam->transform().position(),
+        const float scale = clamp(preset_.renderScale, 0.25f, 1.0f);
+        const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+        const bool scaled = sw != w || sh != h;
+        if (scaled) g.scaled.ensure(sw, sh, false);
+        Frame f{engine, *cam, sw, sh, cam->transform().position(),
                 cam->projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * cam->viewMatrix(),
                 gatherLights(engine, cam->transform().position())};
+        f.target = scaled ? g.scaled.fbo : g.out.fbo;
         drawScene(f);
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.out.fbo);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, g.out.fbo);
         glViewport(0, 0, w, h);
@@ -350,7 +363,7 @@ void Renderer::drawScene(Frame& f) {
 
     const bool post = f.camera.post.any();
     if (post) g.sceneTarget.ensure(f.width, f.height, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, post ? g.sceneTarget.fbo : g.out.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, post ? g.sceneTarget.fbo : f.target);
     glViewport(0, 0, f.width, f.height);
     const Vec4& clear = f.camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -543,7 +556,7 @@ void Renderer::skyPass(const Frame& f) {
 
 void Renderer::postPass(const Frame& f) {
     Gl& g = *gl_;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.out.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_DEPTH_TEST);
     g.post.use();
