@@ -20,8 +20,8 @@
 namespace skid {
 namespace {
 
-void frameTimes(benchmark::State& state, RenderMode mode) {
-    Engine engine;
+// A 1280 x 720 renderer without vsync; nullptr (and the benchmark skipped) when it cannot start.
+Renderer* startRenderer(benchmark::State& state, Engine& engine, RenderMode mode) {
     RendererSettings s;
     s.mode = mode;
     s.window.width = 1280;
@@ -30,8 +30,33 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
     Renderer& renderer = engine.addSystem<Renderer>(s);
     if (const Status st = renderer.start(); !st.ok()) {
         state.SkipWithError(st.error.c_str());
-        return;
+        return nullptr;
     }
+    return &renderer;
+}
+
+// One frame until the GPU has finished it, in milliseconds.
+double timedFrame(Engine& engine, Renderer& renderer) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.frame(1.0f / 60.0f);
+    renderer.finish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void report(benchmark::State& state, Renderer& renderer, std::vector<double>& ms) {
+    if (const char* shot = std::getenv("SKID_BENCH_SHOT")) (void)renderer.saveScreenshot(shot);
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.SetLabel(renderer.glRendererName() + ", preset " + toString(renderer.preset().quality));
+}
+
+void frameTimes(benchmark::State& state, RenderMode mode) {
+    Engine engine;
+    Renderer* started = startRenderer(state, engine, mode);
+    if (!started) return;
+    Renderer& renderer = *started;
     UiSystem& ui = engine.addSystem<UiSystem>();
     (void)ui.loadFonts(SKID_FONT_DIR);
     testscene::build(engine);
@@ -59,17 +84,9 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
         cam->transform().setRotation(euler(18, bike->transform().eulerAngles().y, 0));
         testscene::showDashboard(dash, 90.0f + 30.0f * std::sin(t), 4000.0f + 2500.0f * std::sin(t * 2.0f), 4,
                                  50.0f + 50.0f * std::sin(t));
-        const auto start = std::chrono::steady_clock::now();
-        engine.frame(1.0f / 60.0f);
-        renderer.finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(timedFrame(engine, renderer));
     }
-    if (const char* shot = std::getenv("SKID_BENCH_SHOT")) (void)renderer.saveScreenshot(shot);
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.SetLabel(renderer.glRendererName() + ", preset " + toString(renderer.preset().quality));
+    report(state, renderer, ms);
 }
 
 // The real test ride, lapped by the autopilot: track, dressed bike, chase camera, dashboard,
@@ -82,16 +99,9 @@ void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
     (void)ui.loadFonts(SKID_FONT_DIR);
     engine.addSystem<PhysicsWorld>();
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
-    RendererSettings s;
-    s.mode = RenderMode::Offscreen;
-    s.window.width = 1280;
-    s.window.height = 720;
-    s.window.vsync = false;
-    Renderer& renderer = engine.addSystem<Renderer>(s);
-    if (const Status st = renderer.start(); !st.ok()) {
-        state.SkipWithError(st.error.c_str());
-        return;
-    }
+    Renderer* started = startRenderer(state, engine, RenderMode::Offscreen);
+    if (!started) return;
+    Renderer& renderer = *started;
     renderer.addOverlay(&ui);
     GameContext context;
     context.assetsDir = SKID_ASSETS_DIR;
@@ -105,18 +115,10 @@ void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
     renderer.finish();
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine.frame(1.0f / 60.0f);
-        renderer.finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(timedFrame(engine, renderer));
     }
-    if (const char* shot = std::getenv("SKID_BENCH_SHOT")) (void)renderer.saveScreenshot(shot);
+    report(state, renderer, ms);
     renderer.removeOverlay(&ui);
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.SetLabel(renderer.glRendererName() + ", preset " + toString(renderer.preset().quality));
 }
 
 void BM_RenderFrame1280x720Offscreen(benchmark::State& state) { frameTimes(state, RenderMode::Offscreen); }

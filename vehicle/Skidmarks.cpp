@@ -111,12 +111,8 @@ void Skidmarks::rebuildMesh() {
         uvs.insert(uvs.end(), {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)});
         triangles.insert(triangles.end(), {base, base + 2, base + 1, base + 2, base + 3, base + 1});
     }
-    mesh_->setPositions(std::move(vertices));
-    mesh_->setNormals(std::move(normals));
-    mesh_->setTangents(std::move(tangents));
-    mesh_->setColors(std::move(colors));
-    mesh_->setUvs(std::move(uvs));
-    mesh_->setTriangles(std::move(triangles));
+    mesh_->assign(std::move(vertices), std::move(normals), std::move(tangents), std::move(colors), std::move(uvs),
+                  std::move(triangles));
 }
 
 } // namespace skid

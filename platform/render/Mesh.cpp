@@ -15,6 +15,18 @@ void Mesh::setColors(std::vector<Vec4> v) { colors_ = std::move(v); touch(); }
 void Mesh::setUvs(std::vector<Vec2> v) { uvs_ = std::move(v); touch(); }
 void Mesh::setTriangles(std::vector<uint32_t> v) { triangles_ = std::move(v); touch(); }
 
+void Mesh::assign(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec4> tangents,
+                  std::vector<Vec4> colors, std::vector<Vec2> uvs, std::vector<uint32_t> triangles) {
+    positions_ = std::move(positions);
+    normals_ = std::move(normals);
+    tangents_ = std::move(tangents);
+    colors_ = std::move(colors);
+    uvs_ = std::move(uvs);
+    triangles_ = std::move(triangles);
+    updateBounds();
+    touch();
+}
+
 void Mesh::clear() {
     positions_.clear();
     normals_.clear();

@@ -25,6 +25,10 @@ public:
     void setUvs(std::vector<Vec2> v);
     // Three indices per triangle, clockwise seen from the front (the world is left-handed).
     void setTriangles(std::vector<uint32_t> v);
+    // Replaces every array at once (one re-upload): for meshes rebuilt whole each frame.
+    // An empty optional array is filled with defaults at upload.
+    void assign(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec4> tangents,
+                std::vector<Vec4> colors, std::vector<Vec2> uvs, std::vector<uint32_t> triangles);
     void clear();
 
     // Smooth normals from the triangles (area weighted).

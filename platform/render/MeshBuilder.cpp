@@ -24,11 +24,7 @@ struct Builder {
     }
     Mesh finish() {
         Mesh m;
-        m.setPositions(std::move(p));
-        m.setNormals(std::move(n));
-        m.setTangents(std::move(t));
-        m.setUvs(std::move(uv));
-        m.setTriangles(std::move(tri));
+        m.assign(std::move(p), std::move(n), std::move(t), {}, std::move(uv), std::move(tri));
         return m;
     }
 };

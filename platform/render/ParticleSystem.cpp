@@ -132,12 +132,7 @@ void ParticleSystem::rebuildMesh() {
         }
         tri.insert(tri.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
     }
-    mesh_->setPositions(std::move(pos));
-    mesh_->setNormals(std::move(nor));
-    mesh_->setColors(std::move(col));
-    mesh_->setUvs(std::move(uv));
-    mesh_->setTangents({});
-    mesh_->setTriangles(std::move(tri));
+    mesh_->assign(std::move(pos), std::move(nor), {}, std::move(col), std::move(uv), std::move(tri));
 }
 
 } // namespace skid

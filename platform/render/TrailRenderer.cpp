@@ -82,12 +82,7 @@ void TrailRenderer::rebuildMesh(const Vec3& eye) {
             tri.insert(tri.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
         }
     }
-    mesh_->setPositions(std::move(pos));
-    mesh_->setNormals(std::move(nor));
-    mesh_->setColors(std::move(col));
-    mesh_->setUvs(std::move(uv));
-    mesh_->setTangents({});
-    mesh_->setTriangles(std::move(tri));
+    mesh_->assign(std::move(pos), std::move(nor), {}, std::move(col), std::move(uv), std::move(tri));
 }
 
 } // namespace skid
