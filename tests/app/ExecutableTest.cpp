@@ -10,19 +10,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "skid-app-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 int run(const std::string& args) {
     const std::string cmd = std::string(SKID_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
@@ -33,9 +25,9 @@ int run(const std::string& args) {
 } // namespace
 
 TEST(Executable, HeadlessRunWritesTheGenericReportFields) {
-    TempDir dir;
-    const fs::path report = dir.path / "report.json";
-    ASSERT_EQ(run("--headless --frames 90 --data-dir " + dir.path.string() + " --report " + report.string()), 0);
+    const skid::test::TempFolder dir;
+    const fs::path report = dir.path() / "report.json";
+    ASSERT_EQ(run("--headless --frames 90 --data-dir " + dir.path().string() + " --report " + report.string()), 0);
     std::ifstream in(report);
     const nlohmann::json j = nlohmann::json::parse(in);
     EXPECT_EQ(j.at("frames"), 90);
@@ -53,12 +45,12 @@ TEST(Executable, BadFlagPrintsUsageAndExitsTwo) {
 // The first start of the menu grants the first-run coins and records that it did; the next
 // run with the same data folder reads both back and grants nothing more.
 TEST(Executable, SavedRecordCarriesOverToTheNextRunWithTheSameDataDir) {
-    TempDir dir;
+    const skid::test::TempFolder dir;
     for (int run_ = 0; run_ < 2; ++run_) {
-        ASSERT_EQ(run("--headless --frames 2 --data-dir " + dir.path.string()), 0);
+        ASSERT_EQ(run("--headless --frames 2 --data-dir " + dir.path().string()), 0);
         skid::Log log;
         log.setEcho(false);
-        auto opened = skid::PrefsStore::openInFolder(dir.path, log);
+        auto opened = skid::PrefsStore::openInFolder(dir.path(), log);
         EXPECT_EQ(opened.status, skid::PrefsOpenStatus::Opened);
         EXPECT_EQ(opened.store->readInt("PL_Money"), 200) << "run " << run_;
         EXPECT_EQ(opened.store->readInt("FIR_TIME"), 1);

@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/platform/prefs/CrashWriterValues.h"
-#include "tests/platform/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 

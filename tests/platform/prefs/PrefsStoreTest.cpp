@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
-#include "tests/platform/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace skid;
 using skid::test::TempFolder;

@@ -6,6 +6,7 @@
 
 #include "platform/render/Renderer.h"
 #include "tests/platform/render/RenderTestScene.h"
+#include "tests/support/TempFolder.h"
 
 namespace skid {
 namespace {
@@ -73,10 +74,11 @@ TEST_P(OffscreenRender, SceneHasSkyAboveGroundAndDetail) {
     if (const char* out = std::getenv("SKID_RENDER_SHOT"); out && !GetParam()) {
         EXPECT_TRUE(renderer->saveScreenshot(out).ok());
     }
-    const auto tmp = std::filesystem::temp_directory_path() / "skid_render_test.png";
-    ASSERT_TRUE(renderer->saveScreenshot(tmp.string()).ok());
-    EXPECT_GT(std::filesystem::file_size(tmp), 1000u);
-    std::filesystem::remove(tmp);
+    // A folder of its own: the GL and GLES runs of this test may run side by side.
+    const test::TempFolder dir;
+    const auto shot = dir / "shot.png";
+    ASSERT_TRUE(renderer->saveScreenshot(shot.string()).ok());
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
 TEST_P(OffscreenRender, PostEffectsChangeTheImageAtRunTime) {

@@ -13,7 +13,7 @@ namespace skid::test {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skid-prefs-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "skid-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
