@@ -112,6 +112,7 @@ int runGame(const CommandLine& options) {
     renderer.addOverlay(&ui);
 
     SoundBank sounds;
+    if (windowed) sounds.renderAll();
     GameContext context;
     context.assetsDir = SKID_ASSETS_DIR;
     context.fontDir = SKID_FONT_DIR;

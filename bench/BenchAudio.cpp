@@ -7,11 +7,21 @@
 
 using namespace skid;
 
-// Start-up cost of every synthesised sound the game uses.
-static void BM_SoundBankSynthesiseAll(benchmark::State& state) {
+// What making the bank costs a run before it plays anything (a headless run never does):
+// every clip named and sized, none rendered.
+static void BM_SoundBankStartup(benchmark::State& state) {
     for (auto _ : state) {
         SoundBank bank;
         benchmark::DoNotOptimize(bank.clip("engine_idle").get());
+    }
+}
+BENCHMARK(BM_SoundBankStartup)->Unit(benchmark::kMicrosecond);
+
+// Rendering every sound the game uses, as a run that hears them all pays over its course.
+static void BM_SoundBankSynthesiseAll(benchmark::State& state) {
+    for (auto _ : state) {
+        SoundBank bank;
+        for (const std::string& name : bank.names()) benchmark::DoNotOptimize(bank.clip(name)->samples().data());
     }
 }
 BENCHMARK(BM_SoundBankSynthesiseAll)->Unit(benchmark::kMillisecond);

@@ -2,27 +2,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <utility>
 
 namespace skid {
 
-AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, size_t frames)
+    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames) {}
 
-ClipResult AudioClip::fromSamples(std::string name, int channels, int sampleRate, std::vector<float> interleaved) {
-    auto fail = [&](const std::string& field, const std::string& reason) {
-        return ClipResult{nullptr, name + ": " + field + ": " + reason};
-    };
+std::string AudioClip::checkLayout(int channels, int sampleRate) {
     if (channels < 1 || channels > kMaxChannels)
-        return fail("channels", std::to_string(channels) + " channels (only mono and stereo are played)");
+        return "channels: " + std::to_string(channels) + " channels (only mono and stereo are played)";
     if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
-        return fail("sampleRate", std::to_string(sampleRate) + " Hz is out of range");
-    if (interleaved.size() % static_cast<size_t>(channels) != 0)
-        return fail("samples", "sample count is not a whole number of frames");
-    for (float& s : interleaved) {
-        if (!std::isfinite(s)) return fail("samples", "a sample is not finite");
+        return "sampleRate: " + std::to_string(sampleRate) + " Hz is out of range";
+    return {};
+}
+
+std::string AudioClip::checkSamples(std::vector<float>& samples) {
+    for (float& s : samples) {
+        if (!std::isfinite(s)) return "samples: a sample is not finite";
         s = std::clamp(s, -1.0f, 1.0f);
     }
-    return ClipResult{ClipPtr(new AudioClip(std::move(name), channels, sampleRate, std::move(interleaved))), {}};
+    return {};
+}
+
+ClipResult AudioClip::fromSamples(std::string name, int channels, int sampleRate, std::vector<float> interleaved) {
+    std::string why = checkLayout(channels, sampleRate);
+    if (why.empty() && interleaved.size() % static_cast<size_t>(channels) != 0)
+        why = "samples: sample count is not a whole number of frames";
+    if (why.empty()) why = checkSamples(interleaved);
+    if (!why.empty()) return ClipResult{nullptr, name + ": " + why};
+    const size_t frames = interleaved.size() / static_cast<size_t>(channels);
+    ClipPtr clip(new AudioClip(std::move(name), channels, sampleRate, frames));
+    clip->samples_ = std::move(interleaved);
+    return ClipResult{std::move(clip), {}};
 }
 
 ClipResult AudioClip::fromPcm16(std::string name, int channels, int sampleRate, std::span<const int16_t> interleaved) {
@@ -32,9 +45,44 @@ ClipResult AudioClip::fromPcm16(std::string name, int channels, int sampleRate, 
     return fromSamples(std::move(name), channels, sampleRate, std::move(samples));
 }
 
+ClipResult AudioClip::fromGenerator(std::string name, int channels, int sampleRate, size_t frames, Generator generate) {
+    std::string why = checkLayout(channels, sampleRate);
+    if (why.empty() && !generate) why = "samples: no generator";
+    if (!why.empty()) return ClipResult{nullptr, name + ": " + why};
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, frames));
+    clip->generate_ = std::move(generate);
+    return ClipResult{std::move(clip), {}};
+}
+
+void AudioClip::generate() const {
+    // Moved out first: whatever happens below, the generator never runs twice.
+    const Generator render = std::exchange(generate_, nullptr);
+    const size_t expected = frames_ * static_cast<size_t>(channels_);
+    std::string why;
+    try {
+        samples_ = render();
+    } catch (const std::exception& e) {
+        samples_.clear();
+        why = std::string("samples: the generator failed: ") + e.what();
+    }
+    if (why.empty() && samples_.size() != expected)
+        why = "samples: the generator made " + std::to_string(samples_.size()) + " samples for " +
+              std::to_string(expected);
+    if (why.empty()) why = checkSamples(samples_);
+    if (why.empty()) return;
+    problem_ = name_ + ": " + why;
+    samples_.assign(expected, 0.0f);
+}
+
+std::span<const float> AudioClip::samples() const {
+    if (generate_) generate();
+    return samples_;
+}
+
 std::vector<int16_t> AudioClip::toPcm16() const {
-    std::vector<int16_t> out(samples_.size());
-    std::transform(samples_.begin(), samples_.end(), out.begin(), [](float s) {
+    const std::span<const float> in = samples();
+    std::vector<int16_t> out(in.size());
+    std::transform(in.begin(), in.end(), out.begin(), [](float s) {
         // The same 1/32768 step as fromPcm16, so 16-bit data survives a round trip exactly.
         return static_cast<int16_t>(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L));
     });

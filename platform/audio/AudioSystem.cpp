@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
@@ -87,6 +88,7 @@ void AudioSystem::syncVoice(AudioSource& s, bool paused) {
     if (v.clip != s.clip_.get()) {
         device_->attachClip(v.id, s.clip_);
         v.clip = s.clip_.get();
+        if (s.clip_) reportBrokenClip(*s.clip_);
     }
     device_->apply(v.id, VoiceSettings{s.mute_ ? 0.0f : s.volume_, s.pitch_, s.loop_, s.spatial_,
                                        s.spatial_ ? s.transform().position() : Vec3(0.0f), s.minDistance_,
@@ -101,6 +103,14 @@ void AudioSystem::syncVoice(AudioSource& s, bool paused) {
     } else {
         device_->resume(v.id);
     }
+}
+
+// A generated clip is only rendered when the device first takes it, so this is where a
+// failed synthesis surfaces in a game with sound.
+void AudioSystem::reportBrokenClip(const AudioClip& clip) {
+    if (clip.problem().empty() || std::ranges::find(reportedClips_, clip.name()) != reportedClips_.end()) return;
+    reportedClips_.push_back(clip.name());
+    log_.warning("Audio: " + clip.problem() + "; it plays as silence");
 }
 
 } // namespace skid

@@ -11,6 +11,7 @@
 
 namespace skid {
 
+class AudioClip;
 class AudioSource;
 class Log;
 class OpenAlDevice;
@@ -45,6 +46,7 @@ private:
     void attach(AudioSource& source);
     void detach(AudioSource& source);
     void syncVoice(AudioSource& source, bool paused);
+    void reportBrokenClip(const AudioClip& clip);
 
     Log& log_;
     AudioListener listener_;
@@ -52,6 +54,7 @@ private:
     std::string deviceName_ = "headless";
     std::vector<AudioSource*> sources_;
     bool warnedNoVoice_ = false;
+    std::vector<std::string> reportedClips_;  // names of clips whose synthesis failed, logged once each
 };
 
 } // namespace skid

@@ -189,12 +189,19 @@ std::vector<std::string> SoundBank::names() const {
     return out;
 }
 
+void SoundBank::renderAll() const {
+    for (const Entry& e : entries_) (void)e.clip->samples();
+}
+
 std::string SoundBank::writeWavFiles(const std::filesystem::path& folder) const {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return folder.string() + ": folder: " + ec.message();
-    for (const Entry& e : entries_)
-        if (std::string why = writeWav(*e.clip, folder / (e.name + ".wav")); !why.empty()) return why;
+    for (const Entry& e : entries_) {
+        const std::filesystem::path file = folder / (e.name + ".wav");
+        if (std::string why = writeWav(*e.clip, file); !why.empty()) return why;
+        if (!e.clip->problem().empty()) return file.string() + ": written silent: " + e.clip->problem();
+    }
     return {};
 }
 

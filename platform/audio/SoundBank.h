@@ -1,5 +1,7 @@
 #pragma once
-// Every sound the game uses, synthesised once at start-up and handed out by name:
+// Every sound the game uses, handed out by name. The bank is cheap to make: each clip knows
+// its length at once and is synthesised the first time its samples are read, so a run that
+// plays nothing (headless) renders nothing, and one that plays renders each clip once.
 //   engine_idle, engine_low, engine_high   engine loops (idle; off-load and pulling, same firing rate)
 //   nitro                                  boost hiss loop
 //   gear_click, ui_click                   clicks
@@ -36,8 +38,13 @@ public:
     int sampleRate() const { return synth_.sampleRate(); }
     const SoundSynth& synth() const { return synth_; }
 
-    // Writes <folder>/<name>.wav for every clip (the folder is created). Returns an empty
-    // string, or the first failure naming the file.
+    // Synthesises every clip not heard yet. A game with a sound device calls it at start-up,
+    // so the first crash or the menu music does not stall a frame.
+    void renderAll() const;
+
+    // Writes <folder>/<name>.wav for every clip (the folder is created), synthesising any
+    // not heard yet. Returns an empty string, or the first failure naming the file; a clip
+    // whose synthesis failed is written silent and reported as a failure.
     std::string writeWavFiles(const std::filesystem::path& folder) const;
 
 private:

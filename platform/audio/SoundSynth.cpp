@@ -79,18 +79,50 @@ size_t SoundSynth::samplesFor(float seconds) const {
     return static_cast<size_t>(std::max(1L, std::lround(static_cast<double>(std::max(seconds, 0.0f)) * rate_)));
 }
 
-ClipPtr SoundSynth::finish(std::string name, std::vector<float> samples) const {
-    return AudioClip::fromSamples(std::move(name), 1, rate_, std::move(samples)).clip;
+template <class Design>
+ClipPtr SoundSynth::deferred(std::string name, const Design& d) const {
+    // The generator holds copies: the clip may outlive this synth and the caller's design.
+    auto generate = [synth = *this, d] { return synth.render(d); };
+    return AudioClip::fromGenerator(std::move(name), 1, rate_, frameCount(d), std::move(generate)).clip;
+}
+
+ClipPtr SoundSynth::engineLoop(std::string name, const EngineLoopDesign& d) const { return deferred(std::move(name), d); }
+ClipPtr SoundSynth::noiseLoop(std::string name, const NoiseLoopDesign& d) const { return deferred(std::move(name), d); }
+ClipPtr SoundSynth::squealLoop(std::string name, const SquealDesign& d) const { return deferred(std::move(name), d); }
+ClipPtr SoundSynth::sirenLoop(std::string name, const SirenDesign& d) const { return deferred(std::move(name), d); }
+ClipPtr SoundSynth::click(std::string name, const ClickDesign& d) const { return deferred(std::move(name), d); }
+ClipPtr SoundSynth::crash(std::string name, const CrashDesign& d) const { return deferred(std::move(name), d); }
+ClipPtr SoundSynth::chime(std::string name, const ChimeDesign& d) const { return deferred(std::move(name), d); }
+ClipPtr SoundSynth::music(std::string name, const MusicDesign& d) const { return deferred(std::move(name), d); }
+
+size_t SoundSynth::enginePeriod(const EngineLoopDesign& d) const {
+    return static_cast<size_t>(std::max(2L, std::lround(rate_ / std::max(d.firingHz, 1.0f))));
 }
 
 double SoundSynth::firingHz(const EngineLoopDesign& d) const {
-    const long period = std::max(2L, std::lround(rate_ / std::max(d.firingHz, 1.0f)));
-    return static_cast<double>(rate_) / static_cast<double>(period);
+    return static_cast<double>(rate_) / static_cast<double>(enginePeriod(d));
 }
 
-ClipPtr SoundSynth::engineLoop(std::string name, const EngineLoopDesign& d) const {
-    const auto period = static_cast<size_t>(std::lround(rate_ / firingHz(d)));
-    const size_t firings = static_cast<size_t>(std::max(d.firings, 1));
+double SoundSynth::musicBeat(const MusicDesign& d) const { return 60.0 / std::max(d.bpm, 30.0f); }
+
+size_t SoundSynth::frameCount(const EngineLoopDesign& d) const {
+    return enginePeriod(d) * static_cast<size_t>(std::max(d.firings, 1));
+}
+size_t SoundSynth::frameCount(const NoiseLoopDesign& d) const { return samplesFor(d.seconds); }
+size_t SoundSynth::frameCount(const SquealDesign& d) const { return samplesFor(d.seconds); }
+size_t SoundSynth::frameCount(const SirenDesign& d) const { return samplesFor(d.seconds); }
+size_t SoundSynth::frameCount(const ClickDesign& d) const { return samplesFor(d.seconds); }
+size_t SoundSynth::frameCount(const CrashDesign& d) const { return samplesFor(d.seconds); }
+size_t SoundSynth::frameCount(const ChimeDesign& d) const { return samplesFor(d.seconds); }
+size_t SoundSynth::frameCount(const MusicDesign& d) const {
+    const size_t bars = std::max<size_t>(d.chords.size(), 1);  // four beats each
+    return samplesFor(static_cast<float>(musicBeat(d) * 4.0 * static_cast<double>(bars)));
+}
+
+std::vector<float> SoundSynth::render(const EngineLoopDesign& d) const {
+    const size_t n = frameCount(d);
+    const size_t period = enginePeriod(d);
+    const size_t firings = n / period;
     Noise rng(d.seed);
 
     // One pulse, sampled once: ring at the exhaust resonance over a slower pressure bump.
@@ -104,7 +136,7 @@ ClipPtr SoundSynth::engineLoop(std::string name, const EngineLoopDesign& d) cons
         gate[k] = static_cast<float>(std::exp(-t / (2.0 * d.pulseDecay)));
     }
 
-    std::vector<float> out(period * firings);
+    std::vector<float> out(n);
     for (size_t f = 0; f < firings; ++f) {
         const float strength = 1.0f + d.unevenness * rng.bipolar();
         for (size_t k = 0; k < period; ++k)
@@ -115,11 +147,11 @@ ClipPtr SoundSynth::engineLoop(std::string name, const EngineLoopDesign& d) cons
     synth::removeMean(out);
     rotate(out, period / 2);
     synth::normalise(out, d.peak);
-    return finish(std::move(name), std::move(out));
+    return out;
 }
 
-ClipPtr SoundSynth::noiseLoop(std::string name, const NoiseLoopDesign& d) const {
-    const size_t n = samplesFor(d.seconds);
+std::vector<float> SoundSynth::render(const NoiseLoopDesign& d) const {
+    const size_t n = frameCount(d);
     const double seconds = static_cast<double>(n) * invRate_;
     Noise rng(d.seed);
     std::vector<float> out(n, 0.0f);
@@ -159,11 +191,11 @@ ClipPtr SoundSynth::noiseLoop(std::string name, const NoiseLoopDesign& d) const 
     synth::filterPeriodic(out, drift, warmUp());
     synth::removeMean(out);
     synth::normalise(out, d.peak);
-    return finish(std::move(name), std::move(out));
+    return out;
 }
 
-ClipPtr SoundSynth::squealLoop(std::string name, const SquealDesign& d) const {
-    const size_t n = samplesFor(d.seconds);
+std::vector<float> SoundSynth::render(const SquealDesign& d) const {
+    const size_t n = frameCount(d);
     const double seconds = static_cast<double>(n) * invRate_;
     const double hz = synth::wholeCycles(d.hz, seconds);
     const double vibrato = synth::wholeCycles(d.vibratoHz, seconds);
@@ -185,11 +217,11 @@ ClipPtr SoundSynth::squealLoop(std::string name, const SquealDesign& d) const {
         out[i] = level * tone + d.noiseGain * 3.0f * hiss[i];
     }
     synth::normalise(out, d.peak);
-    return finish(std::move(name), std::move(out));
+    return out;
 }
 
-ClipPtr SoundSynth::sirenLoop(std::string name, const SirenDesign& d) const {
-    const size_t n = samplesFor(d.seconds);
+std::vector<float> SoundSynth::render(const SirenDesign& d) const {
+    const size_t n = frameCount(d);
     const double seconds = static_cast<double>(n) * invRate_;
     const double sweep = synth::wholeCycles(d.sweepHz, seconds);
     auto sweepShape = [&](double t) {  // 0 ... 1
@@ -213,11 +245,11 @@ ClipPtr SoundSynth::sirenLoop(std::string name, const SirenDesign& d) const {
     Biquad horn(Biquad::Kind::LowPass, d.toneHz, 0.9, rate_);
     synth::filterPeriodic(out, horn, warmUp());
     synth::normalise(out, d.peak);
-    return finish(std::move(name), std::move(out));
+    return out;
 }
 
-ClipPtr SoundSynth::click(std::string name, const ClickDesign& d) const {
-    const size_t n = samplesFor(d.seconds);
+std::vector<float> SoundSynth::render(const ClickDesign& d) const {
+    const size_t n = frameCount(d);
     Noise rng(d.seed);
     Biquad snap(Biquad::Kind::BandPass, d.snapHz, 1.5, rate_);
     std::vector<float> out(n);
@@ -230,11 +262,11 @@ ClipPtr SoundSynth::click(std::string name, const ClickDesign& d) const {
     }
     synth::fadeEdges(out, samplesFor(0.0003f), n / 4);
     synth::normalise(out, d.peak);
-    return finish(std::move(name), std::move(out));
+    return out;
 }
 
-ClipPtr SoundSynth::crash(std::string name, const CrashDesign& d) const {
-    const size_t n = samplesFor(d.seconds);
+std::vector<float> SoundSynth::render(const CrashDesign& d) const {
+    const size_t n = frameCount(d);
     Noise rng(d.seed);
     std::vector<float> out(n, 0.0f);
     // Envelopes fall by a constant factor per sample: exp() once per sound, not per sample.
@@ -269,11 +301,11 @@ ClipPtr SoundSynth::crash(std::string name, const CrashDesign& d) const {
     for (size_t i = 0; i < n; ++i, debrisEnv *= debrisFall) out[i] += static_cast<float>(debris[i] * debrisEnv);
     synth::fadeEdges(out, samplesFor(0.001f), n / 5);
     synth::normalise(out, d.peak);
-    return finish(std::move(name), std::move(out));
+    return out;
 }
 
-ClipPtr SoundSynth::chime(std::string name, const ChimeDesign& d) const {
-    const size_t n = samplesFor(d.seconds);
+std::vector<float> SoundSynth::render(const ChimeDesign& d) const {
+    const size_t n = frameCount(d);
     std::vector<float> out(n, 0.0f);
     struct Partial {
         double ratio;
@@ -297,13 +329,12 @@ ClipPtr SoundSynth::chime(std::string name, const ChimeDesign& d) const {
     }
     synth::fadeEdges(out, 0, samplesFor(0.05f));
     synth::normalise(out, d.peak);
-    return finish(std::move(name), std::move(out));
+    return out;
 }
 
-ClipPtr SoundSynth::music(std::string name, const MusicDesign& d) const {
-    const double beat = 60.0 / std::max(d.bpm, 30.0f);
-    const size_t bars = std::max<size_t>(d.chords.size(), 1);
-    const size_t n = samplesFor(static_cast<float>(beat * 4.0 * static_cast<double>(bars)));
+std::vector<float> SoundSynth::render(const MusicDesign& d) const {
+    const double beat = musicBeat(d);
+    const size_t n = frameCount(d);
     const double sixteenth = beat / 4.0;
     auto at = [&](double seconds) { return static_cast<size_t>(std::lround(seconds * rate_)); };
     auto fall = [&](double decaySeconds) { return std::exp(-1.0 / (decaySeconds * rate_)); };
@@ -380,7 +411,7 @@ ClipPtr SoundSynth::music(std::string name, const MusicDesign& d) const {
     rotate(out, n - at(sixteenth / 2));
     synth::removeMean(out);
     synth::normalise(out, d.peak);
-    return finish(std::move(name), std::move(out));
+    return out;
 }
 
 } // namespace skid

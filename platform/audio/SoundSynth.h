@@ -1,11 +1,12 @@
 #pragma once
-// The game's sounds, made by code at start-up instead of recorded files. Each kind of sound
+// The game's sounds, made by code instead of recorded files. Each kind of sound
 // has a design struct (its designer values, with defaults) and one function that renders it.
 //
 // Loops close on themselves: every periodic part holds a whole number of cycles per loop,
 // noise is a periodic buffer, and filters are run over the loop twice so the join is as
 // smooth as any other point. One-shots start and end at silence. A design whose values make
-// no finite sound (a zero decay, a NaN) gives nullptr rather than a clip of garbage.
+// no finite sound (a zero decay, a NaN) gives a silent clip of its length, never garbage:
+// the reason is the clip's problem() once it has been read.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -144,6 +145,9 @@ struct MusicDesign {
     uint32_t seed = 6;
 };
 
+// Each design's clip is made with its length known and its samples rendered on first read
+// (see AudioClip::fromGenerator); the renderer takes the length from the same frameCount()
+// that the clip was given, so the two cannot disagree.
 class SoundSynth {
 public:
     explicit SoundSynth(int sampleRate = 44100);
@@ -161,10 +165,33 @@ public:
     ClipPtr chime(std::string name, const ChimeDesign& d) const;
     ClipPtr music(std::string name, const MusicDesign& d) const;
 
+    // Frames of the clip a design makes, without rendering it.
+    size_t frameCount(const EngineLoopDesign& d) const;
+    size_t frameCount(const NoiseLoopDesign& d) const;
+    size_t frameCount(const SquealDesign& d) const;
+    size_t frameCount(const SirenDesign& d) const;
+    size_t frameCount(const ClickDesign& d) const;
+    size_t frameCount(const CrashDesign& d) const;
+    size_t frameCount(const ChimeDesign& d) const;
+    size_t frameCount(const MusicDesign& d) const;
+
 private:
-    ClipPtr finish(std::string name, std::vector<float> samples) const;
+    std::vector<float> render(const EngineLoopDesign& d) const;
+    std::vector<float> render(const NoiseLoopDesign& d) const;
+    std::vector<float> render(const SquealDesign& d) const;
+    std::vector<float> render(const SirenDesign& d) const;
+    std::vector<float> render(const ClickDesign& d) const;
+    std::vector<float> render(const CrashDesign& d) const;
+    std::vector<float> render(const ChimeDesign& d) const;
+    std::vector<float> render(const MusicDesign& d) const;
+
+    // A mono clip of frameCount(d) frames that render(d) fills on first read.
+    template <class Design>
+    ClipPtr deferred(std::string name, const Design& d) const;
     size_t samplesFor(float seconds) const;
     size_t warmUp() const;  // samples of a loop's end run through its filters before it starts
+    size_t enginePeriod(const EngineLoopDesign& d) const;  // samples per firing
+    double musicBeat(const MusicDesign& d) const;          // seconds
 
     int rate_;
     double invRate_;

@@ -35,7 +35,7 @@ extern const float* const kSineTable;  // kSineTableSize + 1 entries, one whole 
 } // namespace detail
 
 // sin(2π·cycles), from a table: several times cheaper than std::sin and plenty for game
-// sounds. Inline because the synthesiser calls it millions of times at start-up.
+// sounds. Inline because the synthesiser calls it millions of times for each clip.
 inline float sineCycles(double cycles) {
     auto whole = static_cast<int64_t>(cycles);
     if (cycles < static_cast<double>(whole)) --whole;  // floor without a library call

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, one Transform, and its components.
 // Created and destroyed only through the Engine.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
     // 0 ... 31; layer masks are bit sets of these.
     int layer() const { return layer_; }
     void setLayer(int layer);
+    // Counts every layer change in the process, so a system that filters by layer can tell
+    // in one comparison whether any object changed its layer since it last looked.
+    static std::uint64_t layerChanges() { return layerChanges_; }
     void setLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
@@ -112,6 +116,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until constructed
     bool constructed_ = false;

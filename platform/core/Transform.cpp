@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/TransformWatcher.h"
 
 namespace skid {
 
@@ -84,6 +85,7 @@ bool Transform::isChildOf(const Transform& other) const {
 
 void Transform::markDirty() {
     dirty_ = true;
+    if (!hasChanged && watcher_) watcher_->transformMoved(*this);
     hasChanged = true;
     for (Transform* c : children_) c->markDirty();
 }

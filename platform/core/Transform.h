@@ -9,6 +9,7 @@
 namespace skid {
 
 class GameObject;
+class TransformWatcher;
 
 class Transform {
 public:
@@ -73,6 +74,11 @@ public:
     // mirrors the pose elsewhere (the physics body) clears it after reading.
     bool hasChanged = true;
 
+    // One watcher per transform, told when `hasChanged` turns from false to true. Whoever
+    // sets it removes it before it goes away.
+    void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+    TransformWatcher* watcher() const { return watcher_; }
+
 private:
     void markDirty();
     void detachFromParent();
@@ -86,6 +92,7 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 } // namespace skid

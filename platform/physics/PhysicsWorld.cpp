@@ -26,6 +26,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world; any that did not are cut loose here.
     for (Collider* c : impl_->colliders) {
+        impl_->unwatch(*c);
         if (c->object_) impl_->world.removeCollisionObject(c->object_.get());
         c->world_ = nullptr;
         c->attached_ = nullptr;
@@ -121,6 +122,7 @@ void PhysicsWorld::addCollider(Collider& c) {
 
 void PhysicsWorld::removeCollider(Collider& c) {
     if (c.world_ != this) return;
+    impl_->unwatch(c);
     if (c.object_) {
         impl_->world.removeCollisionObject(c.object_.get());
         c.object_.reset();
@@ -178,7 +180,7 @@ void PhysicsWorld::step(float dt) {
         body->preStepAngularVelocity_ = toGlm(body->body_->getAngularVelocity());
         body->preStepCenter_ = toGlm(body->body_->getCenterOfMassPosition());
     }
-    // The wheels cast against this step's poses.
+    // The wheels cast against this step's poses (the bounds of bodies only: see BodiesOnlyWorld).
     w.world.updateAabbs();
     w.stepWheels(dt);
     w.world.stepSimulation(dt, 0, dt);

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -93,17 +94,38 @@ struct ContactEvent {
 } // namespace physics_detail
 
 // The Bullet world and our registries. Sync, contacts and ray casts live in their own files.
-struct PhysicsWorld::Impl : public btOverlapFilterCallback {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatcher {
+    // Bullet walks every collision object each step for bounds and kinematic state. A
+    // track's static pieces and triggers need neither (their bounds are set when they are
+    // placed), so only our bodies are walked.
+    class BodiesOnlyWorld : public btDiscreteDynamicsWorld {
+    public:
+        BodiesOnlyWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                        const std::vector<Rigidbody*>& bodies)
+            : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies) {}
+
+        void updateAabbs() override;
+        void saveKinematicState(btScalar timeStep) override;
+
+    private:
+        const std::vector<Rigidbody*>& bodies_;
+    };
 
     std::array<LayerMask, kLayerCount> collides{};
     std::vector<Rigidbody*> bodies;     // registration order
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
+    // Between full passes only these are looked at: colliders that ride on a body or still
+    // lack a shape (every step), and the static ones whose transform reported a move.
+    std::vector<Collider*> riding;
+    std::vector<Transform*> moved;
+    std::uint64_t seenLayerChanges = ~std::uint64_t{0};
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
     std::set<physics_detail::PairKey> touching;
     std::uint64_t nextId = 1;
     std::int64_t steps = 0;
@@ -121,11 +143,16 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void dismantle(Rigidbody& body);
     void syncAll(float h);
     void syncCollider(Collider& c, bool resolve);
+    void syncMoved();
+    void fileCollider(Collider& c);
+    void unwatch(Collider& c);
+    void transformMoved(Transform& t) override { moved.push_back(&t); }
     void refreshChildPoses(Rigidbody& body);
-    void refreshLayers();
+    void refreshLayers(bool full);
     void buildBody(Rigidbody& body);
     void applyBodySettings(Rigidbody& body, float h);
-    void pushTransforms();
+    void pushTransforms(bool full);
+    void placeObject(Collider& c);
     void syncWheels();
     void stepWheels(float h);
     void writeBack();
@@ -138,6 +165,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
                  float minUpDot, const Vec3& up, bool backfaces, RaycastHit& out, const btCollisionObject** hitObject) const;
 
     // Broadphase filter: something must move, a body never meets itself, layers may ignore.
+    // Without a trigger, one side must also answer contacts: a kinematic obstacle standing
+    // on the road would otherwise cost a penetration test against its triangles every step.
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -145,6 +174,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         const Rigidbody* b1 = physics_detail::bodyOf(o1);
         if (!b0 && !b1) return false;
         if (b0 == b1) return false;
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() &&
+            !physics_detail::isTriggerObject(o0) && !physics_detail::isTriggerObject(o1))
+            return false;
         const int l0 = physics_detail::layerOf(o0), l1 = physics_detail::layerOf(o1);
         return maskHasLayer(collides[static_cast<size_t>(l0)], l1);
     }

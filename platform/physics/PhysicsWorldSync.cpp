@@ -133,11 +133,11 @@ void PhysicsWorld::Impl::applyBodySettings(Rigidbody& body, float h) {
         if (kinematic) {
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
-            rb.setActivationState(DISABLE_DEACTIVATION);
-        } else {
-            rb.forceActivationState(ACTIVE_TAG);
-            rb.setDeactivationTime(0.0f);
         }
+        // A kinematic body that stands still falls asleep like any other, so an obstacle
+        // waiting beside the road costs nothing; every move wakes it (pushTransforms).
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0.0f);
         world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         body.inWorld_ = true;
     }
@@ -167,7 +167,7 @@ void PhysicsWorld::Impl::applyBodySettings(Rigidbody& body, float h) {
     rb.setDamping(damping(body.drag), damping(body.angularDrag));
 }
 
-void PhysicsWorld::Impl::pushTransforms() {
+void PhysicsWorld::Impl::pushTransforms(bool full) {
     for (Rigidbody* body : bodies) {
         if (!body->inWorld_) continue;
         btRigidBody& rb = *body->body_;
@@ -177,25 +177,53 @@ void PhysicsWorld::Impl::pushTransforms() {
             rb.setWorldTransform(toBt(body->kinematicPosition_ + body->kinematicRotation_ * body->centerOfMass_,
                                       body->kinematicRotation_));
             body->hasKinematicTarget_ = false;
+            rb.activate(true);
         } else if (t.hasChanged) {
             const Quat q = t.rotation();
             const btTransform pose = toBt(t.position() + q * body->centerOfMass_, q);
             rb.setWorldTransform(pose);
-            if (!body->isKinematic) {
-                rb.setInterpolationWorldTransform(pose);
-                rb.activate(true);
-            }
+            if (!body->isKinematic) rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
         }
         t.hasChanged = false;
     }
-    for (Collider* c : colliders) {
+    // Own objects on a body (its triggers) follow it every step; static ones only when their
+    // transform changed, which between full passes syncMoved() has already seen to.
+    for (Collider* c : full ? colliders : riding) {
         if (!c->object_) continue;
-        Transform& t = c->transform();
-        if (!c->attached_ && !t.hasChanged) continue;
-        c->object_->setWorldTransform(toBt(t.position() + t.rotation() * (c->shapeCenter() * c->builtScale_), t.rotation()));
-        world.updateSingleAabb(c->object_.get());
-        if (!c->attached_) t.hasChanged = false;
+        if (c->attached_ || c->transform().hasChanged) placeObject(*c);
     }
+}
+
+void PhysicsWorld::Impl::placeObject(Collider& c) {
+    Transform& t = c.transform();
+    c.object_->setWorldTransform(toBt(t.position() + t.rotation() * (c.shapeCenter() * c.builtScale_), t.rotation()));
+    world.updateSingleAabb(c.object_.get());
+    if (!c.attached_) t.hasChanged = false;
+}
+
+// After a full pass: static pieces are watched for moves, everything else is looked at
+// every step.
+void PhysicsWorld::Impl::fileCollider(Collider& c) {
+    if (c.object_ && !c.attached_) c.transform().setWatcher(this);
+    else riding.push_back(&c);
+}
+
+void PhysicsWorld::Impl::unwatch(Collider& c) {
+    if (c.transform().watcher() == this) c.transform().setWatcher(nullptr);
+}
+
+void PhysicsWorld::Impl::syncMoved() {
+    for (Transform* t : moved) {
+        for (Collider* c : t->gameObject().getComponents<Collider>()) {
+            if (c->world_ != owner || !c->object_ || c->attached_) continue;  // not a static piece of ours
+            syncCollider(*c, false);
+            // Moved under a body, or its shape went: it is no longer a watched static piece.
+            if (!c->object_ || c->attached_) dirty = true;
+            else placeObject(*c);
+        }
+    }
+    moved.clear();
 }
 
 void PhysicsWorld::Impl::syncWheels() {
@@ -228,7 +256,10 @@ void PhysicsWorld::Impl::refreshChildPoses(Rigidbody& body) {
 }
 
 // A layer change re-files the object in the broadphase so its pairs are filtered again.
-void PhysicsWorld::Impl::refreshLayers() {
+void PhysicsWorld::Impl::refreshLayers(bool full) {
+    const std::uint64_t changes = GameObject::layerChanges();
+    if (!full && changes == seenLayerChanges) return;
+    seenLayerChanges = changes;
     for (Rigidbody* body : bodies) {
         const int layer = body->gameObject().layer();
         if (layer == body->appliedLayer_) continue;
@@ -244,16 +275,42 @@ void PhysicsWorld::Impl::refreshLayers() {
 }
 
 void PhysicsWorld::Impl::syncAll(float h) {
-    for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i], dirty);
+    const bool full = dirty;
+    dirty = false;
+    if (full) {
+        // A full pass sees every move; the list may name objects destroyed since.
+        moved.clear();
+        riding.clear();
+        for (Collider* c : colliders) unwatch(*c);
+        for (Collider* c : colliders) {
+            syncCollider(*c, true);
+            fileCollider(*c);
+        }
+    } else {
+        for (Collider* c : riding) syncCollider(*c, false);
+        syncMoved();
+    }
     for (Rigidbody* body : bodies) {
         if (body->shapeDirty_ || !body->body_) buildBody(*body);
         else refreshChildPoses(*body);
         applyBodySettings(*body, h);
     }
-    refreshLayers();
-    pushTransforms();
-    if (dirty) syncWheels();
-    dirty = false;
+    refreshLayers(full);
+    pushTransforms(full);
+    if (full) syncWheels();
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::updateAabbs() {
+    for (Rigidbody* b : bodies_)
+        if (b->inWorld_ && b->body_->isActive()) updateSingleAabb(b->body_.get());
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::saveKinematicState(btScalar timeStep) {
+    for (Rigidbody* b : bodies_) {
+        btRigidBody& rb = *b->body_;
+        if (b->inWorld_ && rb.isKinematicObject() && rb.getActivationState() != ISLAND_SLEEPING)
+            rb.saveKinematicState(timeStep);
+    }
 }
 
 void PhysicsWorld::Impl::freezeAngular(Rigidbody& body) {

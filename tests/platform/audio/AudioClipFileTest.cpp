@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/audio/AudioClipFile.h"
 #include "platform/audio/SoundBank.h"
@@ -128,6 +130,70 @@ TEST(AudioClip, RefusesWhatNoDeviceCouldPlay) {
     };
     for (const Case& c : cases) {
         ClipResult r = AudioClip::fromSamples("c", c.channels, c.rate, c.samples);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error, c.expected);
+    }
+}
+
+TEST(AudioClip, GeneratedSamplesAreMadeOnceOnFirstReadAndCheckedLikeGivenOnes) {
+    int runs = 0;
+    ClipResult r = AudioClip::fromGenerator("g", 2, 8000, 3, [&] {
+        ++runs;
+        return std::vector<float>{0.5f, -0.5f, 1.5f, -2.0f, 0.0f, 0.25f};
+    });
+    ASSERT_TRUE(r.ok()) << r.error;
+    const AudioClip& clip = *r.clip;
+    EXPECT_EQ(clip.frameCount(), 3u);
+    EXPECT_FLOAT_EQ(clip.length(), 3.0f / 8000.0f);
+    EXPECT_EQ(runs, 0);
+    const std::vector<int16_t> pcm = clip.toPcm16();
+    EXPECT_EQ(pcm, (std::vector<int16_t>{16384, -16384, 32767, -32768, 0, 8192}));
+    const std::vector<float> expected = {0.5f, -0.5f, 1.0f, -1.0f, 0.0f, 0.25f};  // clipped to full scale
+    EXPECT_TRUE(std::ranges::equal(clip.samples(), expected));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(clip.problem(), "");
+}
+
+TEST(AudioClip, BrokenGeneratorLeavesASilentClipOfThePromisedLength) {
+    struct Case {
+        const char* what;
+        AudioClip::Generator generate;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"non-finite", [] { return std::vector<float>{0.1f, INFINITY, 0.1f, 0.1f}; }, "b: samples: a sample is not finite"},
+        {"short", [] { return std::vector<float>{0.1f, 0.1f, 0.1f}; }, "b: samples: the generator made 3 samples for 4"},
+        {"long", [] { return std::vector<float>(5, 0.1f); }, "b: samples: the generator made 5 samples for 4"},
+        {"throws", []() -> std::vector<float> { throw std::runtime_error("out of tape"); },
+         "b: samples: the generator failed: out of tape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClipResult r = AudioClip::fromGenerator("b", 2, 8000, 2, c.generate);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.clip->problem(), "");  // nothing is known before the first read
+        EXPECT_EQ(r.clip->samples().size(), 4u);
+        EXPECT_TRUE(std::ranges::all_of(r.clip->samples(), [](float x) { return x == 0.0f; }));
+        EXPECT_EQ(r.clip->frameCount(), 2u);
+        EXPECT_EQ(r.clip->problem(), c.expected);
+    }
+}
+
+TEST(AudioClip, GeneratedClipRefusesALayoutNoDeviceCouldPlayAtOnce) {
+    struct Case {
+        int channels;
+        int rate;
+        AudioClip::Generator generate;
+        std::string expected;
+    };
+    auto silence = [] { return std::vector<float>(2, 0.0f); };
+    const std::vector<Case> cases = {
+        {3, 44100, silence, "c: channels: 3 channels (only mono and stereo are played)"},
+        {1, 10, silence, "c: sampleRate: 10 Hz is out of range"},
+        {1, 44100, nullptr, "c: samples: no generator"},
+    };
+    for (const Case& c : cases) {
+        ClipResult r = AudioClip::fromGenerator("c", c.channels, c.rate, 2, c.generate);
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.error, c.expected);
     }

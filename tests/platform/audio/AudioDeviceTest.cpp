@@ -184,5 +184,18 @@ TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
     EXPECT_GT(rms(after), 0.1);
 }
 
+TEST_F(WaveWriterDevice, ClipWhoseSynthesisFailsPlaysSilentAndIsReportedOnce) {
+    const SoundSynth synth;
+    EngineLoopDesign noDecay;
+    noDecay.pulseDecay = 0;  // exp(-0 / 0): no finite sound
+    const ClipPtr broken = synth.engineLoop("dead_engine", noDecay);
+    for (int i = 0; i < 2; ++i) loopingSource(engine(), broken).setSpatial(false);
+    const Span played = record(0.3);
+    const int reports = engine().log().count("Audio: dead_engine: samples: a sample is not finite; it plays as silence");
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_EQ(reports, 1);
+    EXPECT_LT(rms(played), 1e-4);
+}
+
 } // namespace
 } // namespace skid

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "platform/audio/SoundBank.h"
@@ -9,7 +10,8 @@
 namespace skid {
 namespace {
 
-// Synthesis is deterministic and takes a few milliseconds, so one bank serves every test.
+// Synthesis is deterministic and reading every clip takes tens of milliseconds, so one bank
+// serves every test that only listens.
 const SoundBank& bank() {
     static const SoundBank b;
     return b;
@@ -112,6 +114,105 @@ TEST(SoundBank, SameDesignGivesTheSameSamples) {
         auto a = bank().clip(name)->samples();
         auto b = again.clip(name)->samples();
         ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << name;
+    }
+}
+
+TEST(SoundBank, ClipsKnowTheirLengthBeforeAnySampleIsMade) {
+    const SoundBank fresh;
+    for (const std::string& name : fresh.names()) {
+        SCOPED_TRACE(name);
+        ClipPtr clip = fresh.clip(name);
+        EXPECT_FALSE(clip->samplesReady());  // what a headless run relies on
+        const size_t frames = clip->frameCount();
+        EXPECT_EQ(clip->length(), static_cast<float>(frames) / 44100.0f);
+        EXPECT_EQ(clip->samples().size(), frames);
+        EXPECT_TRUE(clip->samplesReady());
+        EXPECT_EQ(clip->problem(), "");
+    }
+    // A game with a sound device renders everything up front.
+    const SoundBank windowed;
+    windowed.renderAll();
+    for (const std::string& name : windowed.names()) EXPECT_TRUE(windowed.clip(name)->samplesReady()) << name;
+}
+
+TEST(SoundBank, SamplesDoNotDependOnWhenOrInWhatOrderTheyAreRead) {
+    // Eagerly: every clip rendered in the bank's order as soon as the bank is made.
+    std::vector<std::vector<float>> atOnce;
+    {
+        const SoundBank b(22050);
+        for (const std::string& name : b.names()) {
+            auto s = b.clip(name)->samples();
+            atOnce.emplace_back(s.begin(), s.end());
+        }
+    }
+    // As a game hears them: in another order, after the bank that made them is gone.
+    std::vector<ClipPtr> late;
+    {
+        const SoundBank b(22050);
+        for (const std::string& name : b.names()) late.push_back(b.clip(name));
+    }
+    ASSERT_EQ(late.size(), atOnce.size());
+    for (size_t i = late.size(); i-- > 0;) {
+        auto s = late[i]->samples();
+        EXPECT_TRUE(std::equal(s.begin(), s.end(), atOnce[i].begin(), atOnce[i].end())) << late[i]->name();
+    }
+}
+
+TEST(SoundSynth, RendersExactlyTheFramesItPromisedEvenForOddDesigns) {
+    const SoundSynth synth(11025);
+    EngineLoopDesign oneFiring;
+    oneFiring.firings = 0;  // means one
+    oneFiring.firingHz = 4000;
+    MusicDesign noChords;
+    noChords.chords.clear();
+    MusicDesign slow;
+    slow.bpm = 1;  // played at the slowest tempo
+    slow.chords.resize(1);
+    NoiseLoopDesign bare;
+    bare.bands.clear();
+    ChimeDesign late;
+    late.noteGap = 2.0f;  // the second note starts after the end
+    ClickDesign instant;
+    instant.seconds = 0;  // one sample
+    struct Case {
+        const char* name;
+        std::function<ClipPtr()> make;
+        size_t frames;
+    };
+    const std::vector<Case> cases = {
+        {"one firing", [&] { return synth.engineLoop("e", oneFiring); }, 3},
+        {"music without chords", [&] { return synth.music("m", noChords); }, 21339},
+        {"music below the slowest tempo", [&] { return synth.music("m", slow); }, 88200},
+        {"noise without bands", [&] { return synth.noiseLoop("n", bare); }, 16538},
+        {"chime past its end", [&] { return synth.chime("c", late); }, 13230},
+        {"click of no length", [&] { return synth.click("k", instant); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipPtr clip = c.make();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->frameCount(), c.frames);
+        EXPECT_EQ(clip->samples().size(), c.frames);
+        EXPECT_EQ(clip->problem(), "");
+    }
+}
+
+TEST(SoundSynth, DesignWithNoFiniteSoundGivesSilenceOfItsLength) {
+    const SoundSynth synth(8000);
+    EngineLoopDesign noDecay;
+    noDecay.pulseDecay = 0;
+    ClickDesign nanTick;
+    nanTick.tickHz = NAN;
+    NoiseLoopDesign nanGain;
+    nanGain.bands = {{NoiseBand::Kind::LowPass, 500, 0.7f, NAN}};
+    for (ClipPtr clip : {synth.engineLoop("dead_engine", noDecay), synth.click("dead_click", nanTick),
+                         synth.noiseLoop("dead_noise", nanGain)}) {
+        SCOPED_TRACE(clip->name());
+        const size_t frames = clip->frameCount();
+        auto s = clip->samples();
+        ASSERT_EQ(s.size(), frames);
+        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return x == 0.0f; }));
+        EXPECT_EQ(clip->problem(), clip->name() + ": samples: a sample is not finite");
     }
 }
 

@@ -189,6 +189,26 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsMovesAndPushesDynamicOnes) {
     }
     EXPECT_NEAR(pusher.transform().position().x, 0.0f, 1e-4f);
     EXPECT_GT(box.position().x, 0.8f);
+
+    // Left standing it falls asleep; a move, by target or through its transform, wakes it
+    // and it pushes as before.
+    steps(250);
+    EXPECT_TRUE(pusher.isSleeping());
+    // Each pass moves the pusher 1 m, past where the box's near face stood: the box must
+    // stay ahead of it rather than let it through.
+    for (int i = 1; i <= 25; ++i) {
+        pusher.movePosition(Vec3(0.04f * static_cast<float>(i), 0.5f, 0));
+        steps(1);
+    }
+    EXPECT_FALSE(pusher.isSleeping());
+    EXPECT_GT(box.position().x, pusher.position().x + 0.95f);
+    steps(250);
+    ASSERT_TRUE(pusher.isSleeping());
+    for (int i = 1; i <= 25; ++i) {
+        pusher.transform().setPosition(Vec3(1.0f + 0.04f * static_cast<float>(i), 0.5f, 0));
+        steps(1);
+    }
+    EXPECT_GT(box.position().x, pusher.position().x + 0.95f);
 }
 
 } // namespace

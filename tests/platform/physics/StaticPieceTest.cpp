@@ -1,0 +1,106 @@
+// Static pieces (no body) are mirrored into Bullet once and then only when they move: these
+// cases move them long after they were first placed, in every way game code can.
+#include <string>
+#include <vector>
+
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace skid::test {
+namespace {
+
+class Entered : public Component {
+public:
+    std::vector<std::string> names;
+    void onTriggerEnter(Collider& other) override { names.push_back(other.gameObject().name()); }
+};
+
+class StaticPieceTest : public PhysicsFixture {
+protected:
+    // A row of still boxes, as a track's scenery is; the one under test is "Piece".
+    GameObject& makePieces(GameObject* parent = nullptr) {
+        for (int i = 0; i < 50; ++i) {
+            GameObject& o = engine.createObject("Filler" + std::to_string(i));
+            o.transform().setPosition(Vec3(100.0f + 3.0f * static_cast<float>(i), 0, 0));
+            o.addComponent<BoxCollider>(Vec3(1));
+        }
+        GameObject& piece = engine.createObject("Piece", parent ? &parent->transform() : nullptr);
+        piece.transform().setPosition(Vec3(0, 0, 0));
+        piece.addComponent<BoxCollider>(Vec3(1));
+        engine.flushLifecycle();
+        steps(20);  // long since placed and settled
+        return piece;
+    }
+
+    std::string hitAt(const Vec3& x) {
+        RaycastHit hit;
+        if (!world.raycast(x + Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, kAllLayers, hit)) return "";
+        return hit.collider->gameObject().name();
+    }
+};
+
+TEST_F(StaticPieceTest, MovedPiecesAreFoundWhereTheyNowStand) {
+    struct Case {
+        const char* how;
+        bool parented;
+    };
+    for (const Case& c : std::vector<Case>{{"moved itself", false}, {"moved through its parent", true}}) {
+        SCOPED_TRACE(c.how);
+        GameObject* holder = c.parented ? &engine.createObject("Holder") : nullptr;
+        GameObject& piece = makePieces(holder);
+        ASSERT_EQ(hitAt(Vec3(0)), "Piece");
+        Transform& mover = holder ? holder->transform() : piece.transform();
+        mover.setPosition(Vec3(0, 0, 20));
+        steps(1);
+        EXPECT_EQ(hitAt(Vec3(0)), "");
+        EXPECT_EQ(hitAt(Vec3(0, 0, 20)), "Piece");
+        // A second move after it settled again is seen too.
+        mover.setPosition(Vec3(0, 0, 40));
+        steps(1);
+        EXPECT_EQ(hitAt(Vec3(0, 0, 20)), "");
+        EXPECT_EQ(hitAt(Vec3(0, 0, 40)), "Piece");
+        engine.destroy(piece);
+        if (holder) engine.destroy(*holder);
+        steps(1);
+    }
+}
+
+TEST_F(StaticPieceTest, LayerChangeAndReEnableAfterSettlingTakeEffect) {
+    world.setIgnoreLayerCollision(0, 5, true);
+    GameObject& piece = makePieces();
+    Rigidbody& crate = makeBox("Crate", Vec3(0, 1.0f, 0), Vec3(1), 5.0f);
+    steps(25);
+    ASSERT_NEAR(crate.transform().position().y, 1.0f, 0.05f) << "rests on the piece";
+    piece.setLayer(5);  // now ignored by the crate's layer: it falls through
+    steps(25);
+    EXPECT_LT(crate.transform().position().y, 0.0f);
+    engine.destroy(crate.gameObject());
+
+    Collider& box = *piece.getComponent<Collider>();
+    box.setEnabled(false);
+    piece.transform().setPosition(Vec3(0, 0, 10));  // moved while out of the world
+    steps(1);
+    box.setEnabled(true);
+    steps(1);
+    EXPECT_EQ(hitAt(Vec3(0, 0, 10)), "Piece");
+    EXPECT_EQ(hitAt(Vec3(0)), "");
+}
+
+TEST_F(StaticPieceTest, TriggerMovedOntoAStillBodyReportsTheEntry) {
+    makeGround();
+    Rigidbody& crate = makeBox("Crate", Vec3(0, 0.5f, 0), Vec3(1), 5.0f);
+    GameObject& gate = makePieces();
+    gate.getComponent<Collider>()->setEnabled(false);
+    auto& volume = gate.addComponent<BoxCollider>(Vec3(4, 4, 1));
+    volume.isTrigger = true;
+    Entered& log = gate.addComponent<Entered>();
+    gate.transform().setPosition(Vec3(0, 0.5f, 30));
+    steps(20);
+    ASSERT_TRUE(log.names.empty());
+    gate.transform().setPosition(Vec3(0, 0.5f, 0));  // over the resting crate
+    steps(2);
+    EXPECT_EQ(log.names, std::vector<std::string>{"Crate"});
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
+} // namespace
+} // namespace skid::test
