@@ -84,10 +84,18 @@ bool Transform::isChildOf(const Transform& other) const {
 }
 
 void Transform::markDirty() {
+    if (dirty_ && changed_ && subtreeMarked_) return;
     dirty_ = true;
-    if (!hasChanged && watcher_) watcher_->transformMoved(*this);
-    hasChanged = true;
+    if (!changed_ && watcher_) watcher_->transformMoved(*this);
+    changed_ = true;
     for (Transform* c : children_) c->markDirty();
+    subtreeMarked_ = true;
+}
+
+void Transform::clearChanged() {
+    changed_ = false;
+    subtreeMarked_ = false;
+    for (Transform* p = parent_; p && p->subtreeMarked_; p = p->parent_) p->subtreeMarked_ = false;
 }
 
 void Transform::setLocalPosition(const Vec3& p) {

@@ -70,11 +70,12 @@ public:
     Vec3 transformDirection(const Vec3& d) const;         // rotation only
     Vec3 inverseTransformDirection(const Vec3& d) const;  // rotation only
 
-    // Set whenever this transform's world pose changes (also through a parent); whoever
-    // mirrors the pose elsewhere (the physics body) clears it after reading.
-    bool hasChanged = true;
+    // True once the world pose changed (also through a parent) since whoever mirrors it
+    // elsewhere (the physics world) last read it and called clearChanged().
+    bool hasChanged() const { return changed_; }
+    void clearChanged();
 
-    // One watcher per transform, told when `hasChanged` turns from false to true. Whoever
+    // One watcher per transform, told when hasChanged() turns from false to true. Whoever
     // sets it removes it before it goes away.
     void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
     TransformWatcher* watcher() const { return watcher_; }
@@ -92,6 +93,11 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    bool changed_ = true;
+    // Everything below is already dirty and changed, so marking this transform again can stop
+    // here (a bike sets its pose several times a step). A clearChanged() below takes it back;
+    // a world pose computed below cleans this one too, which also ends the shortcut.
+    bool subtreeMarked_ = false;
     TransformWatcher* watcher_ = nullptr;
 };
 

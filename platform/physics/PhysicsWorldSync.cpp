@@ -33,10 +33,10 @@ void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
     const Collider::ShapeKey key = c.shapeKey();
     // Nothing moved, nothing re-registered and the shape is as built: the common case for the
     // thousands of static pieces of a track, so it must not walk the hierarchy.
-    if (!resolve && !c.transform().hasChanged && c.shape_ && key == c.builtKey_ && c.isTrigger == c.builtTrigger_ &&
+    if (!resolve && !c.transform().hasChanged() && c.shape_ && key == c.builtKey_ && c.isTrigger == c.builtTrigger_ &&
         (c.object_ || (c.attached_ && !c.isTrigger)))
         return;
-    Rigidbody* want = (resolve || c.transform().hasChanged || !c.shape_) ? resolveBody(c) : c.attached_;
+    Rigidbody* want = (resolve || c.transform().hasChanged() || !c.shape_) ? resolveBody(c) : c.attached_;
     const Vec3 scale = c.transform().lossyScale();
     const bool shapeChanged = !c.shape_ || key != c.builtKey_ || scale != c.builtScale_;
     const bool changed = shapeChanged || c.isTrigger != c.builtTrigger_ || want != c.attached_ ||
@@ -117,7 +117,7 @@ void PhysicsWorld::Impl::buildBody(Rigidbody& body) {
     }
     body.appliedMass_ = -1.0f;  // inertia follows the new shape
     body.shapeDirty_ = false;
-    body.transform().hasChanged = false;
+    body.transform().clearChanged();
 }
 
 void PhysicsWorld::Impl::applyBodySettings(Rigidbody& body, float h) {
@@ -178,20 +178,20 @@ void PhysicsWorld::Impl::pushTransforms(bool full) {
                                       body->kinematicRotation_));
             body->hasKinematicTarget_ = false;
             rb.activate(true);
-        } else if (t.hasChanged) {
+        } else if (t.hasChanged()) {
             const Quat q = t.rotation();
             const btTransform pose = toBt(t.position() + q * body->centerOfMass_, q);
             rb.setWorldTransform(pose);
             if (!body->isKinematic) rb.setInterpolationWorldTransform(pose);
             rb.activate(true);
         }
-        t.hasChanged = false;
+        t.clearChanged();
     }
     // Own objects on a body (its triggers) follow it every step; static ones only when their
     // transform changed, which between full passes syncMoved() has already seen to.
     for (Collider* c : full ? colliders : riding) {
         if (!c->object_) continue;
-        if (c->attached_ || c->transform().hasChanged) placeObject(*c);
+        if (c->attached_ || c->transform().hasChanged()) placeObject(*c);
     }
 }
 
@@ -199,7 +199,7 @@ void PhysicsWorld::Impl::placeObject(Collider& c) {
     Transform& t = c.transform();
     c.object_->setWorldTransform(toBt(t.position() + t.rotation() * (c.shapeCenter() * c.builtScale_), t.rotation()));
     world.updateSingleAabb(c.object_.get());
-    if (!c.attached_) t.hasChanged = false;
+    if (!c.attached_) t.clearChanged();
 }
 
 // After a full pass: static pieces are watched for moves, everything else is looked at
@@ -345,7 +345,7 @@ void PhysicsWorld::Impl::writeBack() {
         const Quat q = glm::normalize(toGlm(pose.getRotation()));
         Transform& t = body->transform();
         t.setPositionAndRotation(toGlm(pose.getOrigin()) - q * body->centerOfMass_, q);
-        t.hasChanged = false;
+        t.clearChanged();
     }
 }
 

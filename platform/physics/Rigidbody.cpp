@@ -217,7 +217,7 @@ void Rigidbody::movePosition(const Vec3& p) {
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     transform().setPosition(p);
-    transform().hasChanged = false;
+    transform().clearChanged();
 }
 
 void Rigidbody::moveRotation(const Quat& qIn) {
@@ -235,13 +235,13 @@ void Rigidbody::moveRotation(const Quat& qIn) {
         return;
     }
     // Turn about the object's origin, as a transform rotation would.
-    const Vec3 origin = transform().hasChanged ? transform().position() : position();
+    const Vec3 origin = transform().hasChanged() ? transform().position() : position();
     const btTransform pose = toBt(origin + q * centerOfMass_, q);
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     body_->updateInertiaTensor();
     transform().setPositionAndRotation(origin, q);
-    transform().hasChanged = false;
+    transform().clearChanged();
 }
 
 // ---- Sleep -----------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "platform/ui/Font.h"
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -11,20 +10,33 @@
 namespace skid {
 
 namespace {
-constexpr int kAtlasSize = 1024;
+// 224 glyphs baked at 48 px fill about 60 % of this.
+constexpr int kAtlasWidth = 1024;
+constexpr int kAtlasHeight = 512;
+
+std::vector<unsigned char> readFile(std::ifstream& in) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<unsigned char> data(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data.data()), size);
+    if (!in) data.clear();
+    return data;
 }
+} // namespace
 
 Status Font::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Status::failure(path + ": font: cannot open the file");
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data = readFile(in);
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
         return Status::failure(path + ": font: not a TrueType font");
-    std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+    std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasWidth) * kAtlasHeight);
     std::vector<stbtt_packedchar> packed(kCount);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr))
+    if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasWidth, kAtlasHeight, 0, 2, nullptr))
         return Status::failure(path + ": font: cannot start packing the atlas");
     stbtt_PackSetOversampling(&pc, 1, 1);
     const int ok = stbtt_PackFontRange(&pc, data.data(), 0, kBakeSize, kFirst, kCount, packed.data());
@@ -36,7 +48,7 @@ Status Font::load(const std::string& path) {
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
     ascent_ = static_cast<float>(asc) * scale;
     descent_ = static_cast<float>(desc) * scale;
-    const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    const Vec2 inv(1.0f / static_cast<float>(kAtlasWidth), 1.0f / static_cast<float>(kAtlasHeight));
     for (int i = 0; i < kCount; ++i) {
         const stbtt_packedchar& p = packed[static_cast<size_t>(i)];
         Glyph& g = glyphs_[static_cast<size_t>(i)];
@@ -50,7 +62,7 @@ Status Font::load(const std::string& path) {
     std::vector<uint8_t> rgba(alpha.size() * 4, 255);
     for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
     atlas_ = std::make_shared<Texture>();
-    atlas_->setPixels(kAtlasSize, kAtlasSize, std::move(rgba));
+    atlas_->setPixels(kAtlasWidth, kAtlasHeight, std::move(rgba));
     atlas_->mipmaps = false;
     atlas_->repeat = false;
     return Status::success();

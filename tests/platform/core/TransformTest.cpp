@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/Engine.h"
+#include "platform/core/TransformWatcher.h"
 
 using namespace skid;
 
@@ -100,4 +104,45 @@ TEST(TransformHierarchy, FindByNameAndLookAt) {
     // Refuses a cycle.
     bike.transform().setParent(&rider.transform());
     EXPECT_EQ(bike.transform().parent(), nullptr);
+}
+
+// Whoever mirrors poses (the physics world) clears the change flag after reading; any later
+// move of the object or of an ancestor must raise it again and tell the watcher once, however
+// often the ancestors were moved in between and whatever was read or cleared below.
+TEST(TransformHierarchy, ChangeFlagsAndWatcherFollowEveryMoveThroughTheParents) {
+    struct Counter : TransformWatcher {
+        int told = 0;
+        void transformMoved(Transform&) override { ++told; }
+    } watcher;
+    Engine engine;
+    Transform& bike = engine.createObject("bike").transform();
+    Transform& body = engine.createObject("MainBody", &bike).transform();
+    Transform& wheel = engine.createObject("wheel", &body).transform();
+    wheel.setWatcher(&watcher);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool wheelChanged;
+        int told;
+    };
+    const std::vector<Step> steps = {
+        {"fresh objects count as changed", [] {}, true, 0},
+        {"cleared", [&] { wheel.clearChanged(); }, false, 0},
+        {"the root moves", [&] { bike.setPosition({1, 0, 0}); }, true, 1},
+        {"the root moves again, nothing read", [&] { bike.setPosition({2, 0, 0}); }, true, 1},
+        {"the middle turns", [&] { body.setLocalRotation(euler(0, 10, 0)); }, true, 1},
+        {"cleared without reading", [&] { wheel.clearChanged(); }, false, 1},
+        {"the root moves after the clear", [&] { bike.setPosition({3, 0, 0}); }, true, 2},
+        {"read and cleared", [&] { (void)wheel.position(); wheel.clearChanged(); }, false, 2},
+        {"the middle moves", [&] { body.setLocalPosition({0, 1, 0}); }, true, 3},
+        {"a sibling is cleared", [&] { wheel.clearChanged(); body.clearChanged(); bike.setPosition({4, 0, 0}); }, true, 4},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(wheel.hasChanged(), s.wheelChanged) << s.what;
+        EXPECT_EQ(watcher.told, s.told) << s.what;
+    }
+    expectVec(wheel.position(), {4, 1, 0}, "the world pose is still right after all the shortcuts");
+    wheel.setWatcher(nullptr);
 }
