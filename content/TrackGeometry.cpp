@@ -32,6 +32,10 @@ TrackGeometry::TrackGeometry(const TrackData& track) : track_(track), line_(trac
 
 float TrackGeometry::edgeOffset(const CentreSample& s) const { return 0.5f * s.width; }
 
+size_t TrackGeometry::pieceIntervals() const {
+    return std::max<size_t>(1, static_cast<size_t>(std::lround(kPieceLength / track_.sampleSpacing)));
+}
+
 Vec3 TrackGeometry::surfacePoint(float distance, float offset) const {
     return crossPoint(line_.at(distance), offset, 0.0f);
 }
@@ -80,7 +84,8 @@ std::vector<TrackMesh> TrackGeometry::roadRuns() const {
     while (first + 1 < s.size()) {
         const std::string& surface = track_.surfaceAt(s[first].point);
         size_t last = first + 1;
-        while (last + 1 < s.size() && track_.surfaceAt(s[last].point) == surface) ++last;
+        while (last + 1 < s.size() && last - first < pieceIntervals() && track_.surfaceAt(s[last].point) == surface)
+            ++last;
         TrackMesh mesh;
         mesh.part = TrackMesh::Part::Road;
         mesh.surface = surface;
@@ -96,25 +101,31 @@ std::vector<TrackMesh> TrackGeometry::verges() const {
     TrackMesh mesh;
     mesh.part = TrackMesh::Part::Verge;
     mesh.surface = track_.verge.surface;
-    const size_t last = line_.samples().size() - 1;
+    const size_t end = line_.samples().size() - 1;
     const float w = track_.verge.width;
-    // Offsets past +-1 are metres beyond the road edge (see addStrip).
-    addStrip(mesh, 0, last, -1.0f - w, -1.0f, track_.verge.drop, 0.0f);
-    addStrip(mesh, 0, last, 1.0f, 1.0f + w, 0.0f, track_.verge.drop);
-    return {std::move(mesh)};
+    std::vector<TrackMesh> out;
+    for (size_t first = 0; first < end; first += pieceIntervals()) {
+        const size_t last = std::min(end, first + pieceIntervals());
+        TrackMesh piece = mesh;
+        // Offsets past +-1 are metres beyond the road edge (see addStrip).
+        addStrip(piece, first, last, -1.0f - w, -1.0f, track_.verge.drop, 0.0f);
+        addStrip(piece, first, last, 1.0f, 1.0f + w, 0.0f, track_.verge.drop);
+        out.push_back(std::move(piece));
+    }
+    return out;
 }
 
-TrackMesh TrackGeometry::wallMesh(const TrackWall& wall, float side) const {
+TrackMesh TrackGeometry::wallMesh(float side, size_t first, size_t last, float height) const {
     TrackMesh mesh;
     mesh.part = TrackMesh::Part::Wall;
     mesh.surface = "wall";
     const float beyond = track_.verge.width;
     const float drop = beyond > 0.0f ? track_.verge.drop : 0.0f;
-    for (const CentreSample& c : line_.samples()) {
-        if (c.distance < wall.from || c.distance > wall.to) continue;
+    for (size_t i = first; i <= last; ++i) {
+        const CentreSample& c = line_.samples()[i];
         const float offset = side * (edgeOffset(c) + beyond);
         const Vec3 foot = crossPoint(c, offset, drop);
-        const Vec3 top = foot + Vec3(0, wall.height + drop, 0);
+        const Vec3 top = foot + Vec3(0, height + drop, 0);
         const Vec3 inward = -side * c.right;
         mesh.positions.insert(mesh.positions.end(), {foot, top});
         mesh.normals.insert(mesh.normals.end(), {inward, inward});
@@ -131,11 +142,20 @@ TrackMesh TrackGeometry::wallMesh(const TrackWall& wall, float side) const {
 
 std::vector<TrackMesh> TrackGeometry::walls() const {
     std::vector<TrackMesh> out;
+    const auto& s = line_.samples();
     for (const TrackWall& w : track_.walls) {
-        if (w.side != TrackWall::Side::Right) out.push_back(wallMesh(w, -1.0f));
-        if (w.side != TrackWall::Side::Left) out.push_back(wallMesh(w, 1.0f));
+        // The cross-sections within from ... to; a wall needs two of them.
+        size_t begin = 0;
+        while (begin < s.size() && s[begin].distance < w.from) ++begin;
+        size_t end = begin;
+        while (end + 1 < s.size() && s[end + 1].distance <= w.to) ++end;
+        if (begin >= s.size() || end <= begin) continue;
+        for (size_t first = begin; first < end; first += pieceIntervals()) {
+            const size_t last = std::min(end, first + pieceIntervals());
+            if (w.side != TrackWall::Side::Right) out.push_back(wallMesh(-1.0f, first, last, w.height));
+            if (w.side != TrackWall::Side::Left) out.push_back(wallMesh(1.0f, first, last, w.height));
+        }
     }
-    out.erase(std::remove_if(out.begin(), out.end(), [](const TrackMesh& m) { return m.indices.empty(); }), out.end());
     return out;
 }
 

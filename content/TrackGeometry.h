@@ -1,7 +1,9 @@
 #pragma once
-// Turns a track's centre line into meshes: one road strip per run of the same surface
-// (banked, as wide as the points say), the verges beyond both edges, the walls, and the
-// ramps laid on the road.
+// Turns a track's centre line into meshes: road strips of one surface each (banked, as wide
+// as the points say), the verges beyond both edges, the walls, and the ramps laid on the
+// road. Road, verge and wall pieces are cut every kPieceLength metres: the bounds of a piece
+// that ran half the track would overlap everything, so every wheel ray and chassis box
+// would be tested against it, and it could never be left undrawn.
 #include <vector>
 
 #include "content/CentreLine.h"
@@ -12,6 +14,8 @@ namespace skid {
 
 class TrackGeometry {
 public:
+    static constexpr float kPieceLength = 60.0f;  // m
+
     explicit TrackGeometry(const TrackData& track);
 
     const CentreLine& centreLine() const { return line_; }
@@ -31,7 +35,9 @@ public:
 private:
     void addStrip(TrackMesh& mesh, size_t first, size_t last, float inner, float outer, float innerDrop,
                   float outerDrop) const;
-    TrackMesh wallMesh(const TrackWall& wall, float side) const;
+    TrackMesh wallMesh(float side, size_t first, size_t last, float height) const;
+    // Cross-sections per piece: a piece spans at most this many intervals.
+    size_t pieceIntervals() const;
     TrackMesh rampMesh(const TrackRamp& ramp) const;
     float edgeOffset(const CentreSample& s) const;  // half road width
 

@@ -48,9 +48,9 @@ TEST(TrackGeometry, TrianglesFaceTheirNormals) {
         }
     }
     for (const TrackMesh& m : g.walls()) {
-        // Wall fronts look back towards the centre line.
+        // Wall fronts look back towards the centre line (v is the distance along / 10).
         const Vec3& foot = m.positions[0];
-        const CentreSample near = g.centreLine().at(20.0f);
+        const CentreSample near = g.centreLine().at(10.0f * m.uvs[0].y);
         EXPECT_GT(glm::dot(m.normals[0], near.position - foot), 0.0f);
     }
 }
@@ -61,11 +61,19 @@ TEST(TrackGeometry, RoadFollowsWidthBankingAndSurfaceRuns) {
     const TrackData track = load(doc);
     const TrackGeometry g(track);
     const auto runs = g.roadRuns();
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].surface, "street");
-    EXPECT_EQ(runs[1].surface, "dirt");
-    // Runs meet without a gap: the last cross-section of one is the first of the next.
-    EXPECT_EQ(runs[0].positions[runs[0].positions.size() - 2], runs[1].positions[0]);
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs.front().surface, "street");
+    EXPECT_EQ(runs.back().surface, "dirt");
+    int surfaceChanges = 0;
+    for (size_t i = 0; i + 1 < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Pieces meet without a gap: the last cross-section of one is the first of the next.
+        EXPECT_EQ(runs[i].positions[runs[i].positions.size() - 2], runs[i + 1].positions[0]);
+        if (runs[i].surface != runs[i + 1].surface) ++surfaceChanges;
+    }
+    EXPECT_EQ(surfaceChanges, 1);
+    for (const TrackMesh& m : runs)
+        EXPECT_LE(10.0f * (m.uvs.back().y - m.uvs.front().y), TrackGeometry::kPieceLength + 1e-3f);
 
     const auto& samples = g.centreLine().samples();
     for (size_t i = 0; i < samples.size(); i += 7) {
