@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "content/CentreLine.h"
 #include "platform/core/JsonReader.h"
@@ -256,9 +257,17 @@ void rejectSelfCrossing(const JsonReader& doc, const TrackData& t) {
     const size_t m = s.size();
     if (m < 4) return;
     constexpr size_t kNeighbours = 2;  // segments this close share an end or nearly do
+    // Every pair is looked at, so each is first turned away by its bounds on the ground.
+    std::vector<Vec2> lo(m - 1), hi(m - 1);
+    for (size_t i = 0; i + 1 < m; ++i) {
+        const Vec2 a(s[i].position.x, s[i].position.z), b(s[i + 1].position.x, s[i + 1].position.z);
+        lo[i] = glm::min(a, b);
+        hi[i] = glm::max(a, b);
+    }
     for (size_t i = 0; i + 1 < m; ++i) {
         const Vec2 a(s[i].position.x, s[i].position.z), b(s[i + 1].position.x, s[i + 1].position.z);
         for (size_t j = i + kNeighbours + 1; j + 1 < m; ++j) {
+            if (hi[j].x < lo[i].x || lo[j].x > hi[i].x || hi[j].y < lo[i].y || lo[j].y > hi[i].y) continue;
             // On a loop the last segments meet the first ones.
             if (t.closed && (m - 1 - j) + i <= kNeighbours) continue;
             Vec2 at;

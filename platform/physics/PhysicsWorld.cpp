@@ -183,6 +183,7 @@ void PhysicsWorld::step(float dt) {
     // The wheels cast against this step's poses (the bounds of bodies only: see BodiesOnlyWorld).
     w.world.updateAabbs();
     w.stepWheels(dt);
+    w.triggerOverlaps.clear();
     w.world.stepSimulation(dt, 0, dt);
     w.writeBack();
     ++w.steps;

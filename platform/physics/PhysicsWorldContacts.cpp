@@ -1,5 +1,7 @@
 // PhysicsWorld: trigger and collision enter events after a step.
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Collision.h"
@@ -35,7 +37,97 @@ void sendCollision(Collider& receiver, const Collision& contact) {
         sendTo(rb->gameObject());
 }
 
+// A box in world space: centre, axes (columns) and half extents.
+struct Obb {
+    btVector3 centre;
+    btMatrix3x3 axes;
+    btVector3 half;
+};
+
+// Separating-axis test of two boxes, counting them as overlapping up to `slack` apart.
+bool boxesOverlap(const Obb& a, const Obb& b, float slack) {
+    const btVector3 d = b.centre - a.centre;
+    const btVector3 A[3] = {a.axes.getColumn(0), a.axes.getColumn(1), a.axes.getColumn(2)};
+    const btVector3 B[3] = {b.axes.getColumn(0), b.axes.getColumn(1), b.axes.getColumn(2)};
+    auto separated = [&](const btVector3& axis) {
+        const float len2 = axis.length2();
+        if (len2 < 1e-10f) return false;  // parallel edges: the face axes decide
+        float ra = 0.0f, rb = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            ra += a.half[i] * std::fabs(A[i].dot(axis));
+            rb += b.half[i] * std::fabs(B[i].dot(axis));
+        }
+        return std::fabs(d.dot(axis)) > ra + rb + slack * std::sqrt(len2);
+    };
+    for (const btVector3& axis : A)
+        if (separated(axis)) return false;
+    for (const btVector3& axis : B)
+        if (separated(axis)) return false;
+    for (const btVector3& x : A)
+        for (const btVector3& y : B)
+            if (separated(x.cross(y))) return false;
+    return true;
+}
+
+// The boxes of one side of a pair with the collider each belongs to; false when the side
+// holds anything but boxes (or more than fit), which leaves the pair to Bullet.
+struct BoxParts {
+    static constexpr int kMax = 8;
+    std::array<Obb, kMax> box;
+    std::array<Collider*, kMax> collider{};
+    int count = 0;
+};
+
+bool boxPartsOf(const btCollisionObject* o, BoxParts& out) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    auto add = [&](const btCollisionShape* s, const btTransform& pose, int child) {
+        if (s->getShapeType() != BOX_SHAPE_PROXYTYPE || out.count == BoxParts::kMax) return false;
+        Collider* c = colliderOf(o, child);
+        if (!c) return false;
+        const auto* box = static_cast<const btBoxShape*>(s);
+        out.box[static_cast<size_t>(out.count)] = Obb{pose.getOrigin(), pose.getBasis(), box->getHalfExtentsWithMargin()};
+        out.collider[static_cast<size_t>(out.count)] = c;
+        ++out.count;
+        return true;
+    };
+    if (!shape->isCompound()) return add(shape, o->getWorldTransform(), -1);
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (!add(compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i)) return false;
+    return out.count > 0;
+}
+
 } // namespace
+
+bool PhysicsWorld::Impl::overlapBoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1, bool test) {
+    if (!isTriggerObject(o0) && !isTriggerObject(o1)) return false;
+    BoxParts p0, p1;
+    if (!boxPartsOf(o0, p0) || !boxPartsOf(o1, p1)) return false;
+    for (int i = 0; i < p0.count; ++i) {
+        for (int j = 0; j < p1.count; ++j) {
+            Collider* a = p0.collider[static_cast<size_t>(i)];
+            Collider* b = p1.collider[static_cast<size_t>(j)];
+            if (a == b) continue;
+            const PairKey key{std::min(a->id_, b->id_), std::max(a->id_, b->id_)};
+            // Two objects at rest are not looked at again; what touched still touches.
+            const bool overlapping = test ? boxesOverlap(p0.box[static_cast<size_t>(i)], p1.box[static_cast<size_t>(j)], kTouchDistance)
+                                          : touching.count(key) > 0;
+            if (!overlapping) continue;
+            const btVector3 mid = 0.5f * (p0.box[static_cast<size_t>(i)].centre + p1.box[static_cast<size_t>(j)].centre);
+            triggerOverlaps.push_back(TriggerOverlap{key, a, b, toGlm(mid)});
+        }
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                                  const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Impl& impl = static_cast<Dispatcher&>(d).impl_;
+    if (impl.overlapBoxTrigger(o0, o1, d.needsCollision(o0, o1))) return;
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
 
 // Contacts report the motion the bodies came in with, not what the solver left.
 Vec3 PhysicsWorld::Impl::pointVelocityBefore(const Collider& c, const Vec3& p) {
@@ -70,6 +162,12 @@ void PhysicsWorld::Impl::dispatchContacts() {
         const Vec3 pa = toGlm(pt.getPositionWorldOnA()), pb = toGlm(pt.getPositionWorldOnB());
         fresh.push_back(ContactEvent{key, a, b, 0.5f * (pa + pb), toGlm(pt.m_normalWorldOnB)});
     }
+    for (const TriggerOverlap& o : triggerOverlaps) {
+        if (!now.insert(o.key).second) continue;
+        if (touching.count(o.key)) continue;
+        fresh.push_back(ContactEvent{o.key, o.a, o.b, o.point, Vec3(0, 1, 0)});
+    }
+    triggerOverlaps.clear();
     touching = std::move(now);
     std::sort(fresh.begin(), fresh.end(), [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
     for (const ContactEvent& e : fresh) {

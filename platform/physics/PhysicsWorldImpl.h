@@ -84,6 +84,14 @@ struct PairKey {
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 
+// A trigger and a collider found overlapping this step without a contact manifold.
+struct TriggerOverlap {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+    Vec3 point;
+};
+
 struct ContactEvent {
     PairKey key;
     Collider* a;
@@ -120,9 +128,23 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     std::vector<Collider*> riding;
     std::vector<Transform*> moved;
     std::uint64_t seenLayerChanges = ~std::uint64_t{0};
+    std::vector<physics_detail::TriggerOverlap> triggerOverlaps;  // this step's, from the dispatcher
+
+    // Trigger boxes against boxes need a yes or no, not contact points: answering those pairs
+    // here spares Bullet's box-box manifolds for every node gate a bike rides through.
+    class Dispatcher : public btCollisionDispatcher {
+    public:
+        Dispatcher(btCollisionConfiguration* c, Impl& impl) : btCollisionDispatcher(c), impl_(impl) {
+            setNearCallback(&Dispatcher::nearCallback);
+        }
+
+    private:
+        static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+        Impl& impl_;
+    };
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
@@ -158,6 +180,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void writeBack();
     void freezeAngular(Rigidbody& body);
     void dispatchContacts();
+    // True when the pair is a trigger and boxes only: their overlaps are then recorded (from
+    // a fresh test, or when the pair is at rest from what touched before).
+    bool overlapBoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1, bool test);
     Rigidbody* resolveBody(const Collider& c) const;
     static Vec3 pointVelocityBefore(const Collider& c, const Vec3& p);
     static Rigidbody* attachedOf(const Collider& c) { return c.attached_; }

@@ -74,20 +74,18 @@ std::shared_ptr<Texture> UiSprites::drawRing(int size) {
 // the top to lower right as the angle grows, like a tachometer.
 std::shared_ptr<Texture> UiSprites::drawNeedle(int size) {
     const float s = static_cast<float>(size);
-    return rasterise(size, size, [=](Vec2 p) {
-        const Vec2 c(s / 2);
-        const float blade = polygon(p, {{c.x + s * 0.06f, c.y - s * 0.035f}, {2, c.y - 1}, {2, c.y + 1},
-                                        {c.x + s * 0.06f, c.y + s * 0.035f}});
-        const float hub = glm::length(p - c) - s * 0.07f;
-        return std::min(blade, hub);
-    });
+    const Vec2 c(s / 2);
+    const std::vector<Vec2> blade = {{c.x + s * 0.06f, c.y - s * 0.035f}, {2, c.y - 1}, {2, c.y + 1},
+                                     {c.x + s * 0.06f, c.y + s * 0.035f}};
+    return rasterise(size, size, [=](Vec2 p) { return std::min(polygon(p, blade), glm::length(p - c) - s * 0.07f); });
 }
 
 // Points up.
 std::shared_ptr<Texture> UiSprites::drawArrow(int size) {
     const float s = static_cast<float>(size);
+    const std::vector<Vec2> tip = {{s * 0.5f, s * 0.08f}, {s * 0.9f, s * 0.5f}, {s * 0.1f, s * 0.5f}};
     return rasterise(size, size, [=](Vec2 p) {
-        const float head = polygon(p, {{s * 0.5f, s * 0.08f}, {s * 0.9f, s * 0.5f}, {s * 0.1f, s * 0.5f}});
+        const float head = polygon(p, tip);
         const float shaft = roundedBox(p, {s * 0.5f, s * 0.68f}, {s * 0.14f, s * 0.22f}, s * 0.03f);
         return std::min(head, shaft);
     });

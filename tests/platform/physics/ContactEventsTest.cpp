@@ -53,6 +53,51 @@ TEST_F(ContactEventsTest, TriggerEntersOncePerPairAndAgainAfterLeaving) {
     EXPECT_EQ(bike.getComponent<Recorder>()->triggers.size(), 2u);
 }
 
+// Box triggers against boxes are answered without Bullet's contact points, every other
+// shape through them; both must tell the same story: one entry per collider that enters,
+// none while it stays inside (even asleep), another after it left and came back.
+TEST_F(ContactEventsTest, TriggerShapesAgreeOnEntriesAndStays) {
+    makeGround();
+    for (const bool sphere : {false, true}) {
+        SCOPED_TRACE(sphere ? "sphere trigger" : "box trigger");
+        GameObject& gate = engine.createObject("Gate");
+        gate.transform().setPosition(Vec3(0, 1, 10));
+        if (sphere) gate.addComponent<SphereCollider>().radius = 1.5f;
+        else gate.addComponent<BoxCollider>(Vec3(3, 3, 3));
+        gate.getComponent<Collider>()->isTrigger = true;
+        Recorder& gateLog = gate.addComponent<Recorder>();
+        // A body of two boxes, like the bike's chassis.
+        GameObject& bike = engine.createObject("Bike");
+        bike.transform().setPosition(Vec3(0, 0.8f, 0));
+        bike.addComponent<BoxCollider>(Vec3(0.4f, 0.6f, 1.6f));
+        bike.addComponent<BoxCollider>(Vec3(0.4f, 0.4f, 0.5f), Vec3(0, 0.5f, 0));
+        Rigidbody& rb = bike.addComponent<Rigidbody>();
+        Recorder& bikeLog = bike.addComponent<Recorder>();
+        engine.flushLifecycle();
+
+        rb.setVelocity(Vec3(0, 0, 5));
+        steps(100);  // rolls into the gate and stops inside it (friction on the ground)
+        rb.setVelocity(Vec3(0.0f));
+        bike.transform().setPosition(Vec3(0, 0.8f, 10));
+        steps(300);  // rests inside long enough to fall asleep
+        EXPECT_TRUE(rb.isSleeping());
+        EXPECT_EQ(gateLog.triggers, (std::vector<std::string>{"Bike", "Bike"})) << "one per box of the body";
+        EXPECT_EQ(bikeLog.triggers.size(), 2u);
+
+        rb.wakeUp();
+        steps(5);
+        EXPECT_EQ(gateLog.triggers.size(), 2u) << "waking inside is not entering";
+        bike.transform().setPosition(Vec3(0, 0.8f, 30));  // out
+        steps(5);
+        bike.transform().setPosition(Vec3(0, 0.8f, 10));  // and back in
+        steps(5);
+        EXPECT_EQ(gateLog.triggers.size(), 4u);
+        engine.destroy(gate);
+        engine.destroy(bike);
+        steps(1);
+    }
+}
+
 TEST_F(ContactEventsTest, CollisionEnterNamesTheOtherColliderOnce) {
     GameObject& ground = makeGround();
     Rigidbody& box = makeBox("Crate", Vec3(0, 3, 0), Vec3(1), 5.0f);
