@@ -37,7 +37,10 @@
 //        driven or braked wheel: jx = clamp(sigma·I / R², ±Fx·h); sigma -= jx·R² / I;
 //             w = (vx + sigma) / R.
 //        jy cancels vy with the body's effective mass 1/m_eff = J M^-1 J^T; both clamped to
-//        F·h, then (but for a free wheel) scaled into the ellipse (jx/Fx·h)² + (jy/Fy·h)² <= 1.
+//        F·h, then (but for a free wheel) scaled into the ellipse (jx/Gx·h)² + (jy/Gy·h)² <= 1,
+//        G = stiffness · curve(max(|s|, peak slip)) · N_g: the grip the tyre has, its peak until
+//        it slides past it (not F: a driven wheel pushes at F, and against F it would count as
+//        saturated and lose side grip; above speed ~170 that made the bike oversteer into a spin).
 //   Spin limit after the passes: a driven or braked wheel keeps |sx| <= s* against the final
 //        vx; without motor torque w·R never leads vx. The drive cannot store more spin than
 //        the tyre grips at best, and the brake works like an anti-lock brake.
@@ -355,11 +358,16 @@ void WheelCollider::beginStep(float h, bool bodyDriven) {
     step_.groundBody = ground;
     // A driven or braked wheel grips as at its best slip, however far it spun past it.
     const bool banded = !step_.locked && !step_.free;
-    step_.capX = step_.hold ? forward_.peak()
-                            : forward_.evaluate(banded ? std::min(std::fabs(sx), gripSlip(forward_)) : sx);
+    const float slipX = banded ? std::min(std::fabs(sx), gripSlip(forward_)) : sx;
+    step_.capX = step_.hold ? forward_.peak() : forward_.evaluate(slipX);
     step_.capY = step_.hold ? sideways_.peak() : sideways_.evaluate(sy);
-    step_.capX *= std::max(0.0f, forward_.stiffness);
-    step_.capY *= std::max(0.0f, sideways_.stiffness);
+    step_.gripX = step_.hold ? forward_.peak() : forward_.available(slipX);
+    step_.gripY = step_.hold ? sideways_.peak() : sideways_.available(sy);
+    const float kx = std::max(0.0f, forward_.stiffness), ky = std::max(0.0f, sideways_.stiffness);
+    step_.capX *= kx;
+    step_.capY *= ky;
+    step_.gripX *= kx;
+    step_.gripY *= ky;
     step_.compressionOffset = compression_ - spring_.targetPosition * travel;
     step_.gripLoadLimit = kGripLoadRatio * spring_.spring * std::max(travel, kMinGripTravel);
     step_.bumpExcess = std::max(0.0f, rawCompression - travel);
@@ -415,9 +423,13 @@ void WheelCollider::solveTyre(float h) {
     }
     const float ky = impulseDenominator(rb, ground, p, step_.side);
     float accY = std::clamp(step_.accY - glm::dot(v, step_.side) / std::max(ky, 1e-9f), -limitY, limitY);
-    // Rolling resistance leaves the side grip whole.
-    if (!step_.free && capX > 0.0f && limitY > 0.0f) {
-        const float e = (accX / capX) * (accX / capX) + (accY / limitY) * (accY / limitY);
+    // The ellipse is the grip the tyre has (its peak, or a sliding tyre's curve value), not the
+    // force at this step's slip: a driven wheel always pushes at its slip's force, and measured
+    // against that it would seem saturated, lose a third of its side grip and make a fast bike
+    // oversteer into a spin. Rolling resistance leaves the side grip whole.
+    const float gripX = step_.gripX * gripLoad * h, gripY = step_.gripY * gripLoad * h;
+    if (!step_.free && gripX > 0.0f && gripY > 0.0f) {
+        const float e = (accX / gripX) * (accX / gripX) + (accY / gripY) * (accY / gripY);
         if (e > 1.0f) {
             const float s = 1.0f / std::sqrt(e);
             accX *= s;

@@ -101,7 +101,8 @@ private:
         float accN = 0.0f;       // suspension impulse along u so far, N·s
         float load = 0.0f;       // N
         float gripLoadLimit = 0.0f;  // N, the most load the tyre turns into grip
-        float capX = 0.0f, capY = 0.0f;  // impulse limits of this step, N·s
+        float capX = 0.0f, capY = 0.0f;  // force limits at this step's slips, per N of grip load
+        float gripX = 0.0f, gripY = 0.0f;  // the friction ellipse (grip the tyre has), per N of grip load
         float accX = 0.0f, accY = 0.0f;  // impulses given so far, N·s
         float inertia = 1.0f;
         float r = 0.5f;

@@ -30,4 +30,10 @@ float WheelFrictionCurve::evaluate(float slip) const {
 
 float WheelFrictionCurve::peak() const { return std::max({0.0f, extremumValue, asymptoteValue}); }
 
+float WheelFrictionCurve::available(float slip) const {
+    const float peakSlip = extremumValue >= asymptoteValue ? extremumSlip : asymptoteSlip;
+    const float s = std::fabs(slip);
+    return std::isfinite(s) && std::isfinite(peakSlip) ? evaluate(std::max(s, peakSlip)) : evaluate(s);
+}
+
 } // namespace skid

@@ -15,6 +15,9 @@ struct WheelFrictionCurve {
     float evaluate(float slip) const;
     // The largest value the curve reaches (without stiffness).
     float peak() const;
+    // The most the tyre can give at |slip| in any mix with the other direction (without
+    // stiffness): the peak until the slip passes it, then the curve itself (a sliding tyre).
+    float available(float slip) const;
 };
 
 } // namespace skid

@@ -172,12 +172,13 @@ TEST(BikeRide, FullCircleAtFullSteering) {
         f.steer(1.0f);
         f.run(2.0f);  // into the turn
         float lastYaw = eulerAngles(f.body().rotation()).y;
-        float turned = 0.0f, seconds = 0.0f;
+        float turned = 0.0f, seconds = 0.0f, speedSum = 0.0f;
         std::vector<Vec3> lap;
         while (std::fabs(turned) < 360.0f && seconds < 60.0f) {
             f.throttle(bike.speed < c.speed ? 1.0f : 0.01f);
             f.step();
             seconds += test::kStep;
+            speedSum += bike.speed;
             const float yaw = eulerAngles(f.body().rotation()).y;
             turned += deltaAngle(lastYaw, yaw);
             lastYaw = yaw;
@@ -190,6 +191,9 @@ TEST(BikeRide, FullCircleAtFullSteering) {
         for (const Vec3& p : lap) radius += horizontalDistance(p, centre) / static_cast<float>(lap.size());
         report("circle radius at speed " + std::to_string(static_cast<int>(c.speed)), radius, "m");
         report("circle lap time at speed " + std::to_string(static_cast<int>(c.speed)), seconds, "s");
+        // The run into the turn is at full throttle, so the lap starts well above the speed asked.
+        report("circle mean speed at speed " + std::to_string(static_cast<int>(c.speed)),
+               speedSum / static_cast<float>(lap.size()), "speed");
         EXPECT_GT(turned, 0.0f);  // steering right turns right (clockwise seen from above)
         EXPECT_GT(radius, 2.0f);
         EXPECT_LT(radius, 60.0f);

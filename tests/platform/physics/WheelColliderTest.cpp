@@ -307,6 +307,40 @@ TEST_F(WheelColliderTest, SignsOfSlipSpinAndSteering) {
     EXPECT_GT(glm::dot(hit.sidewaysDir, steeredAxle), 0.99f);
 }
 
+// Side grip under drive: a tyre pushing with a part of its grip keeps (nearly) all of its
+// side grip; only one spun up to the peak of its curve gives side grip away. The bike slides
+// sideways at a small slip angle, both tyres alike, so a rear tyre that gives way shows as
+// yaw beyond the coasting bike's. (A driven tyre that counted itself saturated at any push
+// lost a third of its side grip: above speed ~170 the bike then oversteered off the road.)
+TEST_F(WheelColliderTest, DrivenTyreKeepsItsSideGripBelowItsLimit) {
+    makeGround();
+    const auto yawAfterSlide = [&](float motor, float x) {
+        Bike bike = makeBike(Vec3(x, 0, 0));
+        steps(50);
+        bike.body->setVelocity(Vec3(1.5f, 0, 30.0f));  // 0.05 rad of side slip
+        for (WheelCollider* w : {bike.front, bike.rear}) w->setAngularVelocity(30.0f / 0.3f);
+        bike.rear->motorTorque = motor;
+        steps(5);
+        const float yawRate = bike.body->angularVelocity().y;
+        engine.destroy(bike.body->gameObject());
+        return yawRate;
+    };
+    const float coasting = yawAfterSlide(0.0f, 0.0f);
+    struct Case {
+        const char* name;
+        float motor;    // N·m on the rear wheel
+        bool givesWay;  // the rear's side grip is spent on the drive
+    };
+    const std::vector<Case> cases = {{"light throttle", 300.0f, false}, {"wheelspin at the limit", 20000.0f, true}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float extra = std::fabs(yawAfterSlide(c.motor, x += 10.0f) - coasting);
+        if (c.givesWay) EXPECT_GT(extra, 0.05f);
+        else EXPECT_LT(extra, 0.03f);  // what is left is the drive's pitch moving load onto the rear
+    }
+}
+
 TEST_F(WheelColliderTest, HardLandingsStopOnTheSuspensionAndSettle) {
     makeGround();
     for (float drop : {0.5f, 2.0f, 5.0f, 10.0f}) {
