@@ -110,6 +110,10 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Changes whenever objects or components come or go, move in the hierarchy or change
+    // activity: whoever caches a walk of the hierarchy compares it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+
     // The sequence clock for a task started by a component of this engine.
     SequenceClock sequenceClock() const { return SequenceClock{&time_.time, &time_.frameCount}; }
 

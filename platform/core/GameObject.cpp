@@ -46,6 +46,7 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::onParentChanged() {
+    engine_.structureChanged();
     if (constructed_) refreshActive();
 }
 

@@ -46,27 +46,44 @@ void UiSystem::process(Engine& engine, const std::vector<Touch>& touches) {
 }
 
 void UiSystem::layout(Engine& engine) {
+    if (engine.structureVersion() != treesVersion_) rebuildTrees(engine);
+    std::vector<CanvasTree*> order;
+    for (CanvasTree& t : trees_)
+        if (t.canvas->isActiveAndEnabled()) order.push_back(&t);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const CanvasTree* a, const CanvasTree* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
     nodes_.clear();
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : engine.findAll<Canvas>())
-        if (c->isActiveAndEnabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* c : canvases) {
+    for (const CanvasTree* tree : order) {
+        Canvas* c = tree->canvas;
         c->setScreenSize(screen_);
         const Rect full{Vec2(0.0f), c->size()};
-        for (Transform* ch : c->transform().children()) visit(ch->gameObject(), full, c);
+        laidOut_.resize(tree->nodes.size());
+        for (size_t i = 0; i < tree->nodes.size(); ++i) {
+            const TreeNode& n = tree->nodes[i];
+            const Rect& parent = n.parent < 0 ? full : laidOut_[static_cast<size_t>(n.parent)];
+            const UiRect* r = n.rect && n.rect->enabled() ? n.rect : nullptr;
+            nodes_.push_back({n.object, r, parent, c});
+            laidOut_[i] = r ? r->layout(parent) : parent;
+        }
     }
 }
 
-void UiSystem::visit(GameObject& o, const Rect& parent, Canvas* canvas) {
+void UiSystem::rebuildTrees(Engine& engine) {
+    trees_.clear();
+    for (Canvas* c : engine.findAll<Canvas>()) {
+        CanvasTree tree{c, {}};
+        for (Transform* ch : c->transform().children()) collect(ch->gameObject(), -1, tree.nodes);
+        trees_.push_back(std::move(tree));
+    }
+    treesVersion_ = engine.structureVersion();
+}
+
+void UiSystem::collect(GameObject& o, int parent, std::vector<TreeNode>& out) {
     if (!o.activeInHierarchy()) return;
     if (o.getComponent<Canvas>()) return;  // a nested canvas lays itself out
-    const UiRect* r = o.getComponent<UiRect>();
-    if (r && !r->enabled()) r = nullptr;
-    nodes_.push_back({&o, r, parent, canvas});
-    const Rect mine = r ? r->layout(parent) : parent;
-    for (Transform* ch : o.transform().children()) visit(ch->gameObject(), mine, canvas);
+    const int self = static_cast<int>(out.size());
+    out.push_back({&o, o.getComponent<UiRect>(), parent});
+    for (Transform* ch : o.transform().children()) collect(ch->gameObject(), self, out);
 }
 
 bool UiSystem::parentRect(const UiRect& widget, Rect& out) const {

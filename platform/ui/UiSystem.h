@@ -3,6 +3,7 @@
 // the mouse, from Input) to the widget under them, and draws the UI over the 3D frame.
 // Add it after Input so the frame's pointers are already read. Headless it keeps the same
 // state: layout, presses and clicks work without a window.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,8 +56,21 @@ private:
         Rect parent;
         Canvas* canvas;
     };
+    // The widget tree of one canvas in draw order: what the hierarchy says, rebuilt only when
+    // objects or components come, go, move or change activity (the rectangles are laid out
+    // afresh every frame).
+    struct TreeNode {
+        GameObject* object;
+        const UiRect* rect;
+        int parent;  // index in the same list, -1 for the canvas itself
+    };
+    struct CanvasTree {
+        Canvas* canvas;
+        std::vector<TreeNode> nodes;
+    };
     void layout(Engine& engine);
-    void visit(GameObject& o, const Rect& parent, Canvas* canvas);
+    void rebuildTrees(Engine& engine);
+    void collect(GameObject& o, int parent, std::vector<TreeNode>& out);
     void dispatch(const std::vector<Touch>& touches);
     const Node* hitTest(const Vec2& screenPixels) const;
     const Node* nodeOf(const UiPointerEvents* target) const;
@@ -66,6 +80,9 @@ private:
     Font regular_, bold_;
     UiSprites sprites_;
     std::vector<Node> nodes_;                  // draw order
+    std::vector<CanvasTree> trees_;
+    std::vector<Rect> laidOut_;                // scratch: each tree node's rectangle this frame
+    std::uint64_t treesVersion_ = ~std::uint64_t{0};
     std::map<int, UiPointerEvents*> holding_;  // touch id → widget it went down on
     Renderer* attached_ = nullptr;
 };
