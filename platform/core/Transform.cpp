@@ -115,8 +115,10 @@ void Transform::setLocalScale(const Vec3& s) {
 
 const Mat4& Transform::localToWorld() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+        // T * R * S written out: the rotation's columns scaled, the position as the last column.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        Mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                   glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
         world_ = parent_ ? parent_->localToWorld() * local : local;
         worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
         dirty_ = false;
