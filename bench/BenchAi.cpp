@@ -5,6 +5,12 @@
 // fast the simulation runs (real time per race) and how the riders fare (simulated race time,
 // resets, riders that never finish). Each iteration is one seed: the rider starts up to 3 m
 // to either side of the start node and waits up to half a second before it goes.
+//
+// Whole practice rides as the game runs them: four riders (the autopilot player and three
+// computer riders) from the starting grid, frames at 30 per second, every shipped leg (the
+// test loop and the reversed rides included), a few seeds each: resets per rider and race,
+// and riders that never reach the end. Riders on one road meet each other, which the single
+// rider races above never show.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +20,10 @@
 
 #include "ai/AI_Movement.h"
 #include "content/ComputerRiderBuilder.h"
+#include "content/GameContext.h"
+#include "content/RideStatus.h"
 #include "content/RiderRoster.h"
+#include "content/Scenes.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackLoader.h"
 #include "platform/core/Engine.h"
@@ -144,6 +153,76 @@ void BM_TrackLoadAndBuild(benchmark::State& state) {
 BENCHMARK(BM_TrackLoadAndBuild)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_AiRace)->Apply(raceArguments)->Iterations(kSeeds)->Unit(benchmark::kSecond);
+
+constexpr float kPracticeFrame = 1.0f / 30.0f;
+constexpr double kPracticeCap = 420.0;  // s of game time
+constexpr int kPracticeSeeds = 12;
+
+struct PracticeLeg {
+    int track;  // index in the sorted track folder, as the command line names it
+    bool reversed;
+};
+
+// canyon_run, forest_loop, harbour_sprint (both ways), test_loop.
+const std::vector<PracticeLeg>& practiceLegs() {
+    static const std::vector<PracticeLeg> kLegs{{0, false}, {1, false}, {2, false}, {2, true}, {3, false}};
+    return kLegs;
+}
+
+struct PracticeOutcome {
+    int riders = 0;
+    int resets = 0;
+    int unfinished = 0;
+};
+
+PracticeOutcome practiceRide(const PracticeLeg& leg, unsigned seed) {
+    GameContext context;
+    context.assetsDir = SKID_ASSETS_DIR;
+    context.autopilot = true;
+    context.headless = true;
+    context.track = leg.track;
+    context.reversed = leg.reversed;
+    context.seed = seed;
+    Engine engine;
+    engine.log().setEcho(false);
+    engine.log().startCapture();
+    engine.addSystem<PhysicsWorld>();
+    registerScenes(engine, context);
+    PracticeOutcome out;
+    GameObject* holder = engine.loadScene("Practice") ? engine.find("RideStatus") : nullptr;
+    const RideStatus* status = holder ? holder->getComponent<RideStatus>() : nullptr;
+    if (!status) return out;
+    while (!status->allFinished() && engine.time().timeSinceLevelLoad() < kPracticeCap) engine.run(15, kPracticeFrame);
+    for (const RiderStatus& r : status->riders()) {
+        ++out.riders;
+        out.resets += r.resets;
+        if (!r.finished) ++out.unfinished;
+    }
+    return out;
+}
+
+// Each iteration rides every leg once with the next seed.
+void BM_AiPracticeRides(benchmark::State& state) {
+    PracticeOutcome total;
+    unsigned seed = 1;
+    for (auto _ : state) {
+        for (const PracticeLeg& leg : practiceLegs()) {
+            const PracticeOutcome r = practiceRide(leg, seed);
+            total.riders += r.riders;
+            total.resets += r.resets;
+            total.unfinished += r.unfinished;
+        }
+        ++seed;
+    }
+    if (total.riders == 0) {
+        state.SkipWithError("the practice scene did not load");
+        return;
+    }
+    state.counters["rides"] = static_cast<double>(practiceLegs().size()) * static_cast<double>(state.iterations());
+    state.counters["resetsPerRiderRace"] = static_cast<double>(total.resets) / total.riders;
+    state.counters["unfinishedRiders"] = total.unfinished;
+}
+BENCHMARK(BM_AiPracticeRides)->Iterations(kPracticeSeeds)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace skid

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/AI_Movement.h"
+#include "ai/AI_Path.h"
 #include "content/ComputerRiderBuilder.h"
+#include "content/GridSlot.h"
 #include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackLoader.h"
@@ -39,6 +43,51 @@ TEST(RiderRide, ComputerRiderFinishesAShortRoadOnARealBike) {
     EXPECT_EQ(rider.currentIndex, track.endNode);
     EXPECT_LE(engine.log().count("We resetted AI coz it was stuck at a point too long!"), 2);
     EXPECT_GT(rider.maxAllowedSpeed, 0.0f);
+}
+
+// A rider stepped back into the second grid row is set down on the road standing on its
+// wheels. The driver stands it 1 m up and pitched at the next node; stepping back along that
+// pitch once lifted it 0.6 m, and the drop kicked it to speed 50 before the start.
+TEST(RiderRide, GridSlotSetsTheBikeDownOnTheRoadAtRest) {
+    const TrackData track = TrackLoader::parse(test::smallTrack(), "tracks/test.json").value();
+    const auto roster = RiderRoster::loadFile(SKID_ASSETS_DIR "/data/ai/riders.json");
+    const auto bike = loadBikeDescription(SKID_ASSETS_DIR "/data/bikes/sport.json");
+    ASSERT_TRUE(roster.ok());
+    ASSERT_TRUE(bike.ok()) << bike.error;
+
+    Engine engine;
+    engine.log().setEcho(false);
+    auto& world = engine.addSystem<PhysicsWorld>();
+    const BuiltTrack built = TrackBuilder::build(engine, track);
+    const ComputerRider made = ComputerRiderBuilder::build(engine, *bike.description, roster.value().riders.back(),
+                                                           *built.path, track.startNode, track.endNode, false);
+    GridSlot& slot = made.root->addComponent<GridSlot>();
+    slot.right = 2.2f;
+    slot.back = 6.0f;
+    engine.frame(1.0f / 60.0f);  // first run: the driver places the bike, then the slot moves it
+
+    const Transform& t = made.root->transform();
+    const Vec3 node = built.path->nodes[static_cast<size_t>(track.startNode)]->transform().position();
+    const Vec3 next = built.path->nodes[static_cast<size_t>(track.startNode + 1)]->transform().position();
+    const Vec3 ahead = glm::normalize(Vec3(next.x - node.x, 0.0f, next.z - node.z));
+    const Vec3 offset = t.position() - node;
+    EXPECT_NEAR(glm::dot(offset, ahead), -6.0f, 0.05f) << "back along the level road";
+    EXPECT_NEAR(glm::dot(offset, glm::cross(Vec3(0, 1, 0), ahead)), 2.2f, 0.05f) << "to the right";
+    EXPECT_NEAR(eulerAngles(t.rotation()).x, 0.0f, 0.5f) << "standing level, not pitched at the node";
+    const auto rest = GridSlot::restHeight(*made.root, glm::length(world.gravity()));
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_NEAR(t.position().y - node.y, *rest, 0.005f);
+
+    const float placed = t.position().y;
+    // Any fresh bike dips about 5 cm in its first steps (speed about 4); the drop from 0.6 m
+    // reached speed 50.
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.frame(1.0f / 60.0f);
+        fastest = std::max(fastest, made.bike->speed);
+    }
+    EXPECT_LT(fastest, 8.0f) << "a landing kick";
+    EXPECT_NEAR(t.position().y, placed, 0.01f) << "the springs settle elsewhere than where the slot put the bike";
 }
 
 } // namespace
