@@ -30,9 +30,19 @@ struct RenderDraw {
     bool nearLight = false;  // inside the reach of a point or spot light
 };
 
+// A point or spot light as the scene shaders take it.
+struct LocalLight {
+    Vec3 position{0.0f};
+    Vec3 radiance{0.0f};  // colour * intensity
+    float range = 0.0f;
+    bool spot = false;
+    Vec3 direction{0.0f, 0.0f, 1.0f};
+    float spotAngle = 0.0f;
+};
+
 struct RenderLights {
     const Light* sun = nullptr;
-    std::vector<const Light*> local;  // nearest first, at most kMaxLights
+    std::vector<LocalLight> local;  // nearest first, at most kMaxLights
 };
 
 namespace {
@@ -154,13 +164,15 @@ struct Renderer::Gl {
     GlProgram shadowProgram, sky, post;
     Status variantError;
 
-    // The scene program for this many lights, shadow taps and lighting rate; built on first use.
-    GlProgram* scene(int lights, int taps, bool vertexLit) {
-        const int key = lights * 100 + taps * 10 + (vertexLit ? 1 : 0);
+    // The scene program for this many lights, shadow taps, lighting rate and texturing; built
+    // on first use.
+    GlProgram* scene(int lights, int taps, bool vertexLit, bool textured = true) {
+        const int key = lights * 1000 + taps * 100 + (vertexLit ? 10 : 0) + (textured ? 1 : 0);
         auto it = sceneVariants.find(key);
         if (it != sceneVariants.end()) return it->second.get();
         const std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
-                                    std::to_string(taps) + "\n#define VERTEX_LIGHTING " + (vertexLit ? "1" : "0") + "\n";
+                                    std::to_string(taps) + "\n#define VERTEX_LIGHTING " + (vertexLit ? "1" : "0") +
+                                    "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
         auto prog = std::make_unique<GlProgram>();
         Status st = prog->build("scene", defines + shaders::kSceneVertex, defines + shaders::kSceneFragment, gles);
         if (!st.ok()) {
@@ -174,6 +186,7 @@ struct Renderer::Gl {
     Target out, scaled, sceneTarget;  // scaled: the 3D image below full size
     ShadowMap shadow;
     bool hasFrame = false;
+    bool frameInWindow = false;  // the last frame was drawn into the window, not into out
     std::vector<RenderDraw> opaque, blended;
 };
 
@@ -204,9 +217,10 @@ Status Renderer::start() {
     const bool es = gl_->gles;
     Status s = Status::success();
     // A few variants now, so a shader error shows at start-up rather than mid-race.
-    const struct { int lights, taps; bool vertexLit; } early[] = {{0, 5, false}, {8, 5, false}, {2, 1, true}};
+    const struct { int lights, taps; bool vertexLit, textured; } early[] = {
+        {0, 5, false, true}, {8, 5, false, true}, {8, 5, false, false}, {2, 1, true, false}};
     for (const auto& v : early)
-        if (s.ok() && !gl_->scene(v.lights, v.taps, v.vertexLit)) s = gl_->variantError;
+        if (s.ok() && !gl_->scene(v.lights, v.taps, v.vertexLit, v.textured)) s = gl_->variantError;
     if (s.ok()) s = gl_->shadowProgram.build("shadow", kShadowVertex, kShadowFragment, es);
     if (s.ok()) s = gl_->sky.build("sky", kSkyVertex, kSkyFragment, es);
     if (s.ok()) s = gl_->post.build("post", kFullscreenVertex, kPostFragment, es);
@@ -260,21 +274,54 @@ void Renderer::endFrame(Engine& engine) {
 
 namespace {
 
-RenderLights gatherLights(Engine& engine, const Vec3& eye) {
+// Lights this close together (a bike's pair of brake lights) light the scene almost as one.
+constexpr float kMergeDistance = 0.5f;
+
+LocalLight localLight(const Light& l) {
+    return {l.transform().position(), l.color * l.intensity, l.range, l.type == LightType::Spot,
+            l.transform().forward(), l.spotAngle};
+}
+
+bool mergeInto(std::vector<LocalLight>& kept, const LocalLight& l) {
+    for (LocalLight& k : kept) {
+        const Vec3 d = k.position - l.position;
+        if (k.spot != l.spot || glm::dot(d, d) > kMergeDistance * kMergeDistance) continue;
+        if (k.spot && glm::dot(k.direction, l.direction) < 0.95f) continue;
+        const float wk = k.radiance.r + k.radiance.g + k.radiance.b;
+        const float wl = l.radiance.r + l.radiance.g + l.radiance.b;
+        k.position = (k.position * wk + l.position * wl) / std::max(wk + wl, 1e-6f);
+        k.radiance += l.radiance;
+        k.range = std::max(k.range, l.range);
+        k.spotAngle = std::max(k.spotAngle, l.spotAngle);
+        return true;
+    }
+    return false;
+}
+
+// mergeClose: software GL pays for every light on every pixel it may reach, so nearly
+// coinciding lights become one there.
+RenderLights gatherLights(Engine& engine, const Vec3& eye, bool mergeClose) {
     RenderLights out;
     for (const Light* l : engine.findAll<Light>()) {
         if (!l->isActiveAndEnabled()) continue;
         if (l->type == LightType::Directional) {
             if (!out.sun) out.sun = l;
         } else if (l->intensity > 0.0f && l->range > 0.0f) {
-            out.local.push_back(l);
+            out.local.push_back(localLight(*l));
         }
     }
-    auto d2 = [&eye](const Light* l) {
-        const Vec3 d = l->transform().position() - eye;
+    auto d2 = [&eye](const LocalLight& l) {
+        const Vec3 d = l.position - eye;
         return glm::dot(d, d);
     };
-    std::sort(out.local.begin(), out.local.end(), [&](const Light* a, const Light* b) { return d2(a) < d2(b); });
+    std::sort(out.local.begin(), out.local.end(),
+              [&](const LocalLight& a, const LocalLight& b) { return d2(a) < d2(b); });
+    if (mergeClose) {
+        std::vector<LocalLight> kept;
+        for (const LocalLight& l : out.local)
+            if (!mergeInto(kept, l)) kept.push_back(l);
+        out.local = std::move(kept);
+    }
     if (out.local.size() > static_cast<size_t>(shaders::kMaxLights)) out.local.resize(shaders::kMaxLights);
     return out;
 }
@@ -308,17 +355,28 @@ struct Renderer::Frame {
     bool shadows = false;
     Mat4 lightViewProj{1.0f};
     std::vector<RenderDraw> casters;
-    GlProgram* lit = nullptr;   // variant with the frame's light slots
-    GlProgram* dark = nullptr;  // variant without lights, for meshes no light reaches
+    // [near a light][textured]: the variant with the frame's light slots, or without lights
+    // for meshes no light reaches; with or without a texture fetch.
+    GlProgram* programs[2][2] = {};
     int lightSlots = 0;
     GLuint target = 0;          // where the finished 3D image goes (before the UI)
 };
 
 void Renderer::render(Engine& engine) {
+    engine_ = &engine;
+    // In a window nothing reads the finished image back, so it is drawn straight into the
+    // window's own buffer: on software GL the extra full-screen copy costs milliseconds.
+    const bool toWindow = settings_.mode == RenderMode::Windowed;
+    drawFrame(engine, toWindow);
+    present(toWindow);
+}
+
+void Renderer::drawFrame(Engine& engine, bool toWindow) {
     Gl& g = *gl_;
     const int w = std::max(width(), 1), h = std::max(height(), 1);
     g.resources.collect(frames_);
-    g.out.ensure(w, h, false);
+    if (!toWindow) g.out.ensure(w, h, false);
+    const GLuint finalFbo = toWindow ? 0 : g.out.fbo;
     stats_ = FrameStats{};
     glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise on screen
 
@@ -330,24 +388,25 @@ void Renderer::render(Engine& engine) {
         if (scaled) g.scaled.ensure(sw, sh, false);
         Frame f{engine, *cam, sw, sh, cam->transform().position(),
                 cam->projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * cam->viewMatrix(),
-                gatherLights(engine, cam->transform().position())};
-        f.target = scaled ? g.scaled.fbo : g.out.fbo;
+                gatherLights(engine, cam->transform().position(), preset_.quality == GraphicsQuality::Low)};
+        f.target = scaled ? g.scaled.fbo : finalFbo;
         drawScene(f);
         if (scaled) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.out.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, g.out.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindVertexArray(0);
-    drawOverlays(w, h);
+    drawOverlays(finalFbo, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.hasFrame = true;
-    present(w, h);
+    g.frameInWindow = toWindow;
 }
 
 void Renderer::drawScene(Frame& f) {
@@ -405,9 +464,9 @@ void Renderer::collectDraws(Frame& f) {
         const float radius = mr->mesh->boundsRadius() * maxScale(model);
         const Vec3 d = centre - f.eye;
         RenderDraw draw{mr, gpu, model, glm::dot(d, d)};
-        for (const Light* l : f.lights.local) {
-            const Vec3 ld = l->transform().position() - centre;
-            if (glm::dot(ld, ld) < (radius + l->range) * (radius + l->range)) draw.nearLight = true;
+        for (const LocalLight& l : f.lights.local) {
+            const Vec3 ld = l.position - centre;
+            if (glm::dot(ld, ld) < (radius + l.range) * (radius + l.range)) draw.nearLight = true;
         }
         if (mr->castShadows && !mr->material->vertexAlphaBlend) f.casters.push_back(draw);
         if (!insideFrustum(planes, centre, radius)) continue;
@@ -448,17 +507,26 @@ void Renderer::shadowPass(Frame& f) {
 bool Renderer::chooseScenePrograms(Frame& f) {
     Gl& g = *gl_;
     const int lightCount = static_cast<int>(f.lights.local.size());
-    f.lightSlots = lightCount == 0 ? 0 : lightCount <= 2 ? 2 : lightCount <= 4 ? 4 : shaders::kMaxLights;
+    f.lightSlots = lightCount <= 2 ? lightCount : lightCount <= 4 ? 4 : shaders::kMaxLights;
     const bool low = preset_.quality == GraphicsQuality::Low;
     const int taps = f.shadows ? (low ? 1 : 5) : 0;
-    f.lit = g.scene(f.lightSlots, taps, low);
-    if (!f.lit) f.lit = g.scene(shaders::kMaxLights, f.shadows ? 5 : 0, false);
-    if (!f.lit) return false;  // start() built this one, so only a lost context lands here
-    f.dark = g.scene(0, taps, low);
-    if (!f.dark) f.dark = f.lit;
+    for (int textured = 0; textured < 2; ++textured) {
+        GlProgram* fallback = g.scene(shaders::kMaxLights, f.shadows ? 5 : 0, false, textured == 1);
+        if (!fallback) return false;  // start() built these, so only a lost context lands here
+        GlProgram* lit = g.scene(f.lightSlots, taps, low, textured == 1);
+        GlProgram* dark = g.scene(0, taps, low, textured == 1);
+        f.programs[1][textured] = lit ? lit : fallback;
+        f.programs[0][textured] = dark ? dark : f.programs[1][textured];
+    }
     stats_.lights = lightCount;
-    frameUniforms(f, *f.dark);
-    if (f.lit != f.dark) frameUniforms(f, *f.lit);
+    GlProgram* done[4] = {};
+    int doneCount = 0;
+    for (auto& row : f.programs)
+        for (GlProgram* p : row)
+            if (std::find(done, done + doneCount, p) == done + doneCount) {
+                frameUniforms(f, *p);
+                done[doneCount++] = p;
+            }
     return true;
 }
 
@@ -490,10 +558,10 @@ void Renderer::frameUniforms(const Frame& f, GlProgram& p) {
         dir[i] = Vec4(0, 0, 1, 0);
     }
     for (size_t i = 0; i < f.lights.local.size(); ++i) {
-        const Light& l = *f.lights.local[i];
-        pos[i] = Vec4(l.transform().position(), 1.0f / l.range);
-        col[i] = Vec4(l.color * l.intensity, l.type == LightType::Spot ? 1.0f : 0.0f);
-        dir[i] = Vec4(l.transform().forward(), std::cos(clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad));
+        const LocalLight& l = f.lights.local[i];
+        pos[i] = Vec4(l.position, 1.0f / l.range);
+        col[i] = Vec4(l.radiance, l.spot ? 1.0f : 0.0f);
+        dir[i] = Vec4(l.direction, std::cos(clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad));
     }
     glUniform4fv(p.loc("uLightPos"), f.lightSlots, glm::value_ptr(pos[0]));
     glUniform4fv(p.loc("uLightColor"), f.lightSlots, glm::value_ptr(col[0]));
@@ -504,13 +572,14 @@ void Renderer::drawList(const Frame& f, const std::vector<RenderDraw>& list) {
     Gl& g = *gl_;
     GlProgram* current = nullptr;
     for (const RenderDraw& d : list) {
-        GlProgram* want = d.nearLight ? f.lit : f.dark;
+        const Material& m = *d.renderer->material;
+        const GLuint tex = m.texture ? g.resources.texture(m.texture) : 0;
+        GlProgram* want = f.programs[d.nearLight ? 1 : 0][tex ? 1 : 0];
         if (want != current) {
             current = want;
             current->use();
         }
         GlProgram& p = *current;
-        const Material& m = *d.renderer->material;
         glUniformMatrix4fv(p.loc("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
         const glm::mat3 nm = glm::inverseTranspose(glm::mat3(d.model));
         glUniformMatrix3fv(p.loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(nm));
@@ -519,8 +588,6 @@ void Renderer::drawList(const Frame& f, const std::vector<RenderDraw>& list) {
         glUniform1i(p.loc("uLit"), m.lit ? 1 : 0);
         glUniform1f(p.loc("uSpecular"), m.specular);
         glUniform1f(p.loc("uUvScale"), m.uvScale);
-        const GLuint tex = m.texture ? g.resources.texture(m.texture) : 0;
-        glUniform1i(p.loc("uHasTex"), tex ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, tex);
         glBindVertexArray(d.gpu->vao);
         glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -580,9 +647,9 @@ void Renderer::postPass(const Frame& f) {
     ++stats_.drawCalls;
 }
 
-void Renderer::drawOverlays(int w, int h) {
+void Renderer::drawOverlays(GLuint target, int w, int h) {
     Gl& g = *gl_;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.out.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     g.sprites.begin(w, h);
     for (RenderOverlay* o : overlays_) o->drawOverlay(*this, g.sprites, w, h);
@@ -590,22 +657,23 @@ void Renderer::drawOverlays(int w, int h) {
     stats_.drawCalls += g.sprites.drawCalls();
 }
 
-void Renderer::present(int w, int h) {
-    Gl& g = *gl_;
-    if (settings_.mode != RenderMode::Windowed) {
-        // Without a swap nothing else makes the driver start on the frame.
-        glFlush();
+void Renderer::present(bool toWindow) {
+    if (toWindow) {
+        window_->swap();
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.out.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    window_->swap();
+    // Without a swap nothing else makes the driver start on the frame.
+    glFlush();
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& outWidth, int& outHeight) {
     if (!gl_ || !gl_->hasFrame) return false;
+    // A frame that went straight to the window is gone after the swap: it is drawn once more,
+    // from the same state, into an image that can be read.
+    if (gl_->frameInWindow) {
+        if (!engine_) return false;
+        drawFrame(*engine_, false);
+    }
     const Target& t = gl_->out;
     outWidth = t.width;
     outHeight = t.height;

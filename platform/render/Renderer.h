@@ -1,8 +1,9 @@
 #pragma once
 // The forward renderer, driven by the loop after late per-frame work: shadow map from the
 // sun, sky, opaque meshes, vertex-alpha meshes back to front, the camera's post effects,
-// then overlays (the UI) and present. Headless it opens nothing and draws nothing, so the
-// same scene runs on a machine without a display.
+// then overlays (the UI) and present. In a window the frame goes straight into the window's
+// own buffer; offscreen it goes into an image kept for read-back. Headless it opens nothing
+// and draws nothing, so the same scene runs on a machine without a display.
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,7 @@ public:
     // Draws one frame now (endFrame does this).
     void render(Engine& engine);
     // The last drawn frame, RGBA, top row first. False without GL or before the first frame.
+    // In a window the frame is drawn again offscreen from the current state to be read.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     // Waits until the GPU has finished every frame sent (benchmarks; software GL draws late).
     void finish();
@@ -91,8 +93,9 @@ private:
     void drawList(const Frame& f, const std::vector<RenderDraw>& list);
     void skyPass(const Frame& f);
     void postPass(const Frame& f);
-    void drawOverlays(int width, int height);
-    void present(int width, int height);
+    void drawFrame(Engine& engine, bool toWindow);
+    void drawOverlays(unsigned target, int width, int height);
+    void present(bool toWindow);
 
     RendererSettings settings_;
     RenderSettings scene_;
@@ -103,6 +106,7 @@ private:
     std::vector<RenderOverlay*> overlays_;
     FrameStats stats_;
     uint64_t frames_ = 0;
+    Engine* engine_ = nullptr;  // of the last frame drawn, to draw it again for a read-back
 };
 
 } // namespace skid

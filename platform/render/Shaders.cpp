@@ -3,9 +3,10 @@
 namespace skid::shaders {
 
 // The scene shaders are compiled in variants chosen by defines set before the source:
-//   LIGHTS           point and spot lights looped over (0, 2, 4 or 8; a constant, so unrolled)
+//   LIGHTS           point and spot lights looped over (0, 1, 2, 4 or 8; a constant, so unrolled)
 //   SHADOW_TAPS      0 no sun shadow, 1 the hardware's 2 x 2 comparison, 5 a wider soft edge
 //   VERTEX_LIGHTING  1: ambient, sun and highlight per vertex (software GL pays per pixel)
+//   TEXTURED         0: no texture fetch (software GL runs both sides of a branch on a uniform)
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -79,9 +80,10 @@ uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform int uLit;
 uniform float uSpecular;
-uniform int uHasTex;
+#if TEXTURED
 uniform float uUvScale;
 uniform sampler2D uTex;
+#endif
 uniform vec3 uCamPos;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -117,7 +119,9 @@ float sunShadow() {
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTex != 0) base *= texture(uTex, vUv * uUvScale);
+#if TEXTURED
+    base *= texture(uTex, vUv * uUvScale);
+#endif
     vec3 color = base.rgb;
     if (uLit != 0) {
         float sh = sunShadow();

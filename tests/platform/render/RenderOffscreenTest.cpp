@@ -124,6 +124,47 @@ TEST_P(OffscreenRender, DynamicMeshIsUploadedAgainWhenChanged) {
     EXPECT_LT(c.g, 30.0f);
 }
 
+// Software GL pays for each light on every pixel it reaches, so the low preset lights a
+// bike's pair of brake lights as one; lights further apart, or any pair in the high preset,
+// stay separate.
+TEST(OffscreenLights, LowPresetMergesOnlyNearlyCoincidingLights) {
+    struct Case {
+        GraphicsQuality quality;
+        float apart;  // metres between the two lights
+        int expectedLights;
+    };
+    const std::vector<Case> cases = {
+        {GraphicsQuality::Low, 0.16f, 1},
+        {GraphicsQuality::Low, 2.0f, 2},
+        {GraphicsQuality::High, 0.16f, 2},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        RendererSettings s;
+        s.mode = RenderMode::Offscreen;
+        s.window.width = 160;
+        s.window.height = 90;
+        s.quality = c.quality;
+        Renderer& renderer = engine.addSystem<Renderer>(s);
+        if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display: " << st.error;
+        GameObject& cam = engine.createObject("Camera");
+        cam.addComponent<Camera>();
+        cam.transform().setPosition({0, 1, -3});
+        for (const float x : {-c.apart / 2, c.apart / 2}) {
+            GameObject& o = engine.createObject("BrakeLight");
+            o.transform().setPosition({x, 0.5f, 0});
+            Light& l = o.addComponent<Light>();
+            l.color = {1, 0.1f, 0.05f};
+            l.range = 4.0f;
+        }
+        engine.createObject("Ground").addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::plane(20, 20)),
+                                                                 std::make_shared<Material>());
+        engine.run(1);
+        EXPECT_EQ(renderer.stats().lights, c.expectedLights)
+            << toString(c.quality) << ", " << c.apart << " m apart";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenRender, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
 
