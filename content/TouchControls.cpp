@@ -1,7 +1,9 @@
 #include "content/TouchControls.h"
 
 #include "content/DashboardLayout.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/RCCUIController.h"
@@ -27,9 +29,16 @@ void TouchControls::wire(const DashboardWidgets& w, BikeControl& bike, BikeCamer
     bike.fakeVerticalUp = ramp(w.throttle, 1);
     bike.fakeVerticalDown = ramp(w.brake, -1);
     bike.fakeJump = ramp(w.handbrake, 1);
-    if (w.boostButton && camera) {
-        w.boostButton->onPointerDown.push_back([camera](const UiPointer&) { camera->BikeShift(true); });
-        w.boostButton->onPointerUp.push_back([camera](const UiPointer&) { camera->BikeShift(false); });
+    // Boost has no button field in the simple scheme, which reads the shift keys: the button
+    // holds a shift key of its own for that scheme and calls the touch scheme's hook too.
+    if (w.boostButton) {
+        Input* input = bike.engine().system<Input>();
+        auto hold = [input, camera](bool on) {
+            if (input) input->holdScreenKey(Key::LeftShift, on);
+            if (camera) camera->BikeShift(on);
+        };
+        w.boostButton->onPointerDown.push_back([hold](const UiPointer&) { hold(true); });
+        w.boostButton->onPointerUp.push_back([hold](const UiPointer&) { hold(false); });
     }
 }
 

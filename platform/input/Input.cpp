@@ -16,8 +16,14 @@ bool Input::button(std::string_view name) const {
     return it != state_.buttons.end() && it->second;
 }
 
+void Input::holdScreenKey(Key k, bool held) {
+    if (held && !screenHeld_[index(k)]) screenPressed_[index(k)] = true;
+    screenHeld_[index(k)] = held;
+}
+
 void Input::beginFrame(Engine&, float realDt) {
     state_.clearFrameEdges();
+    screenPressed_.fill(false);
     if (backend_) backend_->poll(state_, realDt);
 }
 

@@ -106,6 +106,31 @@ TEST(SceneUse, TouchThrottleMovesTheTestBike) {
     EXPECT_GT(glm::length(bike->transform().position() - start), 20.0f);
 }
 
+// The simple scheme reads boost from the shift keys; the on-screen NOS button must work there
+// too, and let go it must stop.
+TEST(SceneUse, OnScreenBoostButtonBoostsInTheSimpleScheme) {
+    test::SceneRig rig;
+    ASSERT_TRUE(rig.load("Test_Ride"));
+    rig.seconds(0.2f);
+    auto* throttle = rig.engine.find("Throttle")->getComponent<UiPointerEvents>();
+    GameObject* nos = rig.engine.find("BoostButton");
+    ASSERT_NE(nos, nullptr);
+    auto* boost = nos->getComponent<UiPointerEvents>();
+    BikeControl& bike = *rig.engine.find("Bike")->getComponent<BikeControl>();
+    ASSERT_EQ(bike.controlMode, ControlMode::simple);
+    throttle->pointerDown(UiPointer{});
+    rig.seconds(3.0f);
+    EXPECT_FALSE(bike.shift);
+    boost->pointerDown(UiPointer{});
+    rig.seconds(1.0f);
+    EXPECT_TRUE(bike.shift);
+    EXPECT_LT(bike.powerShift, 100.0f) << "the boost reservoir is being used";
+    boost->pointerUp(UiPointer{});
+    rig.seconds(0.1f);
+    EXPECT_FALSE(bike.shift);
+    throttle->pointerUp(UiPointer{});
+}
+
 // Unattended runs need a ride that never ends: the autopilot starts its next lap of the
 // test loop as soon as it finishes one, and the ride's status remembers the first.
 TEST(SceneUse, AutopilotLapsTheTestLoopAgainAndAgain) {
