@@ -19,14 +19,28 @@ Texture::Texture(int width, int height, const Vec4& fill)
     }
 }
 
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (painter_) paint();
+    return pixels_;
+}
+
+void Texture::paint() const {
+    Painter p = std::move(painter_);
+    painter_ = nullptr;
+    pixels_ = p();
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+}
+
 Vec4 Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Vec4(0.0f);
+    if (painter_) paint();
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return Vec4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
 }
 
 void Texture::setPixel(int x, int y, const Vec4& rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (painter_) paint();
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     pixels_[i] = toByte(rgba.r);
     pixels_[i + 1] = toByte(rgba.g);
@@ -40,6 +54,16 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     height_ = std::max(height, 0);
     rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
     pixels_ = std::move(rgba);
+    painter_ = nullptr;
+    ++version_;
+}
+
+void Texture::setPixelSource(int width, int height, Painter paint) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.clear();
+    painter_ = std::move(paint);
+    if (!painter_) pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
     ++version_;
 }
 

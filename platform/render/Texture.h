@@ -1,7 +1,12 @@
 #pragma once
 // An RGBA8 image on the CPU (rows top to bottom). The renderer uploads it on first use and
 // again when the version moves; headless runs keep only the pixels.
+//
+// The pixels may also come from a painter that runs the first time anything reads them
+// (sprites and font atlases drawn by code): a headless run, which never draws, never pays for
+// them. One game thread, so no locks.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -15,21 +20,28 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
 
     Vec4 pixel(int x, int y) const;
     void setPixel(int x, int y, const Vec4& rgba);
     // Replaces the whole image; `rgba` must hold width * height * 4 bytes.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
+    // The image is `width` x `height`; `paint` makes its bytes (as setPixels takes them) when
+    // they are first read.
+    using Painter = std::function<std::vector<uint8_t>()>;
+    void setPixelSource(int width, int height, Painter paint);
 
     bool repeat = true;    // wrap instead of clamping at the edges
     bool mipmaps = true;   // off for UI sprites and font atlases
     uint64_t version() const { return version_; }
 
 private:
+    void paint() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable Painter painter_;
     uint64_t version_ = 1;
 };
 

@@ -58,11 +58,14 @@ Status Font::load(const std::string& path) {
         g.size = Vec2(p.xoff2 - p.xoff, p.yoff2 - p.yoff);
         g.advance = p.xadvance;
     }
-    // White glyphs with coverage in alpha, so text takes its colour from the vertex colour.
-    std::vector<uint8_t> rgba(alpha.size() * 4, 255);
-    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
+    // White glyphs with coverage in alpha, so text takes its colour from the vertex colour;
+    // spread out to RGBA only when drawn.
     atlas_ = std::make_shared<Texture>();
-    atlas_->setPixels(kAtlasWidth, kAtlasHeight, std::move(rgba));
+    atlas_->setPixelSource(kAtlasWidth, kAtlasHeight, [alpha = std::move(alpha)] {
+        std::vector<uint8_t> rgba(alpha.size() * 4, 255);
+        for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
+        return rgba;
+    });
     atlas_->mipmaps = false;
     atlas_->repeat = false;
     return Status::success();

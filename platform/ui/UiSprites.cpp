@@ -11,19 +11,22 @@ namespace {
 // Signed distance (pixels, negative inside) → texture with a one-pixel soft edge.
 using Field = std::function<float(Vec2)>;
 
-std::shared_ptr<Texture> rasterise(int w, int h, const Field& sdf) {
-    auto t = std::make_shared<Texture>(w, h, Vec4(1, 1, 1, 0));
+// Painted when first read (the renderer's upload): headless runs never draw a sprite.
+std::shared_ptr<Texture> rasterise(int w, int h, Field sdf) {
+    auto t = std::make_shared<Texture>();
     t->mipmaps = false;
     t->repeat = false;
-    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float d = sdf(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-            const float a = clamp01(0.5f - d);
-            px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] =
-                static_cast<uint8_t>(a * 255.0f + 0.5f);
-        }
-    t->setPixels(w, h, std::move(px));
+    t->setPixelSource(w, h, [w, h, sdf = std::move(sdf)] {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float d = sdf(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                const float a = clamp01(0.5f - d);
+                px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] =
+                    static_cast<uint8_t>(a * 255.0f + 0.5f);
+            }
+        return px;
+    });
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 namespace skid {
 namespace {
@@ -85,6 +86,45 @@ TEST_F(Headless, ParticlesEmitFadeAndStop) {
     ps.maxParticles = 5;
     ps.emit(20);
     EXPECT_EQ(ps.particleCount(), 5);
+}
+
+} // namespace
+} // namespace skid
+
+namespace skid {
+namespace {
+
+// A texture painted by code is painted once, when something first reads it, and then behaves
+// like any other; replacing the image drops a painter that never ran.
+TEST(Texture, PainterRunsOnceOnFirstReadAndGivesWayToNewPixels) {
+    int painted = 0;
+    Texture t;
+    t.setPixelSource(2, 1, [&painted] {
+        ++painted;
+        return std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255};
+    });
+    const uint64_t version = t.version();
+    EXPECT_EQ(t.width(), 2);
+    EXPECT_EQ(painted, 0) << "nothing read yet";
+    EXPECT_EQ(t.pixel(1, 0), Vec4(0, 0, 1, 1));
+    EXPECT_EQ(t.pixels().size(), 8u);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(t.version(), version) << "painting is not a change of image";
+    t.setPixel(0, 0, Vec4(0, 1, 0, 1));
+    EXPECT_EQ(t.pixel(0, 0), Vec4(0, 1, 0, 1));
+
+    t.setPixelSource(1, 1, [&painted] {
+        ++painted;
+        return std::vector<uint8_t>{};  // too short: filled up with transparent black
+    });
+    EXPECT_EQ(t.pixel(0, 0), Vec4(0.0f));
+    t.setPixelSource(1, 1, [&painted] {
+        ++painted;
+        return std::vector<uint8_t>(4, 9);
+    });
+    t.setPixels(1, 1, {1, 2, 3, 4});
+    EXPECT_EQ(t.pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(painted, 2) << "the last painter was replaced before it ran";
 }
 
 } // namespace
