@@ -83,12 +83,12 @@ private:
         d.speed = &speed.addComponent<UiText>();
         d.speed->fontSize = 44;
         d.speed->bold = true;
-        d.speed->text = "0";
+        d.speed->text = std::string("0");  // not from a literal: GCC 12 at -O3 warns falsely (-Wrestrict)
         GameObject& gear = widget(e, "Gear", dial.transform(), {0.5f, 0.5f}, {0, 40}, {80, 50});
         d.gear = &gear.addComponent<UiText>();
         d.gear->fontSize = 40;
         d.gear->bold = true;
-        d.gear->text = "N";
+        d.gear->text = std::string("N");
         // Boost bar under the dial, growing from its left end.
         GameObject& back = widget(e, "BoostBack", c, {1, 1}, {-140, -272}, {220, 26});
         image(back, s.bar, {0, 0, 0, 0.5f});
