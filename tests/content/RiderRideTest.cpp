@@ -19,21 +19,34 @@ namespace skid {
 namespace {
 
 // The whole chain with nothing stubbed: a built track with real colliders, a real bike from
-// its data file and a rider from the shipped roster ride the short S-road to its end node.
-TEST(RiderRide, ComputerRiderFinishesAShortRoadOnARealBike) {
-    const TrackData track = TrackLoader::parse(test::smallTrack(), "tracks/test.json").value();
-    const auto roster = RiderRoster::loadFile(SKID_ASSETS_DIR "/data/ai/riders.json");
-    const auto bike = loadBikeDescription(SKID_ASSETS_DIR "/data/bikes/sport.json");
-    ASSERT_TRUE(roster.ok());
-    ASSERT_TRUE(bike.ok()) << bike.error;
+// its data file and a rider from the shipped roster, on the short S-road.
+class RiderRide : public ::testing::Test {
+protected:
+    RiderRide() : world(engine.addSystem<PhysicsWorld>()) {
+        engine.log().setEcho(false);
+        engine.log().startCapture();
+    }
 
+    ComputerRider buildRider(bool waitBeforeStart) {
+        const auto roster = RiderRoster::loadFile(SKID_ASSETS_DIR "/data/ai/riders.json");
+        const auto bike = loadBikeDescription(SKID_ASSETS_DIR "/data/bikes/sport.json");
+        EXPECT_TRUE(roster.ok());
+        EXPECT_TRUE(bike.ok()) << bike.error;
+        if (!roster.ok() || !bike.ok()) return {};
+        built = TrackBuilder::build(engine, track);
+        return ComputerRiderBuilder::build(engine, *bike.description, roster.value().riders.back(), *built.path,
+                                           track.startNode, track.endNode, waitBeforeStart);
+    }
+
+    const TrackData track = TrackLoader::parse(test::smallTrack(), "tracks/test.json").value();
     Engine engine;
-    engine.log().setEcho(false);
-    engine.log().startCapture();
-    engine.addSystem<PhysicsWorld>();
-    const BuiltTrack built = TrackBuilder::build(engine, track);
-    const ComputerRider made = ComputerRiderBuilder::build(engine, *bike.description, roster.value().riders.back(),
-                                                           *built.path, track.startNode, track.endNode, true);
+    PhysicsWorld& world;
+    BuiltTrack built;
+};
+
+TEST_F(RiderRide, ComputerRiderFinishesAShortRoadOnARealBike) {
+    const ComputerRider made = buildRider(true);
+    ASSERT_NE(made.movement, nullptr);
     AI_Movement& rider = *made.movement;
     EXPECT_TRUE(made.bike->isAIControlled);
     EXPECT_FALSE(made.bike->activeControl);
@@ -48,19 +61,9 @@ TEST(RiderRide, ComputerRiderFinishesAShortRoadOnARealBike) {
 // A rider stepped back into the second grid row is set down on the road standing on its
 // wheels. The driver stands it 1 m up and pitched at the next node; stepping back along that
 // pitch once lifted it 0.6 m, and the drop kicked it to speed 50 before the start.
-TEST(RiderRide, GridSlotSetsTheBikeDownOnTheRoadAtRest) {
-    const TrackData track = TrackLoader::parse(test::smallTrack(), "tracks/test.json").value();
-    const auto roster = RiderRoster::loadFile(SKID_ASSETS_DIR "/data/ai/riders.json");
-    const auto bike = loadBikeDescription(SKID_ASSETS_DIR "/data/bikes/sport.json");
-    ASSERT_TRUE(roster.ok());
-    ASSERT_TRUE(bike.ok()) << bike.error;
-
-    Engine engine;
-    engine.log().setEcho(false);
-    auto& world = engine.addSystem<PhysicsWorld>();
-    const BuiltTrack built = TrackBuilder::build(engine, track);
-    const ComputerRider made = ComputerRiderBuilder::build(engine, *bike.description, roster.value().riders.back(),
-                                                           *built.path, track.startNode, track.endNode, false);
+TEST_F(RiderRide, GridSlotSetsTheBikeDownOnTheRoadAtRest) {
+    const ComputerRider made = buildRider(false);
+    ASSERT_NE(made.root, nullptr);
     GridSlot& slot = made.root->addComponent<GridSlot>();
     slot.right = 2.2f;
     slot.back = 6.0f;
