@@ -14,6 +14,12 @@ public:
     MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)
         : mesh(std::move(m)), material(std::move(mat)) {}
 
+    // The renderer of an object's code-built effect mesh (particles, trails): the object's
+    // own MeshRenderer, or a new one, drawing `mesh` without shadows; without a material yet it
+    // gets an unlit one blended by vertex alpha, with `texture` if given.
+    static MeshRenderer& forEffect(GameObject& object, std::shared_ptr<Mesh> mesh,
+                                   std::shared_ptr<Texture> texture = nullptr);
+
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool castShadows = true;

@@ -9,20 +9,22 @@ namespace skid {
 
 namespace {
 
-// A white disc with a soft edge in alpha. Each system draws its own (64 x 64, cheap):
-// one shared by all would be global state.
+// A white disc with a soft edge in alpha. Each system has its own (64 x 64, painted when
+// first drawn): one shared by all would be global state.
 std::shared_ptr<Texture> softDisc() {
     constexpr int n = 64;
-    auto t = std::make_shared<Texture>(n, n, Vec4(1, 1, 1, 0));
-    std::vector<uint8_t> px(n * n * 4, 255);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) / float(n) * 2.0f - 1.0f);
-            const float a = clamp01(1.0f - d);
-            px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
-        }
-    t->setPixels(n, n, std::move(px));
+    auto t = std::make_shared<Texture>();
     t->repeat = false;
+    t->setPixelSource(n, n, [] {
+        std::vector<uint8_t> px(n * n * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) / float(n) * 2.0f - 1.0f);
+                const float a = clamp01(1.0f - d);
+                px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
+            }
+        return px;
+    });
     return t;
 }
 
@@ -30,17 +32,7 @@ std::shared_ptr<Texture> softDisc() {
 
 void ParticleSystem::onCreated() {
     rng_.seed(seed);
-    MeshRenderer* mr = gameObject().getComponent<MeshRenderer>();
-    if (!mr) mr = &gameObject().addComponent<MeshRenderer>();
-    mr->mesh = mesh_;
-    mr->castShadows = false;
-    if (!mr->material) {
-        auto m = std::make_shared<Material>();
-        m->vertexAlphaBlend = true;
-        m->lit = false;
-        m->texture = softDisc();
-        mr->material = m;
-    }
+    MeshRenderer::forEffect(gameObject(), mesh_, softDisc());
 }
 
 void ParticleSystem::emit(int count) {

@@ -12,16 +12,7 @@
 namespace skid {
 
 void TrailRenderer::onCreated() {
-    MeshRenderer* mr = gameObject().getComponent<MeshRenderer>();
-    if (!mr) mr = &gameObject().addComponent<MeshRenderer>();
-    mr->mesh = mesh_;
-    mr->castShadows = false;
-    if (!mr->material) {
-        auto m = std::make_shared<Material>();
-        m->vertexAlphaBlend = true;
-        m->lit = false;
-        mr->material = m;
-    }
+    MeshRenderer::forEffect(gameObject(), mesh_);
 }
 
 void TrailRenderer::simulate(float dt) {
