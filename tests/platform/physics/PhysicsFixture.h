@@ -14,13 +14,45 @@ namespace skid::test {
 
 inline constexpr float kStep = 0.02f;
 
+// A 200 kg body with two wheels in its centre plane set up as the game's bike does:
+// travel 0.2, radius 0.3, wheel mass 1000, spring 35000, damper 4000, roll frozen; the body's
+// origin at `origin`, turned by `q`. For tests that need an engine of their own.
+struct TestBike {
+    Rigidbody* body = nullptr;
+    WheelCollider* front = nullptr;
+    WheelCollider* rear = nullptr;
+};
+
+inline TestBike buildTestBike(Engine& engine, const Vec3& origin, const Quat& q = Quat(1, 0, 0, 0)) {
+    GameObject& o = engine.createObject("Bike");
+    o.transform().setPositionAndRotation(origin, q);
+    o.addComponent<BoxCollider>(Vec3(0.5f, 0.5f, 1.6f), Vec3(0, 0.1f, 0));
+    TestBike bike;
+    bike.body = &o.addComponent<Rigidbody>();
+    bike.body->mass = 200.0f;
+    bike.body->setFreezeRotation(false, false, true);
+    auto wheel = [&](const char* name, float z) {
+        GameObject& w = engine.createObject(name, &o.transform());
+        w.transform().setLocalPosition(Vec3(0, -0.3f, z));
+        WheelCollider& c = w.addComponent<WheelCollider>();
+        c.suspensionDistance = 0.2f;
+        c.radius = 0.3f;
+        c.mass = 1000.0f;
+        JointSpring s = c.suspensionSpring();
+        s.spring = 35000.0f;
+        s.damper = 4000.0f;
+        c.setSuspensionSpring(s);
+        return &c;
+    };
+    bike.front = wheel("FrontWheelCollider", 0.7f);
+    bike.rear = wheel("RearWheelCollider", -0.7f);
+    engine.flushLifecycle();
+    return bike;
+}
+
 class PhysicsFixture : public ::testing::Test {
 public:
-    struct Bike {
-        Rigidbody* body = nullptr;
-        WheelCollider* front = nullptr;
-        WheelCollider* rear = nullptr;
-    };
+    using Bike = TestBike;
 
     PhysicsFixture() : world(engine.addSystem<PhysicsWorld>()) { engine.log().setEcho(false); }
 
@@ -44,36 +76,12 @@ public:
         return rb;
     }
 
-    // A 200 kg body with two wheels in its centre plane set up as the game's bike does:
-    // travel 0.2, radius 0.3, wheel mass 1000, spring 35000, damper 4000, roll frozen.
-    // The wheel mounts sit `mountHeight` above the ground under `pos`; on a slope made by
-    // makeGround(slopeDeg) the bike stands square to it, turned `yawDeg` from straight uphill.
+    // The test bike (buildTestBike). Its wheel mounts sit `mountHeight` above the ground under
+    // `pos`; on a slope made by makeGround(slopeDeg) the bike stands square to it, turned
+    // `yawDeg` from straight uphill.
     Bike makeBike(const Vec3& pos, float slopeDeg = 0.0f, float mountHeight = 0.372f, float yawDeg = 0.0f) {
-        GameObject& o = engine.createObject("Bike");
         const Quat q = euler(-slopeDeg, 0, 0) * euler(0, yawDeg, 0);
-        o.transform().setPositionAndRotation(pos + q * Vec3(0, mountHeight + 0.3f, 0), q);
-        o.addComponent<BoxCollider>(Vec3(0.5f, 0.5f, 1.6f), Vec3(0, 0.1f, 0));
-        Bike bike;
-        bike.body = &o.addComponent<Rigidbody>();
-        bike.body->mass = 200.0f;
-        bike.body->setFreezeRotation(false, false, true);
-        auto wheel = [&](const char* name, float z) {
-            GameObject& w = engine.createObject(name, &o.transform());
-            w.transform().setLocalPosition(Vec3(0, -0.3f, z));
-            WheelCollider& c = w.addComponent<WheelCollider>();
-            c.suspensionDistance = 0.2f;
-            c.radius = 0.3f;
-            c.mass = 1000.0f;
-            JointSpring s = c.suspensionSpring();
-            s.spring = 35000.0f;
-            s.damper = 4000.0f;
-            c.setSuspensionSpring(s);
-            return &c;
-        };
-        bike.front = wheel("FrontWheelCollider", 0.7f);
-        bike.rear = wheel("RearWheelCollider", -0.7f);
-        engine.flushLifecycle();
-        return bike;
+        return buildTestBike(engine, pos + q * Vec3(0, mountHeight + 0.3f, 0), q);
     }
 
     void steps(int n) {

@@ -407,24 +407,9 @@ TEST_F(WheelColliderTest, FineMeshRidesLikeAPlane) {
         } else {
             g.addComponent<BoxCollider>(Vec3(6, 2, 60), Vec3(0, -1, 25));
         }
-        GameObject& o = e.createObject("Bike");
-        o.transform().setPosition(Vec3(0.0f, 0.672f, 0));  // on a grid line: rays meet edges
-        o.addComponent<BoxCollider>(Vec3(0.5f, 0.5f, 1.6f), Vec3(0, 0.1f, 0));
-        Rigidbody& rb = o.addComponent<Rigidbody>();
-        rb.mass = 200.0f;
-        rb.setFreezeRotation(false, false, true);
-        std::vector<WheelCollider*> wheels;
-        for (float z : {0.7f, -0.7f}) {
-            GameObject& wo = e.createObject("Wheel", &o.transform());
-            wo.transform().setLocalPosition(Vec3(0, -0.3f, z));
-            auto& w = wo.addComponent<WheelCollider>();
-            w.suspensionDistance = 0.2f;
-            w.radius = 0.3f;
-            w.mass = 1000.0f;
-            w.setSuspensionSpring(JointSpring{35000.0f, 4000.0f, 0.5f});
-            wheels.push_back(&w);
-        }
-        e.flushLifecycle();
+        const TestBike bike = buildTestBike(e, Vec3(0.0f, 0.672f, 0));  // on a grid line: rays meet edges
+        Rigidbody& rb = *bike.body;
+        const std::vector<WheelCollider*> wheels = {bike.front, bike.rear};
         e.run(50, kStep);
         rb.setVelocity(Vec3(0, 0, 10));
         for (WheelCollider* w : wheels) w->setAngularVelocity(10.0f / 0.3f);
