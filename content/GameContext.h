@@ -17,6 +17,7 @@ struct GameContext {
     bool reversed = false;        // practice ride: ridden towards lower node indices
     int bike = 0;
     unsigned seed = 1;
+    int riders = 4;               // practice ride: the player and riders - 1 computer riders
 };
 
 } // namespace skid

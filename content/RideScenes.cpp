@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
@@ -34,10 +36,24 @@ struct RideState {
     int end = 0;
 };
 
-constexpr int kRiders = 4;
-// Grid slots round the start node, m: two abreast, rows 6 m apart.
+// Grid slots round the start node, m: two abreast in rows 6 m apart. A field of more than
+// four lines up four abreast in rows 5 m apart, so that sixteen bikes fit on the 20 m of
+// road behind a track's start node.
 constexpr float kSlotSide = 2.2f;
 constexpr float kRowGap = 6.0f;
+constexpr int kPairedGrid = 4;
+constexpr float kWideLane = 3.0f;
+constexpr float kWideRowGap = 5.0f;
+// Computer riders take the roster's skills in turn: 1, 2, 3, 1, ...
+constexpr int kSkills = 3;
+
+// Right and back of a grid slot, m, before the seed's nudge.
+Vec2 slotOffset(int slot, int fieldSize) {
+    if (fieldSize <= kPairedGrid)
+        return Vec2(slot % 2 == 0 ? -kSlotSide : kSlotSide, static_cast<float>(slot / 2) * kRowGap);
+    const int lane = slot % 4;
+    return Vec2((static_cast<float>(lane) - 1.5f) * kWideLane, static_cast<float>(slot / 4) * kWideRowGap);
+}
 
 std::optional<RiderRoster> loadRoster(Engine& e, const GameContext& context) {
     auto loaded = RiderRoster::loadFile(context.assetsDir + "/data/ai/riders.json");
@@ -48,26 +64,47 @@ std::optional<RiderRoster> loadRoster(Engine& e, const GameContext& context) {
     return loaded.value();
 }
 
-const RiderProfile* profileOfSkill(const RiderRoster& roster, int skill) {
+// The `nth` rider of this skill in the roster (counting round), else the roster's first.
+const RiderProfile* profileOfSkill(const RiderRoster& roster, int skill, int nth = 0) {
+    std::vector<const RiderProfile*> ofSkill;
     for (const RiderProfile& p : roster.riders)
-        if (p.skill == skill) return &p;
+        if (p.skill == skill) ofSkill.push_back(&p);
+    if (!ofSkill.empty()) return ofSkill[static_cast<size_t>(nth) % ofSkill.size()];
     return roster.riders.empty() ? nullptr : &roster.riders.front();
+}
+
+// A name for the `nth` use of a profile: a field larger than the roster rides some twice.
+std::string riderName(const RiderProfile& p, int nth, int sameSkill) {
+    const int round = nth / std::max(1, sameSkill);
+    return round == 0 ? p.name : p.name + " " + std::to_string(round + 1);
+}
+
+int ridersOfSkill(const RiderRoster& roster, int skill) {
+    return static_cast<int>(std::count_if(roster.riders.begin(), roster.riders.end(),
+                                          [skill](const RiderProfile& p) { return p.skill == skill; }));
+}
+
+Quat startFacing(const RideState& s) {
+    const int toward = s.start + (s.end < s.start ? -1 : 1);
+    return RideSetup::facingAlong(*s.built.path, s.start, toward);
+}
+
+// Where a grid slot stands, `offset` (right, back) from the start node.
+Vec3 slotPosition(const RideState& s, const Vec2& offset) {
+    return RideSetup::nodePosition(*s.built.path, s.start) + startFacing(s) * Vec3(offset.x, 0.0f, -offset.y);
 }
 
 // A computer rider on the grid: built in its slot so that no two bodies overlap even before
 // its driver first places it on the start node, and stepped back there after that.
-GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, const std::string& name, int slot,
-                          const Vec2& jitter, const RideSetup::Dress& how) {
+GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, const std::string& name,
+                          const Vec2& offset, const RideSetup::Dress& how) {
     profile.name = name;
     const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, profile, *s.built.path, s.start, s.end, true);
     if (!made.root) return nullptr;
-    const int toward = s.start + (s.end < s.start ? -1 : 1);
-    const Quat facing = RideSetup::facingAlong(*s.built.path, s.start, toward);
     GridSlot& grid = made.root->addComponent<GridSlot>();
-    grid.right = (slot % 2 == 0 ? -kSlotSide : kSlotSide) + jitter.x;
-    grid.back = static_cast<float>(slot / 2) * kRowGap + jitter.y;
-    const Vec3 at = RideSetup::nodePosition(*s.built.path, s.start) + facing * Vec3(grid.right, 0.0f, -grid.back);
-    made.root->transform().setPositionAndRotation(at, facing);
+    grid.right = offset.x;
+    grid.back = offset.y;
+    made.root->transform().setPositionAndRotation(slotPosition(s, offset), startFacing(s));
     RideSetup::dress(e, *made.root, how);
     return made.root;
 }
@@ -118,7 +155,7 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             s->roster = loadRoster(e, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
-            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, 0, true));
+            rider = computerRider(e, *s, *profile, "Bike", Vec2(0.0f), dressFor(context, 0, true));
             if (!rider) return;
             rider->addComponent<LoopAutopilot>().driver = rider->getComponent<AI_Movement>();
         } else {
@@ -160,24 +197,25 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
         s->roster = loadRoster(e, context);
         if (!s->track || !s->bike || !s->roster || !s->built.path) return;
         // The seed deals the grid slots and nudges each rider within its slot.
+        const int field = std::max(1, context.riders);
         std::mt19937 random(context.seed);
-        std::array<int, kRiders> slots{0, 1, 2, 3};
+        std::vector<int> slots(static_cast<size_t>(field));
+        std::iota(slots.begin(), slots.end(), 0);
         std::shuffle(slots.begin(), slots.end(), random);
         std::uniform_real_distribution<float> nudge(-0.5f, 0.5f);
-        const auto jitter = [&] { return Vec2(nudge(random), nudge(random)); };
+        const auto place = [&](int slot) {
+            const float back = nudge(random);  // drawn first, as the grid has always been dealt
+            const float right = nudge(random);
+            return slotOffset(slot, field) + Vec2(right, back);
+        };
 
         GameObject* player = nullptr;
         if (context.autopilot) {
             if (const RiderProfile* p = profileOfSkill(*s->roster, 2))
-                player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, slots[0], true));
+                player = computerRider(e, *s, *p, "Player", place(slots[0]), dressFor(context, slots[0], true));
         } else {
-            const int toward = s->start + (s->end < s->start ? -1 : 1);
-            const Quat facing = RideSetup::facingAlong(*s->built.path, s->start, toward);
-            const Vec2 j = jitter();
-            const float right = (slots[0] % 2 == 0 ? -kSlotSide : kSlotSide) + j.x;
-            const float back = static_cast<float>(slots[0] / 2) * kRowGap + j.y;
-            const Vec3 at = RideSetup::nodePosition(*s->built.path, s->start) + facing * Vec3(right, 0.0f, -back);
-            const BikeParts parts = RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, slots[0], true));
+            const BikeParts parts = RideSetup::bike(e, *s->bike, slotPosition(*s, place(slots[0])), startFacing(*s),
+                                                    "Player", dressFor(context, slots[0], true));
             if (parts.root) {
                 parts.control->activeControl = true;
                 rescueOnFall(*parts.root, *s);
@@ -187,11 +225,14 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
         if (!player) return;
         RideTracker& tracker = RideSetup::tracker(e, s->built.path, s->start, s->end);
         tracker.addRider(*player, true);
-        for (int skill = 1; skill < kRiders; ++skill) {
-            const RiderProfile* p = profileOfSkill(*s->roster, skill);
+        for (int i = 1; i < field; ++i) {
+            const int skill = (i - 1) % kSkills + 1;
+            const int nth = (i - 1) / kSkills;
+            const RiderProfile* p = profileOfSkill(*s->roster, skill, nth);
             if (!p) continue;
-            const int slot = slots[static_cast<size_t>(skill)];
-            if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, slot, false)))
+            const int slot = slots[static_cast<size_t>(i)];
+            const std::string name = riderName(*p, nth, ridersOfSkill(*s->roster, skill));
+            if (GameObject* rider = computerRider(e, *s, *p, name, place(slot), dressFor(context, slot, false)))
                 tracker.addRider(*rider, false);
         }
         cameraAndScreen(e, *player, s->track->name);
