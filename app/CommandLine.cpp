@@ -7,6 +7,8 @@ namespace skid {
 
 namespace {
 
+constexpr int kMostRiders = 16;
+
 template <class T>
 bool parseNumber(const std::string& text, T& out, T min, T max) {
     T v{};
@@ -29,6 +31,7 @@ std::string usageText() {
            "  --track N            practice ride on track N\n"
            "  --reversed           ride the practice track backwards\n"
            "  --test-ride          one bike on the test track\n"
+           "  --riders N           practice ride with N riders, the player included (1-16)\n"
            "  --frames N           stop after N frames\n"
            "  --seed N             random seed\n"
            "  --data-dir DIR       folder of the saved record\n"
@@ -57,6 +60,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             int n = 0;
             if (!value(v) || !parseNumber(v, n, 0, 999)) return fail(a + " needs a number from 0 to 999");
             (a == "--level" ? o.level : a == "--bike" ? o.bike : o.track) = n;
+        } else if (a == "--riders") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n, 1, kMostRiders)) return fail("--riders needs a number from 1 to 16");
+            o.riders = n;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !parseNumber(v, n, 1L, 100000000L)) return fail("--frames needs a positive number");
@@ -76,6 +83,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.reversed && !o.track) return fail("--reversed needs --track");
+    if (o.riders && !o.track) return fail("--riders needs --track");
     return ParseResult{o, {}};
 }
 

@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<int> bike;
     std::optional<int> track;
     std::optional<long> frames;
+    std::optional<int> riders;
     unsigned seed = 1;
     std::string dataDir;
     std::string reportFile;

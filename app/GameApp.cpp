@@ -123,6 +123,7 @@ int runGame(const CommandLine& options) {
     context.reversed = options.reversed;
     context.bike = options.bike.value_or(0);
     context.seed = options.seed;
+    context.riders = options.riders.value_or(context.riders);
     registerScenes(engine, context);
     if (!engine.loadScene(firstScene(options))) return 1;
 
