@@ -19,9 +19,10 @@ asan-test:
 	scripts/setup $(BUILD)-asan -DSKID_SANITIZE=ON -DSKID_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	scripts/run-tests $(BUILD)-asan -LE slow
 
+# BASELINE=<an older Release build folder> measures its whole-process figures alongside.
 bench:
 	scripts/setup $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DSKID_BUILD_TESTS=OFF
-	scripts/bench $(BUILD)-release
+	scripts/bench $(BUILD)-release $(BASELINE)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-release

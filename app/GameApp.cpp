@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/FrameClock.h"
 #include "app/RunReport.h"
@@ -71,6 +72,8 @@ void fillRiders(Engine& engine, RunReport& report) {
     report.raceTime = status->playerRaceTime().value_or(0.0);
 }
 
+double clockSeconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
 bool rideOver(Engine& engine) {
     auto* status = engine.findFirst<RideStatus>();
     return status && status->allFinished();
@@ -128,6 +131,7 @@ int runGame(const CommandLine& options) {
     if (!engine.loadScene(firstScene(options))) return 1;
 
     FrameClock frameTimes;
+    std::optional<Clock::time_point> firstFrameDrawn;
     const bool ride = options.track.has_value() || options.testRide;
     if (windowed) {
         auto last = Clock::now();
@@ -135,7 +139,9 @@ int runGame(const CommandLine& options) {
             const auto now = Clock::now();
             engine.frame(std::chrono::duration<float>(now - last).count());
             last = now;
-            frameTimes.add(std::chrono::duration<double>(Clock::now() - now).count());
+            const auto drawn = Clock::now();
+            frameTimes.add(std::chrono::duration<double>(drawn - now).count());
+            if (!firstFrameDrawn) firstFrameDrawn = drawn;
             if (engine.quitRequested() || (sdlInput && sdlInput->quitRequested())) break;
         }
     } else {
@@ -143,7 +149,9 @@ int runGame(const CommandLine& options) {
         for (long i = 0; i < frames && !engine.quitRequested(); ++i) {
             const auto start = Clock::now();
             engine.frame(kHeadlessFrame);
-            if (mode == RenderMode::Offscreen) frameTimes.add(std::chrono::duration<double>(Clock::now() - start).count());
+            const auto drawn = Clock::now();
+            if (mode == RenderMode::Offscreen) frameTimes.add(std::chrono::duration<double>(drawn - start).count());
+            if (!firstFrameDrawn) firstFrameDrawn = drawn;
             if (!options.frames && ride && rideOver(engine)) break;
         }
     }
@@ -161,6 +169,7 @@ int runGame(const CommandLine& options) {
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     report.scene = engine.currentScene();
     fillRiders(engine, report);
+    if (firstFrameDrawn) report.firstFrameClockSeconds = clockSeconds(*firstFrameDrawn);
     if (!frameTimes.empty()) {
         report.frameTimeMedianMs = frameTimes.quantileMs(0.5);
         report.frameTimeP99Ms = frameTimes.quantileMs(0.99);

@@ -35,6 +35,7 @@ std::string toJson(const RunReport& r) {
     }
     if (r.frameTimeMedianMs) j["frameTimeMedianMs"] = *r.frameTimeMedianMs;
     if (r.frameTimeP99Ms) j["frameTimeP99Ms"] = *r.frameTimeP99Ms;
+    j["firstFrameClockSeconds"] = r.firstFrameClockSeconds;
     return j.dump(2);
 }
 

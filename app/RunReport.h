@@ -35,6 +35,9 @@ struct RunReport {
     // Windowed and offscreen runs: wall-clock frame times.
     std::optional<double> frameTimeMedianMs;
     std::optional<double> frameTimeP99Ms;
+    // The monotonic clock (CLOCK_MONOTONIC, s) when the first frame had been drawn: a
+    // launcher that reads the same clock before it starts the game times the start-up.
+    double firstFrameClockSeconds = 0;
 };
 
 std::string toJson(const RunReport& report);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+double clockSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 int run(const std::string& args) {
     const std::string cmd = std::string(SKID_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
@@ -27,6 +32,7 @@ int run(const std::string& args) {
 TEST(Executable, HeadlessRunWritesTheGenericReportFields) {
     const skid::test::TempFolder dir;
     const fs::path report = dir.path() / "report.json";
+    const double started = clockSeconds();
     ASSERT_EQ(run("--headless --frames 90 --data-dir " + dir.path().string() + " --report " + report.string()), 0);
     std::ifstream in(report);
     const nlohmann::json j = nlohmann::json::parse(in);
@@ -34,6 +40,9 @@ TEST(Executable, HeadlessRunWritesTheGenericReportFields) {
     EXPECT_NEAR(j.at("simulatedSeconds").get<double>(), 1.5, 1e-4);
     EXPECT_GE(j.at("wallSeconds").get<double>(), 0.0);
     EXPECT_EQ(j.at("scene"), "Main_Menu");
+    // The first frame is stamped on the clock a launcher reads, between its start and its end.
+    EXPECT_GT(j.at("firstFrameClockSeconds").get<double>(), started);
+    EXPECT_LT(j.at("firstFrameClockSeconds").get<double>(), clockSeconds());
 }
 
 TEST(Executable, BadFlagPrintsUsageAndExitsTwo) {
