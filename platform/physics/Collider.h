@@ -14,6 +14,7 @@
 
 class btCollisionShape;
 class btCollisionObject;
+struct btDbvtNode;
 
 namespace skid {
 
@@ -45,6 +46,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
+    friend class GroundTree;
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody* attached_ = nullptr;
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
     int childIndex_ = -1;             // index in the attached body's compound, else -1
+    btDbvtNode* groundLeaf_ = nullptr;  // its leaf in the world's GroundTree, if a static solid
     ShapeKey builtKey_{};
     Vec3 builtScale_{1.0f};
     bool builtTrigger_ = false;

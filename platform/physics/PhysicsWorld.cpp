@@ -27,7 +27,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world; any that did not are cut loose here.
     for (Collider* c : impl_->colliders) {
         impl_->unwatch(*c);
-        if (c->object_) impl_->world.removeCollisionObject(c->object_.get());
+        if (c->object_) impl_->removeOwnObject(*c);
         c->world_ = nullptr;
         c->attached_ = nullptr;
     }
@@ -124,7 +124,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (c.world_ != this) return;
     impl_->unwatch(c);
     if (c.object_) {
-        impl_->world.removeCollisionObject(c.object_.get());
+        impl_->removeOwnObject(c);
         c.object_.reset();
     }
     // The compound points at this collider's shape: take it apart before the shape goes.
@@ -207,13 +207,13 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 }
 
 PhysicsWorld::WheelCast PhysicsWorld::castWheel(const Vec3& from, const Vec3& up, float length, const Rigidbody* ignore,
-                                                float maxSlopeDeg) const {
+                                                float maxSlopeDeg, NearbyGround& nearby) const {
     WheelCast result;
     RaycastHit hit;
     const btCollisionObject* obj = nullptr;
     const btCollisionObject* self = (ignore && ignore->body_) ? ignore->body_.get() : nullptr;
     if (!impl_->castRay(from, from - up * length, kAllLayers, false, self, std::cos(maxSlopeDeg * kDegToRad), up, false,
-                        hit, &obj))
+                        hit, &obj, &nearby))
         return result;
     result.hit = true;
     result.distance = hit.distance;

@@ -25,6 +25,7 @@ namespace skid {
 
 class Collider;
 class Engine;
+struct NearbyGround;
 class Rigidbody;
 class WheelCollider;
 
@@ -70,6 +71,7 @@ public:
 
     // For the wheels: closest solid hit below, skipping `ignore`'s colliders and every body
     // or collider on objects under it, back faces and normals more than maxSlopeDeg from `up`.
+    // `nearby` is the wheel's own: the static pieces round its last ray.
     struct WheelCast {
         bool hit = false;
         float distance = 0.0f;
@@ -77,7 +79,8 @@ public:
         Collider* collider = nullptr;
         void* bulletObject = nullptr;
     };
-    WheelCast castWheel(const Vec3& from, const Vec3& up, float length, const Rigidbody* ignore, float maxSlopeDeg) const;
+    WheelCast castWheel(const Vec3& from, const Vec3& up, float length, const Rigidbody* ignore, float maxSlopeDeg,
+                        NearbyGround& nearby) const;
 
     struct Impl;
 

@@ -12,6 +12,8 @@
 #include "platform/core/TransformWatcher.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/GroundTree.h"
+#include "platform/physics/NearbyGround.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -143,6 +145,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
         Impl& impl_;
     };
 
+    GroundTree ground;  // static solids, for the rays that skip triggers
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
@@ -168,6 +171,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void syncMoved();
     void fileCollider(Collider& c);
     void unwatch(Collider& c);
+    void addOwnObject(Collider& c);
+    void removeOwnObject(Collider& c);
     void transformMoved(Transform& t) override { moved.push_back(&t); }
     void refreshChildPoses(Rigidbody& body);
     void refreshLayers(bool full);
@@ -186,8 +191,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     Rigidbody* resolveBody(const Collider& c) const;
     static Vec3 pointVelocityBefore(const Collider& c, const Vec3& p);
     static Rigidbody* attachedOf(const Collider& c) { return c.attached_; }
+    // A ray that skips triggers meets the ground tree and the bodies only; `nearby` (a
+    // wheel's) keeps the static solids round the ray between calls.
     bool castRay(const Vec3& from, const Vec3& to, LayerMask mask, bool triggers, const btCollisionObject* ignore,
-                 float minUpDot, const Vec3& up, bool backfaces, RaycastHit& out, const btCollisionObject** hitObject) const;
+                 float minUpDot, const Vec3& up, bool backfaces, RaycastHit& out, const btCollisionObject** hitObject,
+                 NearbyGround* nearby = nullptr) const;
 
     // Broadphase filter: something must move, a body never meets itself, layers may ignore.
     // Without a trigger, one side must also answer contacts: a kinematic obstacle standing

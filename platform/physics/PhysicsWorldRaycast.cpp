@@ -140,6 +140,19 @@ struct FilteredRay : public btCollisionWorld::RayResultCallback {
         best.point = toGlm(from.lerp(to, fraction));
     }
 
+    // What Bullet's world ray test does with an object whose bounds the ray crosses.
+    void visit(const btCollisionObject* obj) {
+        if (m_closestHitFraction == btScalar(0)) return;
+        if (!needsCollision(const_cast<btBroadphaseProxy*>(obj->getBroadphaseHandle()))) return;
+        btTransform fromPose, toPose;
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                        obj->getWorldTransform(), *this);
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = -1;
         if (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) child = r.m_localShapeInfo->m_triangleIndex;
@@ -156,11 +169,24 @@ struct FilteredRay : public btCollisionWorld::RayResultCallback {
     }
 };
 
+bool inside(const Vec3& lo, const Vec3& hi, const Vec3& boxLo, const Vec3& boxHi) {
+    return glm::all(glm::greaterThanEqual(lo, boxLo)) && glm::all(glm::lessThanEqual(hi, boxHi));
+}
+
+bool crossesBounds(const GroundTree::Ray& ray, const btCollisionObject& obj) {
+    const btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    return proxy && ray.crosses(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
 } // namespace
+
+// A wheel's box reaches this far round its ray: at the top speed of a bike (80 m/s, 1.6 m a
+// step) the wheel looks its pieces up again every few steps, and the box holds a handful.
+constexpr float kNearbyMargin = 4.0f;
 
 bool PhysicsWorld::Impl::castRay(const Vec3& from, const Vec3& to, LayerMask mask, bool triggers,
                                  const btCollisionObject* ignore, float minUpDot, const Vec3& up, bool backfaces,
-                                 RaycastHit& out, const btCollisionObject** hitObject) const {
+                                 RaycastHit& out, const btCollisionObject** hitObject, NearbyGround* nearby) const {
     FilteredRay cb;
     cb.mask = mask;
     cb.triggers = triggers;
@@ -172,7 +198,27 @@ bool PhysicsWorld::Impl::castRay(const Vec3& from, const Vec3& to, LayerMask mas
     cb.from = toBt(from);
     cb.to = toBt(to);
     if (!backfaces) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
-    world.rayTest(cb.from, cb.to, cb);
+    if (triggers) {
+        world.rayTest(cb.from, cb.to, cb);
+    } else {
+        const GroundTree::Ray ray(cb.from, cb.to);
+        if (nearby) {
+            const Vec3 lo = glm::min(from, to), hi = glm::max(from, to);
+            if (nearby->revision != ground.revision() || !inside(lo, hi, nearby->lo, nearby->hi)) {
+                nearby->lo = lo - Vec3(kNearbyMargin);
+                nearby->hi = hi + Vec3(kNearbyMargin);
+                nearby->revision = ground.revision();
+                nearby->colliders.clear();
+                ground.overlapping(toBt(nearby->lo), toBt(nearby->hi), nearby->colliders);
+            }
+            for (const Collider* c : nearby->colliders)
+                if (crossesBounds(ray, *c->object_)) cb.visit(c->object_.get());
+        } else {
+            ground.raycast(cb.from, cb.to, [&cb](const Collider* c) { cb.visit(c->object_.get()); });
+        }
+        for (const Rigidbody* body : bodies)
+            if (body->inWorld_ && crossesBounds(ray, *body->body_)) cb.visit(body->body_.get());
+    }
     if (!cb.best.collider) return false;
     out = cb.best;
     out.distance = cb.m_closestHitFraction * glm::length(to - from);

@@ -45,7 +45,7 @@ void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
     if (c.attached_ && c.childIndex_ >= 0) dismantle(*c.attached_);
     if (want && !c.isTrigger) dismantle(*want);
     if (c.object_) {
-        world.removeCollisionObject(c.object_.get());
+        removeOwnObject(c);
         c.object_.reset();
     }
     if (shapeChanged) {
@@ -74,7 +74,17 @@ void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
     c.object_->setActivationState(ISLAND_SLEEPING);
     const Transform& t = c.transform();
     c.object_->setWorldTransform(toBt(t.position() + t.rotation() * (c.shapeCenter() * scale), t.rotation()));
+    addOwnObject(c);
+}
+
+void PhysicsWorld::Impl::addOwnObject(Collider& c) {
     world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!c.isTrigger && !c.attached_) ground.insert(c, *c.object_);
+}
+
+void PhysicsWorld::Impl::removeOwnObject(Collider& c) {
+    ground.remove(c);
+    world.removeCollisionObject(c.object_.get());
 }
 
 void PhysicsWorld::Impl::buildBody(Rigidbody& body) {
@@ -199,6 +209,7 @@ void PhysicsWorld::Impl::placeObject(Collider& c) {
     Transform& t = c.transform();
     c.object_->setWorldTransform(toBt(t.position() + t.rotation() * (c.shapeCenter() * c.builtScale_), t.rotation()));
     world.updateSingleAabb(c.object_.get());
+    ground.update(c, *c.object_);
     if (!c.attached_) t.clearChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/JointSpring.h"
+#include "platform/physics/NearbyGround.h"
 #include "platform/physics/WheelFrictionCurve.h"
 #include "platform/physics/WheelHit.h"
 
@@ -89,6 +90,7 @@ private:
     bool grounded_ = false;
     float compression_ = 0.0f;
     WheelHit hit_{};
+    NearbyGround nearby_;  // the static pieces round the last ray
     mutable bool warned_ = false;
 
     // Scratch of the current step.

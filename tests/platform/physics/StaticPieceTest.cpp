@@ -102,5 +102,33 @@ TEST_F(StaticPieceTest, TriggerMovedOntoAStillBodyReportsTheEntry) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
 }
 
+// A wheel keeps the pieces round its last ray between steps; whatever happens to them since
+// must still be seen by its next ray.
+TEST_F(StaticPieceTest, WheelSeesPiecesThatMovedCameOrWentUnderIt) {
+    GameObject& piece = makePieces();
+    piece.transform().setLocalScale(Vec3(8, 1, 8));
+    const Bike bike = buildTestBike(engine, Vec3(0, 0.5f + 0.35f, 0));  // wheels just touching
+    bike.body->isKinematic = true;
+    const auto groundName = [&]() -> std::string {
+        steps(1);
+        WheelHit hit;
+        return bike.rear->getGroundHit(hit) ? hit.collider->gameObject().name() : "";
+    };
+    ASSERT_EQ(groundName(), "Piece");
+    piece.transform().setPosition(Vec3(0, 0, 30));
+    EXPECT_EQ(groundName(), "") << "moved away";
+    GameObject& fresh = engine.createObject("Fresh");
+    fresh.addComponent<BoxCollider>(Vec3(8, 1, 8));
+    EXPECT_EQ(groundName(), "Fresh") << "built under it";
+    engine.destroy(fresh);
+    EXPECT_EQ(groundName(), "") << "destroyed";
+    piece.transform().setPosition(Vec3(0, 0, 0));
+    EXPECT_EQ(groundName(), "Piece") << "moved back";
+    GameObject& gate = engine.createObject("Gate");
+    gate.transform().setPosition(Vec3(0, 0.3f, 0));
+    gate.addComponent<BoxCollider>(Vec3(4, 4, 4)).isTrigger = true;
+    EXPECT_EQ(groundName(), "Piece") << "a trigger round the wheels is no ground";
+}
+
 } // namespace
 } // namespace skid::test

@@ -1,0 +1,61 @@
+#include "platform/physics/GroundTree.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/physics/Collider.h"
+
+namespace skid {
+
+GroundTree::Ray::Ray(const btVector3& rayFrom, const btVector3& rayTo) : from(rayFrom) {
+    btVector3 dir = rayTo - rayFrom;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+        inverseDirection[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverseDirection[i] < btScalar(0);
+    }
+    length = dir.dot(rayTo - rayFrom);
+}
+
+bool GroundTree::Ray::crosses(const btVector3& lo, const btVector3& hi) const {
+    const btVector3 bounds[2] = {lo, hi};
+    btScalar tmin = 1;
+    return btRayAabb2(from, inverseDirection, signs, bounds, tmin, 0, length);
+}
+
+btDbvtVolume GroundTree::boundsOf(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    return btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void GroundTree::insert(Collider& c, const btCollisionObject& object) {
+    if (c.groundLeaf_) remove(c);
+    c.groundLeaf_ = tree_.insert(boundsOf(object), &c);
+    ++revision_;
+}
+
+void GroundTree::update(Collider& c, const btCollisionObject& object) {
+    if (!c.groundLeaf_) return;
+    btDbvtVolume bounds = boundsOf(object);
+    tree_.update(c.groundLeaf_, bounds);
+    ++revision_;
+}
+
+void GroundTree::remove(Collider& c) {
+    if (!c.groundLeaf_) return;
+    tree_.remove(c.groundLeaf_);
+    c.groundLeaf_ = nullptr;
+    ++revision_;
+}
+
+bool GroundTree::contains(const Collider& c) const { return c.groundLeaf_ != nullptr; }
+
+void GroundTree::overlapping(const btVector3& lo, const btVector3& hi, std::vector<Collider*>& out) const {
+    struct Policy : btDbvt::ICollide {
+        explicit Policy(std::vector<Collider*>& o) : found(o) {}
+        void Process(const btDbvtNode* leaf) override { found.push_back(static_cast<Collider*>(leaf->data)); }
+        std::vector<Collider*>& found;
+    } policy(out);
+    tree_.collideTV(tree_.m_root, btDbvtVolume::FromMM(lo, hi), policy);
+}
+
+} // namespace skid

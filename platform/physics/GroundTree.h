@@ -1,0 +1,73 @@
+#pragma once
+// The static solids of a world (road pieces, walls, scenery) in a bounding-volume tree of
+// their own, apart from Bullet's broadphase: a ray that skips triggers (every wheel's, every
+// step) then never walks past a track's hundreds of node gates and checkpoints, and a box
+// query hands a wheel the pieces round it to keep between steps. Bodies are not in it; they
+// move every step and are few.
+//
+// Each leaf holds the collider's broadphase bounds, so a ray that crosses a leaf is one that
+// Bullet's own ray test would have given the object too. Internal to the physics world.
+#include <cstdint>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+class btCollisionObject;
+
+namespace skid {
+
+class Collider;
+
+class GroundTree {
+public:
+    GroundTree() = default;
+    GroundTree(const GroundTree&) = delete;
+    GroundTree& operator=(const GroundTree&) = delete;
+
+    // The collider's own Bullet object must be in the world (its broadphase bounds set).
+    void insert(Collider& c, const btCollisionObject& object);
+    // After the object's bounds changed; no-op for a collider that is not in the tree.
+    void update(Collider& c, const btCollisionObject& object);
+    void remove(Collider& c);
+    bool contains(const Collider& c) const;
+
+    // Bumped by every insert, update and removal: a list of colliders taken from the tree is
+    // good while the revision it was taken at holds.
+    std::uint64_t revision() const { return revision_; }
+
+    // Every collider whose bounds the segment from -> to crosses, in no fixed order.
+    template <class Visit>
+    void raycast(const btVector3& from, const btVector3& to, Visit&& visit) const;
+    // Every collider whose bounds overlap the box.
+    void overlapping(const btVector3& lo, const btVector3& hi, std::vector<Collider*>& out) const;
+
+    // Bullet's ray-against-bounds test, with the ray set up as its broadphase sets it up.
+    struct Ray {
+        Ray(const btVector3& from, const btVector3& to);
+        bool crosses(const btVector3& lo, const btVector3& hi) const;
+        btVector3 from, inverseDirection;
+        unsigned signs[3];
+        btScalar length;
+    };
+
+private:
+    static btDbvtVolume boundsOf(const btCollisionObject& object);
+
+    btDbvt tree_;
+    std::uint64_t revision_ = 0;
+    mutable btAlignedObjectArray<const btDbvtNode*> stack_;  // kept between ray casts
+};
+
+template <class Visit>
+void GroundTree::raycast(const btVector3& from, const btVector3& to, Visit&& visit) const {
+    struct Policy : btDbvt::ICollide {
+        explicit Policy(Visit& v) : visit(v) {}
+        void Process(const btDbvtNode* leaf) override { visit(static_cast<Collider*>(leaf->data)); }
+        Visit& visit;
+    } policy(visit);
+    Ray ray(from, to);
+    tree_.rayTestInternal(tree_.m_root, ray.from, to, ray.inverseDirection, ray.signs, ray.length,
+                          btVector3(0, 0, 0), btVector3(0, 0, 0), stack_, policy);
+}
+
+} // namespace skid
