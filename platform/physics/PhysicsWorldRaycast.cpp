@@ -144,6 +144,7 @@ struct FilteredRay : public btCollisionWorld::RayResultCallback {
     void visit(const btCollisionObject* obj) {
         if (m_closestHitFraction == btScalar(0)) return;
         if (!needsCollision(const_cast<btBroadphaseProxy*>(obj->getBroadphaseHandle()))) return;
+        if (trianglesFromGrid(obj)) return;
         btTransform fromPose, toPose;
         fromPose.setIdentity();
         fromPose.setOrigin(from);
@@ -152,6 +153,10 @@ struct FilteredRay : public btCollisionWorld::RayResultCallback {
         btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
                                         obj->getWorldTransform(), *this);
     }
+
+    // A mesh placed as it was built (a track piece: its frame is the world's) answers a short
+    // ray from its grid with Bullet's own ray-triangle test, as its tree walk would.
+    bool trianglesFromGrid(const btCollisionObject* obj);
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = -1;
@@ -168,6 +173,39 @@ struct FilteredRay : public btCollisionWorld::RayResultCallback {
         return m_closestHitFraction;
     }
 };
+
+// Bullet's ray-triangle test, reporting to the ray as the world's ray test reports a mesh's hits.
+struct TriangleRay : public btTriangleRaycastCallback {
+    TriangleRay(FilteredRay& r, const btCollisionObject* o)
+        : btTriangleRaycastCallback(r.from, r.to, r.m_flags), ray(r), object(o) {
+        m_hitFraction = r.m_closestHitFraction;
+    }
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult result(object, &info, normal, fraction);
+        return ray.addSingleResult(result, true);  // the mesh's frame is the world's
+    }
+    FilteredRay& ray;
+    const btCollisionObject* object;
+};
+
+// Triangles this close to a ray's box are handed to the test too: Bullet's test accepts a
+// hit a hair outside a triangle's edges.
+constexpr float kGridSlack = 0.01f;  // m
+
+bool FilteredRay::trianglesFromGrid(const btCollisionObject* obj) {
+    if (obj->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    if (obj->getUserIndex() != kColliderObject) return false;
+    const btTransform& pose = obj->getWorldTransform();
+    if (!(pose.getOrigin() == btVector3(0, 0, 0)) || !(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
+    // Only a MeshCollider makes triangle mesh shapes.
+    const auto* mesh = static_cast<const MeshCollider*>(static_cast<const Collider*>(obj->getUserPointer()));
+    TriangleRay triangles(*this, obj);
+    const Vec3 a = toGlm(from), b = toGlm(to);
+    return mesh->trianglesNear(glm::min(a, b) - Vec3(kGridSlack), glm::max(a, b) + Vec3(kGridSlack), triangles);
+}
 
 bool inside(const Vec3& lo, const Vec3& hi, const Vec3& boxLo, const Vec3& boxHi) {
     return glm::all(glm::greaterThanEqual(lo, boxLo)) && glm::all(glm::lessThanEqual(hi, boxHi));
