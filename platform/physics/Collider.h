@@ -42,8 +42,8 @@ protected:
     virtual ShapeKey shapeKey() const = 0;
     // A new Bullet shape for the current values at the object's scale; nullptr if invalid.
     virtual std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) = 0;
-    // The shape the world last built from makeShape, if any.
-    const btCollisionShape* builtShape() const { return shape_.get(); }
+    // The world this collider is part of, if any.
+    PhysicsWorld* world() const { return world_; }
 
 private:
     friend class PhysicsWorld;

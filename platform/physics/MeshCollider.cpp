@@ -2,7 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <numeric>
+#include "platform/physics/GridTriangleMeshShape.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace skid {
 
@@ -40,44 +41,19 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
         scaledVertices_.insert(scaledVertices_.end(), {s.x, s.y, s.z});
     }
     bulletIndices_.assign(indices_.begin(), indices_.begin() + static_cast<std::ptrdiff_t>(triangles * 3));
-    grid_.reset();
     meshData_ = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(triangles), bulletIndices_.data(), 3 * static_cast<int>(sizeof(int)),
         static_cast<int>(vertices_.size()), scaledVertices_.data(), 3 * static_cast<int>(sizeof(float)));
-    return std::make_unique<btBvhTriangleMeshShape>(meshData_.get(), true, true);
-}
-
-// The order in which a walk of the shape's tree reaches the triangles: its leaves as they
-// lie in the node array, which the walk goes through front to back.
-std::vector<int> MeshCollider::treeOrder() const {
-    const size_t triangles = bulletIndices_.size() / 3;
-    std::vector<int> order;
-    order.reserve(triangles);
-    if (builtShape()) {
-        // makeShape builds a quantized tree; Bullet offers its nodes through non-const calls only.
-        auto* mesh = const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(builtShape()));
-        const auto& nodes = mesh->getOptimizedBvh()->getQuantizedNodeArray();
-        for (int i = 0; i < nodes.size() && order.size() < triangles; ++i)
-            if (nodes[i].isLeafNode()) order.push_back(nodes[i].getTriangleIndex());
+    // The bounds Bullet would find by walking every triangle for its extreme vertices.
+    Vec3 lo(scaledVertices_[0], scaledVertices_[1], scaledVertices_[2]), hi = lo;
+    for (size_t i = 0; i < scaledVertices_.size(); i += 3) {
+        const Vec3 p(scaledVertices_[i], scaledVertices_[i + 1], scaledVertices_[i + 2]);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
     }
-    if (order.size() != triangles) {
-        order.resize(triangles);
-        std::iota(order.begin(), order.end(), 0);
-    }
-    return order;
-}
-
-bool MeshCollider::trianglesNear(const Vec3& lo, const Vec3& hi, btTriangleCallback& callback) const {
-    if (!meshData_) return false;
-    if (!grid_) grid_ = std::make_unique<TriangleGrid>(scaledVertices_, bulletIndices_, treeOrder());
-    return grid_->forEachNear(lo, hi, [&](int t) {
-        btVector3 triangle[3];
-        for (size_t k = 0; k < 3; ++k) {
-            const float* v = &scaledVertices_[static_cast<size_t>(bulletIndices_[3 * static_cast<size_t>(t) + k]) * 3];
-            triangle[k] = btVector3(v[0], v[1], v[2]);
-        }
-        callback.processTriangle(triangle, 0, t);
-    });
+    meshData_->setPremadeAabb(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
+    TriangleMeshCache* cache = world() ? &world()->triangleMeshes() : nullptr;
+    return std::make_unique<GridTriangleMeshShape>(meshData_.get(), scaledVertices_, bulletIndices_, cache);
 }
 
 } // namespace skid

@@ -46,6 +46,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+TriangleMeshCache& PhysicsWorld::triangleMeshes() { return impl_->meshes; }
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 

@@ -27,6 +27,7 @@ class Collider;
 class Engine;
 struct NearbyGround;
 class Rigidbody;
+class TriangleMeshCache;
 class WheelCollider;
 
 class PhysicsWorld : public EngineSystem {
@@ -60,6 +61,8 @@ public:
     void syncIfDirty();
 
     btDiscreteDynamicsWorld& bulletWorld();
+    // The triangle meshes' trees and grids made so far, kept across scene loads.
+    TriangleMeshCache& triangleMeshes();
 
     // ---- Registration, called by the components themselves.
     void addRigidbody(Rigidbody& body);

@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/GroundTree.h"
 #include "platform/physics/NearbyGround.h"
+#include "platform/physics/TriangleMeshCache.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -145,6 +146,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
         Impl& impl_;
     };
 
+    TriangleMeshCache meshes;  // before the colliders' shapes, which share its trees
     GroundTree ground;  // static solids, for the rays that skip triggers
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config, *this};

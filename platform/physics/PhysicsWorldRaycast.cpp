@@ -5,6 +5,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/physics/GridTriangleMeshShape.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace skid {
@@ -116,6 +117,8 @@ struct FilteredRay : public btCollisionWorld::RayResultCallback {
             self->consider(obj, -1, shape, obj->getWorldTransform());
             return false;
         }
+        // Bullet's ray test walks a mesh's tree, which is made on first use.
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) static_cast<const GridTriangleMeshShape*>(shape)->tree();
         return true;
     }
 
@@ -200,8 +203,8 @@ bool FilteredRay::trianglesFromGrid(const btCollisionObject* obj) {
     if (obj->getUserIndex() != kColliderObject) return false;
     const btTransform& pose = obj->getWorldTransform();
     if (!(pose.getOrigin() == btVector3(0, 0, 0)) || !(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
-    // Only a MeshCollider makes triangle mesh shapes.
-    const auto* mesh = static_cast<const MeshCollider*>(static_cast<const Collider*>(obj->getUserPointer()));
+    // Only a MeshCollider makes triangle mesh shapes, and they are all grid meshes.
+    const auto* mesh = static_cast<const GridTriangleMeshShape*>(obj->getCollisionShape());
     TriangleRay triangles(*this, obj);
     const Vec3 a = toGlm(from), b = toGlm(to);
     return mesh->trianglesNear(glm::min(a, b) - Vec3(kGridSlack), glm::max(a, b) + Vec3(kGridSlack), triangles);

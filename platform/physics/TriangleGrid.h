@@ -64,6 +64,14 @@ bool TriangleGrid::forEachNear(const Vec3& lo, const Vec3& hi, Visit&& visit) co
             ++lists;
         }
     }
+    const auto meets = [&](const Bounds& b) {
+        return b.lo.x <= hi.x && b.hi.x >= lo.x && b.lo.y <= hi.y && b.hi.y >= lo.y && b.lo.z <= hi.z && b.hi.z >= lo.z;
+    };
+    if (lists == 1) {  // the common case: one cell's list is in order already
+        for (const std::uint32_t* p = at[0]; p != end[0]; ++p)
+            if (meets(bounds_[*p])) visit(triangle_[*p]);
+        return true;
+    }
     for (;;) {
         int pick = -1;
         for (int i = 0; i < lists; ++i)
@@ -72,9 +80,7 @@ bool TriangleGrid::forEachNear(const Vec3& lo, const Vec3& hi, Visit&& visit) co
         const std::uint32_t rank = *at[pick];
         for (int i = 0; i < lists; ++i)
             if (at[i] != end[i] && *at[i] == rank) ++at[i];
-        const Bounds& b = bounds_[rank];
-        if (b.lo.x > hi.x || b.hi.x < lo.x || b.lo.y > hi.y || b.hi.y < lo.y || b.lo.z > hi.z || b.hi.z < lo.z) continue;
-        visit(triangle_[rank]);
+        if (meets(bounds_[rank])) visit(triangle_[rank]);
     }
 }
 

@@ -1,8 +1,10 @@
 // Static pieces (no body) are mirrored into Bullet once and then only when they move: these
 // cases move them long after they were first placed, in every way game code can.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/physics/TriangleMeshCache.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace skid::test {
@@ -128,6 +130,40 @@ TEST_F(StaticPieceTest, WheelSeesPiecesThatMovedCameOrWentUnderIt) {
     gate.transform().setPosition(Vec3(0, 0.3f, 0));
     gate.addComponent<BoxCollider>(Vec3(4, 4, 4)).isTrigger = true;
     EXPECT_EQ(groundName(), "Piece") << "a trigger round the wheels is no ground";
+}
+
+// A scene built again (a retried race) finds the collision trees of its meshes made already;
+// the copy answers rays exactly as the first did, and a different mesh gets a tree of its own.
+TEST_F(StaticPieceTest, MeshBuiltAgainSharesItsTreeAndAnswersTheSame) {
+    const auto ramp = [&](float lift) {
+        GameObject& o = engine.createObject("Ramp");
+        o.addComponent<MeshCollider>(std::vector<Vec3>{{-5, 0, -5}, {-5, lift, 5}, {5, lift, 5}, {5, 0, -5}},
+                                     std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+        engine.flushLifecycle();
+        return &o;
+    };
+    const auto heightAt = [&](float z) {
+        RaycastHit hit;
+        // A long ray walks the mesh's tree; a short one reads its grid.
+        const bool far = world.raycast(Vec3(1, 20, z), Vec3(0, -1, 0), 40.0f, kAllLayers, hit);
+        RaycastHit near;
+        const bool close = world.raycast(Vec3(1, hit.point.y + 0.5f, z), Vec3(0, -1, 0), 1.0f, kAllLayers, near);
+        EXPECT_TRUE(far && close);
+        EXPECT_EQ(near.point.y, hit.point.y);
+        return hit.point.y;
+    };
+    GameObject* first = ramp(2.0f);
+    const float before = heightAt(2.5f);
+    engine.destroy(*first);
+    steps(1);
+    GameObject* again = ramp(2.0f);
+    EXPECT_EQ(heightAt(2.5f), before);
+    EXPECT_EQ(world.triangleMeshes().size(), 1u);
+    engine.destroy(*again);
+    steps(1);
+    ramp(3.0f);
+    EXPECT_GT(heightAt(2.5f), before);
+    EXPECT_EQ(world.triangleMeshes().size(), 2u);
 }
 
 } // namespace
