@@ -27,29 +27,38 @@ std::vector<unsigned char> readFile(std::ifstream& in) {
 } // namespace
 
 Status Font::load(const std::string& path) {
+    file_.clear();
+    atlas_.reset();
     std::ifstream in(path, std::ios::binary);
     if (!in) return Status::failure(path + ": font: cannot open the file");
-    const std::vector<unsigned char> data = readFile(in);
+    std::vector<unsigned char> data = readFile(in);
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
         return Status::failure(path + ": font: not a TrueType font");
-    std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasWidth) * kAtlasHeight);
-    std::vector<stbtt_packedchar> packed(kCount);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasWidth, kAtlasHeight, 0, 2, nullptr))
-        return Status::failure(path + ": font: cannot start packing the atlas");
-    stbtt_PackSetOversampling(&pc, 1, 1);
-    const int ok = stbtt_PackFontRange(&pc, data.data(), 0, kBakeSize, kFirst, kCount, packed.data());
-    stbtt_PackEnd(&pc);
-    if (!ok) return Status::failure(path + ": font: glyphs do not fit the atlas");
-
     const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
     ascent_ = static_cast<float>(asc) * scale;
     descent_ = static_cast<float>(desc) * scale;
+    file_ = std::move(data);
+    return Status::success();
+}
+
+// Packs and rasterises the glyphs into the atlas. A font whose glyphs do not fit (which the
+// atlas size rules out for the game's fonts) draws nothing.
+void Font::bake() const {
+    if (atlas_ || file_.empty()) return;
+    std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasWidth) * kAtlasHeight);
+    std::vector<stbtt_packedchar> packed(kCount);
+    stbtt_pack_context pc;
+    int ok = stbtt_PackBegin(&pc, alpha.data(), kAtlasWidth, kAtlasHeight, 0, 2, nullptr);
+    if (ok) {
+        stbtt_PackSetOversampling(&pc, 1, 1);
+        ok = stbtt_PackFontRange(&pc, file_.data(), 0, kBakeSize, kFirst, kCount, packed.data());
+        stbtt_PackEnd(&pc);
+    }
     const Vec2 inv(1.0f / static_cast<float>(kAtlasWidth), 1.0f / static_cast<float>(kAtlasHeight));
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; ok && i < kCount; ++i) {
         const stbtt_packedchar& p = packed[static_cast<size_t>(i)];
         Glyph& g = glyphs_[static_cast<size_t>(i)];
         g.uvMin = Vec2(p.x0, p.y0) * inv;
@@ -68,10 +77,15 @@ Status Font::load(const std::string& path) {
     });
     atlas_->mipmaps = false;
     atlas_->repeat = false;
-    return Status::success();
+}
+
+const std::shared_ptr<Texture>& Font::atlas() const {
+    bake();
+    return atlas_;
 }
 
 const Glyph& Font::glyph(unsigned cp) const {
+    bake();
     if (cp < static_cast<unsigned>(kFirst) || cp >= static_cast<unsigned>(kFirst + kCount)) cp = '?';
     return glyphs_[cp - kFirst];
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A TrueType font baked once into an atlas texture (printable ASCII and Latin-1), drawn at
-// any size by scaling the baked glyphs.
+// any size by scaling the baked glyphs. The glyphs are baked when first asked for (a
+// headless run never asks): load() only reads the file and checks it.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Status.h"
@@ -25,10 +28,10 @@ public:
     static constexpr int kFirst = 32;
     static constexpr int kCount = 224;         // 32 ... 255
 
-    // Reads and bakes a .ttf file; the message names the file and the reason on failure.
+    // Reads a .ttf file; the message names the file and the reason on failure.
     Status load(const std::string& path);
-    bool loaded() const { return atlas_ != nullptr; }
-    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    bool loaded() const { return !file_.empty(); }
+    const std::shared_ptr<Texture>& atlas() const;
     // A code point outside the baked range draws as '?'.
     const Glyph& glyph(unsigned codepoint) const;
     float ascent() const { return ascent_; }    // baked pixels above the baseline
@@ -37,9 +40,13 @@ public:
     float measure(std::string_view utf8, float size) const;
 
 private:
-    std::shared_ptr<Texture> atlas_;
-    std::array<Glyph, kCount> glyphs_{};
+    void bake() const;
+
+    std::vector<std::uint8_t> file_;  // the font file, read by the bake
     float ascent_ = 0.0f, descent_ = 0.0f;
+    // Baked on first use.
+    mutable std::shared_ptr<Texture> atlas_;
+    mutable std::array<Glyph, kCount> glyphs_{};
 };
 
 // Decodes one UTF-8 sequence at `i`, advancing it; invalid bytes give '?'.
