@@ -1,7 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <map>
 #include <string>

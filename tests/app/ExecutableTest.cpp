@@ -45,6 +45,23 @@ TEST(Executable, HeadlessRunWritesTheGenericReportFields) {
     EXPECT_LT(j.at("firstFrameClockSeconds").get<double>(), clockSeconds());
 }
 
+#ifdef SKID_DEVICES_ON_DEMAND
+// SDL and OpenAL (and the fifty libraries they bring) cost a process start milliseconds and
+// megabytes; a headless ride needs neither and must not load them.
+TEST(Executable, HeadlessRideLoadsNoWindowOrSoundLibrary) {
+    const skid::test::TempFolder dir;
+    const fs::path loaded = dir.path() / "loader.txt";
+    const std::string cmd = "LD_DEBUG=files " + std::string(SKID_EXECUTABLE) + " --headless --autopilot --track 0 --frames 30" +
+                            " --data-dir " + dir.path().string() + " >/dev/null 2>" + loaded.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(loaded);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(log.find("libc.so"), std::string::npos) << "the loader's trace is missing";
+    EXPECT_EQ(log.find("libSDL2"), std::string::npos);
+    EXPECT_EQ(log.find("libopenal"), std::string::npos);
+}
+#endif
+
 TEST(Executable, BadFlagPrintsUsageAndExitsTwo) {
     EXPECT_EQ(run("--no-such-flag"), 2);
     EXPECT_EQ(run("--frames"), 2);
