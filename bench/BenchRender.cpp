@@ -1,16 +1,23 @@
-// Frame time at 1280 x 720 of the real test ride and of a race-like render scene (road,
-// scenery, the bike and rider look, the sun's shadow map and the dashboard). Needs a display (run under xvfb-run;
-// llvmpipe is the slow target we hold to 8 ms median, 16.7 ms p99). Reports the median and
-// the 99th percentile of single frames as counters.
+// Frame time at 1280 x 720 of the real test ride, of the real practice ride, and of a
+// race-like render scene (road, scenery, the bike and rider look, the sun's shadow map and
+// the dashboard). Needs a display (run under xvfb-run; llvmpipe is the slow target we hold to
+// 8 ms median, 16.7 ms p99). Reports the median and the 99th percentile of single frames as
+// counters, then times a further kTimedFrames frames pass by pass (GPU timer queries, or CPU
+// fences on GL ES) and reports each pass's median as <pass>_ms: every change to the frame
+// shows where it went. The per-pass frames are not in the frame times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
 #include <chrono>
 #include <cstdlib>
 
 #include "content/GameContext.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
@@ -43,6 +50,27 @@ double timedFrame(Engine& engine, Renderer& renderer) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+constexpr int kTimedFrames = 120;
+
+// Each pass's median over kTimedFrames more frames, as counters.
+void timePasses(benchmark::State& state, Engine& engine, Renderer& renderer, const std::function<void()>& step) {
+    renderer.timePasses(true);
+    std::array<std::vector<double>, kRenderPassCount> samples;
+    for (int i = 0; i < kTimedFrames; ++i) {
+        step();
+        engine.frame(1.0f / 60.0f);
+        renderer.finish();
+        const PassTimer::Times t = renderer.passTimes();
+        for (int p = 0; p < kRenderPassCount; ++p) samples[static_cast<size_t>(p)].push_back(t[static_cast<size_t>(p)]);
+    }
+    renderer.timePasses(false);
+    for (int p = 0; p < kRenderPassCount; ++p) {
+        std::vector<double>& v = samples[static_cast<size_t>(p)];
+        std::sort(v.begin(), v.end());
+        state.counters[std::string(toString(static_cast<RenderPass>(p))) + "_ms"] = v[v.size() / 2];
+    }
+}
+
 void report(benchmark::State& state, Renderer& renderer, std::vector<double>& ms) {
     if (const char* shot = std::getenv("SKID_BENCH_SHOT")) (void)renderer.saveScreenshot(shot);
     std::sort(ms.begin(), ms.end());
@@ -71,10 +99,9 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
     }
     const std::vector<Vec3> road = testscene::roadPath();
 
-    std::vector<double> ms;
     int frame = 0;
-    for (auto _ : state) {
-        // The bike rides the road and the camera follows, so culling and shadows see motion.
+    // The bike rides the road and the camera follows, so culling and shadows see motion.
+    const auto move = [&] {
         const float t = static_cast<float>(frame++) / 60.0f;
         const Vec3 at = testscene::alongRoad(road, 100.0f + t * 15.0f);
         const Vec3 ahead = testscene::alongRoad(road, 103.0f + t * 15.0f);
@@ -84,14 +111,21 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
         cam->transform().setRotation(euler(18, bike->transform().eulerAngles().y, 0));
         testscene::showDashboard(dash, 90.0f + 30.0f * std::sin(t), 4000.0f + 2500.0f * std::sin(t * 2.0f), 4,
                                  50.0f + 50.0f * std::sin(t));
+    };
+    std::vector<double> ms;
+    for (auto _ : state) {
+        move();
         ms.push_back(timedFrame(engine, renderer));
     }
+    timePasses(state, engine, renderer, move);
     report(state, renderer, ms);
 }
 
-// The real test ride, lapped by the autopilot: track, dressed bike, chase camera, dashboard,
-// physics and the computer driver, exactly as `skidline --test-ride --autopilot` runs it.
-void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
+// A real ride exactly as `skidline --autopilot` runs it (the test ride lapped by the
+// autopilot, or the practice ride on track 0 with its computer riders): track, dressed
+// bikes, chase camera, dashboard and touch buttons, physics and the computer drivers.
+void rideFrames(benchmark::State& state, const char* scene, RenderMode mode) {
+    SoundBank sounds;
     Engine engine;
     engine.log().setEcho(false);
     engine.addSystem<Input>();
@@ -99,32 +133,42 @@ void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
     (void)ui.loadFonts(SKID_FONT_DIR);
     engine.addSystem<PhysicsWorld>();
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
-    Renderer* started = startRenderer(state, engine, RenderMode::Offscreen);
+    Renderer* started = startRenderer(state, engine, mode);
     if (!started) return;
     Renderer& renderer = *started;
     renderer.addOverlay(&ui);
     GameContext context;
     context.assetsDir = SKID_ASSETS_DIR;
+    context.sounds = &sounds;
     context.autopilot = true;
     registerScenes(engine, context);
-    if (!engine.loadScene("Test_Ride") || !engine.find("RideStatus")) {
-        state.SkipWithError("the test ride did not build");
+    if (!engine.loadScene(scene) || !engine.find("RideStatus")) {
+        state.SkipWithError("the ride did not build");
         return;
     }
-    engine.run(60);  // the rider gets going, shaders and meshes are on the GPU
+    engine.run(60);  // the riders get going, shaders and meshes are on the GPU
     renderer.finish();
     std::vector<double> ms;
     for (auto _ : state) {
         ms.push_back(timedFrame(engine, renderer));
     }
+    timePasses(state, engine, renderer, [] {});
     report(state, renderer, ms);
     renderer.removeOverlay(&ui);
+}
+
+void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) { rideFrames(state, "Test_Ride", RenderMode::Offscreen); }
+void BM_TestRideFrame1280x720Windowed(benchmark::State& state) { rideFrames(state, "Test_Ride", RenderMode::Windowed); }
+void BM_PracticeRideFrame1280x720Windowed(benchmark::State& state) {
+    rideFrames(state, "Practice", RenderMode::Windowed);
 }
 
 void BM_RenderFrame1280x720Offscreen(benchmark::State& state) { frameTimes(state, RenderMode::Offscreen); }
 void BM_RenderFrame1280x720Windowed(benchmark::State& state) { frameTimes(state, RenderMode::Windowed); }
 
 BENCHMARK(BM_TestRideFrame1280x720Offscreen)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestRideFrame1280x720Windowed)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PracticeRideFrame1280x720Windowed)->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame1280x720Offscreen)->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame1280x720Windowed)->Iterations(1000)->Unit(benchmark::kMillisecond);
 

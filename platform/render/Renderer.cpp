@@ -186,6 +186,20 @@ struct Renderer::Gl {
     bool hasFrame = false;
     bool frameInWindow = false;  // the last frame was drawn into the window, not into out
     std::vector<RenderDraw> opaque, blended;
+    PassTimer passes;
+};
+
+// Brackets one pass for the pass timer.
+class PassScope {
+public:
+    PassScope(PassTimer& timer, RenderPass pass) : timer_(timer), pass_(pass) { timer_.begin(pass_); }
+    ~PassScope() { timer_.end(pass_); }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    PassTimer& timer_;
+    RenderPass pass_;
 };
 
 Renderer::Renderer(RendererSettings settings) : settings_(std::move(settings)) {
@@ -193,7 +207,7 @@ Renderer::Renderer(RendererSettings settings) : settings_(std::move(settings)) {
 }
 
 Renderer::~Renderer() {
-    gl_.reset();  // GL objects go before their context
+    gl_.reset();  // GL objects (the pass timer's queries too) go before their context
     window_.reset();
 }
 
@@ -231,6 +245,14 @@ Status Renderer::start() {
     glGenVertexArrays(1, &gl_->emptyVao);
     return Status::success();
 }
+
+void Renderer::timePasses(bool on) {
+    if (!gl_) return;
+    if (on) gl_->passes.start(!gl_->gles);
+    else gl_->passes.stop();
+}
+
+PassTimer::Times Renderer::passTimes() const { return gl_ ? gl_->passes.last() : PassTimer::Times{}; }
 
 void Renderer::setPreset(const GraphicsPreset& p) {
     preset_ = p;
@@ -367,6 +389,7 @@ void Renderer::render(Engine& engine) {
     const bool toWindow = settings_.mode == RenderMode::Windowed;
     drawFrame(engine, toWindow);
     present(toWindow);
+    gl_->passes.endFrame();
 }
 
 void Renderer::drawFrame(Engine& engine, bool toWindow) {
@@ -390,6 +413,7 @@ void Renderer::drawFrame(Engine& engine, bool toWindow) {
         f.target = scaled ? g.scaled.fbo : finalFbo;
         drawScene(f);
         if (scaled) {
+            const PassScope timed(g.passes, RenderPass::Upscale);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -420,21 +444,24 @@ void Renderer::drawScene(Frame& f) {
 
     const bool post = f.camera.post.any();
     if (post) g.sceneTarget.ensure(f.width, f.height, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, post ? g.sceneTarget.fbo : f.target);
-    glViewport(0, 0, f.width, f.height);
-    const Vec4& clear = f.camera.clearColor;
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (!chooseScenePrograms(f)) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    drawList(f, g.opaque);
+    {
+        const PassScope timed(g.passes, RenderPass::Opaque);
+        glBindFramebuffer(GL_FRAMEBUFFER, post ? g.sceneTarget.fbo : f.target);
+        glViewport(0, 0, f.width, f.height);
+        const Vec4& clear = f.camera.clearColor;
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!chooseScenePrograms(f)) return;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        drawList(f, g.opaque);
+    }
     if (f.camera.drawSky) skyPass(f);
     if (!g.blended.empty()) {
+        const PassScope timed(g.passes, RenderPass::Blended);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -477,6 +504,7 @@ void Renderer::collectDraws(Frame& f) {
 
 void Renderer::shadowPass(Frame& f) {
     Gl& g = *gl_;
+    const PassScope timed(g.passes, RenderPass::Shadow);
     g.shadow.ensure(preset_.shadowMapSize);
     f.lightViewProj = sunMatrix(f.toSun, f.eye, f.camera.transform().forward(), scene_.shadowDistance, g.shadow.size);
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadow.fbo);
@@ -596,6 +624,7 @@ void Renderer::drawList(const Frame& f, const std::vector<RenderDraw>& list) {
 
 void Renderer::skyPass(const Frame& f) {
     Gl& g = *gl_;
+    const PassScope timed(g.passes, RenderPass::Sky);
     // After the opaque pass, at the far plane: only pixels no surface covers are shaded.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -621,6 +650,7 @@ void Renderer::skyPass(const Frame& f) {
 
 void Renderer::postPass(const Frame& f) {
     Gl& g = *gl_;
+    const PassScope timed(g.passes, RenderPass::Post);
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_DEPTH_TEST);
@@ -647,6 +677,7 @@ void Renderer::postPass(const Frame& f) {
 
 void Renderer::drawOverlays(GLuint target, int w, int h) {
     Gl& g = *gl_;
+    const PassScope timed(g.passes, RenderPass::Overlay);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     g.sprites.begin(w, h);
@@ -656,6 +687,7 @@ void Renderer::drawOverlays(GLuint target, int w, int h) {
 }
 
 void Renderer::present(bool toWindow) {
+    const PassScope timed(gl_->passes, RenderPass::Present);
     if (toWindow) {
         window_->swap();
         return;

@@ -11,6 +11,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/GraphicsPreset.h"
+#include "platform/render/PassTimer.h"
 #include "platform/render/RenderMode.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Status.h"
@@ -78,6 +79,11 @@ public:
     // Writes the last frame as PNG.
     Status saveScreenshot(const std::string& path);
     const FrameStats& stats() const { return stats_; }
+    // Times every pass of the frames from now on (benchmarks): GPU timer queries on desktop GL,
+    // CPU fences on GL ES. Without GL there is nothing to time.
+    void timePasses(bool on);
+    // The passes of the latest frame timed; all 0 until one is in.
+    PassTimer::Times passTimes() const;
     // The camera the renderer draws from this frame, if any.
     static Camera* mainCamera(Engine& engine);
 
