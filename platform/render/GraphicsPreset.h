@@ -18,6 +18,10 @@ struct GraphicsPreset {
     // always drawn at full size. Software rasterisers are fill-bound, so fewer pixels is
     // what keeps them at frame rate on two cores.
     float renderScale = 1.0f;
+    // Scale-up filtering. Off, each scene pixel is copied whole: on software GL the filtered
+    // scale-up of a 0.6 scene cost nearly as much as drawing it, a copy of a 0.5 scene (two
+    // by two screen pixels each, so no pixel is wider than its neighbours) about a third.
+    bool smoothUpscale = true;
 
     static GraphicsPreset forQuality(GraphicsQuality q);
     // From glGetString(GL_RENDERER): software rasterisers → Low, phone GPUs → Medium, else High.

@@ -416,7 +416,8 @@ void Renderer::drawFrame(Engine& engine, bool toWindow) {
             const PassScope timed(g.passes, RenderPass::Upscale);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              preset_.smoothUpscale ? GL_LINEAR : GL_NEAREST);
         }
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
