@@ -296,6 +296,15 @@ namespace {
 
 // Lights this close together (a bike's pair of brake lights) light the scene almost as one.
 constexpr float kMergeDistance = 0.5f;
+// A light that adds less than half a step of an 8-bit channel anywhere changes no pixel, but
+// every pixel in its reach would pay for it (a brake light fading out takes seconds to reach
+// zero).
+constexpr float kInvisibleRadiance = 0.5f / 255.0f;
+
+bool visible(const Light& l) {
+    const Vec3 radiance = l.color * l.intensity;
+    return std::max({radiance.r, radiance.g, radiance.b}) >= kInvisibleRadiance && l.range > 0.0f;
+}
 
 LocalLight localLight(const Light& l) {
     return {l.transform().position(), l.color * l.intensity, l.range, l.type == LightType::Spot,
@@ -326,7 +335,7 @@ RenderLights gatherLights(Engine& engine, const Vec3& eye, bool mergeClose) {
         if (!l->isActiveAndEnabled()) continue;
         if (l->type == LightType::Directional) {
             if (!out.sun) out.sun = l;
-        } else if (l->intensity > 0.0f && l->range > 0.0f) {
+        } else if (visible(*l)) {
             out.local.push_back(localLight(*l));
         }
     }
