@@ -22,6 +22,10 @@ struct GraphicsPreset {
     // scale-up of a 0.6 scene cost nearly as much as drawing it, a copy of a 0.5 scene (two
     // by two screen pixels each, so no pixel is wider than its neighbours) about a third.
     bool smoothUpscale = true;
+    // Point and spot lights drawn at once, nearest first (the shaders take up to 8). Each one
+    // is paid for on every pixel of every mesh in its reach: on software GL the four bikes'
+    // brake lights took a practice ride's frame a quarter longer than the lone test ride's.
+    int maxLights = 8;
 
     static GraphicsPreset forQuality(GraphicsQuality q);
     // From glGetString(GL_RENDERER): software rasterisers → Low, phone GPUs → Medium, else High.

@@ -40,7 +40,7 @@ struct LocalLight {
 
 struct RenderLights {
     const Light* sun = nullptr;
-    std::vector<LocalLight> local;  // nearest first, at most kMaxLights
+    std::vector<LocalLight> local;  // nearest first, at most the preset's maxLights
 };
 
 namespace {
@@ -329,7 +329,7 @@ bool mergeInto(std::vector<LocalLight>& kept, const LocalLight& l) {
 
 // mergeClose: software GL pays for every light on every pixel it may reach, so nearly
 // coinciding lights become one there.
-RenderLights gatherLights(Engine& engine, const Vec3& eye, bool mergeClose) {
+RenderLights gatherLights(Engine& engine, const Vec3& eye, bool mergeClose, int most) {
     RenderLights out;
     for (const Light* l : engine.findAll<Light>()) {
         if (!l->isActiveAndEnabled()) continue;
@@ -351,7 +351,8 @@ RenderLights gatherLights(Engine& engine, const Vec3& eye, bool mergeClose) {
             if (!mergeInto(kept, l)) kept.push_back(l);
         out.local = std::move(kept);
     }
-    if (out.local.size() > static_cast<size_t>(shaders::kMaxLights)) out.local.resize(shaders::kMaxLights);
+    const auto kept = static_cast<size_t>(std::clamp(most, 0, shaders::kMaxLights));
+    if (out.local.size() > kept) out.local.resize(kept);
     return out;
 }
 
@@ -418,7 +419,8 @@ void Renderer::drawFrame(Engine& engine, bool toWindow) {
         if (scaled) g.scaled.ensure(sw, sh, false);
         Frame f{engine, *cam, sw, sh, cam->transform().position(),
                 cam->projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * cam->viewMatrix(),
-                gatherLights(engine, cam->transform().position(), preset_.quality == GraphicsQuality::Low)};
+                gatherLights(engine, cam->transform().position(), preset_.quality == GraphicsQuality::Low,
+                             preset_.maxLights)};
         f.target = scaled ? g.scaled.fbo : finalFbo;
         drawScene(f);
         if (scaled) {
