@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/FrameClock.h"
 #include "app/RunReport.h"
@@ -104,7 +106,7 @@ int runGame(const CommandLine& options) {
     auto& ui = engine.addSystem<UiSystem>();
     if (Status fonts = ui.loadFonts(SKID_FONT_DIR); !fonts.ok()) engine.log().warning(fonts.error);
     engine.addSystem<PhysicsWorld>();
-    engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = !windowed});
+    auto& audio = engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = !windowed});
     RendererSettings rs;
     rs.mode = mode;
     auto& renderer = engine.addSystem<Renderer>(rs);
@@ -115,7 +117,9 @@ int runGame(const CommandLine& options) {
     renderer.addOverlay(&ui);
 
     SoundBank sounds;
-    if (windowed) sounds.renderAll();
+    // The clips go to the sound device one a frame once the ride is on screen, rather than all
+    // before its first frame: start-up stays short and no first play stalls a frame later.
+    std::vector<std::string> preloads = windowed ? sounds.names() : std::vector<std::string>{};
     GameContext context;
     context.assetsDir = SKID_ASSETS_DIR;
     context.fontDir = SKID_FONT_DIR;
@@ -142,6 +146,10 @@ int runGame(const CommandLine& options) {
             const auto drawn = Clock::now();
             frameTimes.add(std::chrono::duration<double>(drawn - now).count());
             if (!firstFrameDrawn) firstFrameDrawn = drawn;
+            if (!preloads.empty()) {
+                audio.preload(sounds.clip(preloads.back()));
+                preloads.pop_back();
+            }
             if (engine.quitRequested() || (sdlInput && sdlInput->quitRequested())) break;
         }
     } else {

@@ -55,12 +55,11 @@ ClipResult AudioClip::fromGenerator(std::string name, int channels, int sampleRa
 }
 
 void AudioClip::generate() const {
-    // Moved out first: whatever happens below, the generator never runs twice.
-    const Generator render = std::exchange(generate_, nullptr);
     const size_t expected = frames_ * static_cast<size_t>(channels_);
+    rendered_ = true;
     std::string why;
     try {
-        samples_ = render();
+        samples_ = generate_();
     } catch (const std::exception& e) {
         samples_.clear();
         why = std::string("samples: the generator failed: ") + e.what();
@@ -70,13 +69,21 @@ void AudioClip::generate() const {
               std::to_string(expected);
     if (why.empty()) why = checkSamples(samples_);
     if (why.empty()) return;
+    // A broken generator runs once: the clip stays silent, and is never rendered again.
     problem_ = name_ + ": " + why;
     samples_.assign(expected, 0.0f);
+    generate_ = nullptr;
 }
 
 std::span<const float> AudioClip::samples() const {
-    if (generate_) generate();
+    if (generate_ && !rendered_) generate();
     return samples_;
+}
+
+void AudioClip::releaseSamples() const {
+    if (!generate_ || !rendered_) return;
+    samples_ = {};
+    rendered_ = false;
 }
 
 std::vector<int16_t> AudioClip::toPcm16() const {

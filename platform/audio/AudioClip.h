@@ -6,7 +6,9 @@
 // A clip may also be made from a generator that renders its samples the first time anything
 // reads them (samples(), toPcm16(), a device upload, a WAV writer). Its name, layout and
 // length are known from the start, so a run that never plays sound (headless) never pays for
-// synthesis. Like the rest of the engine this is for the one game thread: no locks.
+// synthesis; and once the sound device holds its own copy, the clip lets its samples go
+// (releaseSamples) until something reads them again. Like the rest of the engine this is
+// for the one game thread: no locks.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -62,8 +64,11 @@ public:
     // Samples rounded to 16 bits, as most devices take them.
     std::vector<int16_t> toPcm16() const;
 
-    // False while a generated clip has not been read yet.
-    bool samplesReady() const { return !generate_; }
+    // False while a generated clip's samples are not in memory (not read yet, or released).
+    bool samplesReady() const { return rendered_ || !generate_; }
+    // Forgets the samples of a clip its generator can render again; the next read renders
+    // them anew, the same to the last bit. Clips made from samples keep theirs.
+    void releaseSamples() const;
     // Why a generated clip came out silent ("name: field: reason"); empty when it did not,
     // and always empty before the first read.
     const std::string& problem() const { return problem_; }
@@ -79,10 +84,11 @@ private:
     int channels_;
     int sampleRate_;
     size_t frames_;
-    // Filled once: at creation, or by the generator on first read. Reading is what the
-    // outside sees, and it gives the same samples whenever it happens.
+    // Filled at creation, or by the generator on a read. Reading is what the outside sees,
+    // and it gives the same samples whenever it happens.
     mutable std::vector<float> samples_;
-    mutable Generator generate_;
+    mutable Generator generate_;  // kept to render again after a release; dropped if it fails
+    mutable bool rendered_ = false;
     mutable std::string problem_;
 };
 

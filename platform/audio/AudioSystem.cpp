@@ -34,6 +34,13 @@ AudioSystem::~AudioSystem() {
     sources_.clear();
 }
 
+void AudioSystem::preload(const ClipPtr& clip) {
+    if (!device_ || !clip || clip->frameCount() == 0) return;
+    device_->makeCurrent();
+    device_->upload(clip);
+    if (!clip->problem().empty()) reportBrokenClip(*clip);
+}
+
 int AudioSystem::mixRate() const { return device_ ? device_->mixRate() : 0; }
 
 size_t AudioSystem::playingCount() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/EngineSystem.h"
 
@@ -36,6 +37,11 @@ public:
     const std::string& deviceName() const { return deviceName_; }
     int mixRate() const;
     size_t playingCount() const;
+
+    // Renders the clip and hands it to the sound device ahead of its first play, so that play
+    // does not stall a frame (the clip then lets its samples go: the device has its copy).
+    // Without a device there is nothing to hand it to, and nothing is rendered.
+    void preload(const ClipPtr& clip);
 
     // Advances every source by the frame's real time and mirrors it to the device.
     void endFrame(Engine& engine) override;

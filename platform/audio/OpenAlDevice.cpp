@@ -99,6 +99,7 @@ unsigned OpenAlDevice::bufferFor(const ClipPtr& clip) {
         return 0;
     }
     buffers_[clip.get()] = Buffer{clip, id};
+    clip->releaseSamples();  // the device has its own copy now
     return id;
 }
 

@@ -49,6 +49,8 @@ public:
     void resume(unsigned voice);  // only if this device paused it
     bool playing(unsigned voice) const;
 
+    // Puts the clip in a buffer of the device now (as its first play would).
+    void upload(const ClipPtr& clip) { (void)bufferFor(clip); }
     // Frees buffers of clips nobody holds any more.
     void releaseUnusedBuffers();
     size_t bufferCount() const { return buffers_.size(); }

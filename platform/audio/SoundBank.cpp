@@ -189,10 +189,6 @@ std::vector<std::string> SoundBank::names() const {
     return out;
 }
 
-void SoundBank::renderAll() const {
-    for (const Entry& e : entries_) (void)e.clip->samples();
-}
-
 std::string SoundBank::writeWavFiles(const std::filesystem::path& folder) const {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -38,10 +38,6 @@ public:
     int sampleRate() const { return synth_.sampleRate(); }
     const SoundSynth& synth() const { return synth_; }
 
-    // Synthesises every clip not heard yet. A game with a sound device calls it at start-up,
-    // so the first crash or the menu music does not stall a frame.
-    void renderAll() const;
-
     // Writes <folder>/<name>.wav for every clip (the folder is created), synthesising any
     // not heard yet. Returns an empty string, or the first failure naming the file; a clip
     // whose synthesis failed is written silent and reported as a failure.

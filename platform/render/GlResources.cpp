@@ -122,6 +122,7 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& ptr) {
     if (mips && preset_.anisotropy > 1.0f && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, preset_.anisotropy);
     e.version = t.version();
+    t.releasePixels();  // the GPU holds them now; a painted image can be painted again if read
     return e.id;
 }
 

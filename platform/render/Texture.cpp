@@ -20,27 +20,34 @@ Texture::Texture(int width, int height, const Vec4& fill)
 }
 
 const std::vector<uint8_t>& Texture::pixels() const {
-    if (painter_) paint();
+    paint();
     return pixels_;
 }
 
 void Texture::paint() const {
-    Painter p = std::move(painter_);
-    painter_ = nullptr;
-    pixels_ = p();
+    if (!painter_ || painted_) return;
+    pixels_ = painter_();
     pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    painted_ = true;
+}
+
+void Texture::releasePixels() const {
+    if (!painter_ || !painted_) return;
+    pixels_ = {};
+    painted_ = false;
 }
 
 Vec4 Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Vec4(0.0f);
-    if (painter_) paint();
+    paint();
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return Vec4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
 }
 
 void Texture::setPixel(int x, int y, const Vec4& rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    if (painter_) paint();
+    paint();
+    painter_ = nullptr;  // the image is no longer the painter's to make again
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     pixels_[i] = toByte(rgba.r);
     pixels_[i + 1] = toByte(rgba.g);
@@ -63,6 +70,7 @@ void Texture::setPixelSource(int width, int height, Painter paint) {
     height_ = std::max(height, 0);
     pixels_.clear();
     painter_ = std::move(paint);
+    painted_ = false;
     if (!painter_) pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
     ++version_;
 }

@@ -4,7 +4,8 @@
 //
 // The pixels may also come from a painter that runs the first time anything reads them
 // (sprites and font atlases drawn by code): a headless run, which never draws, never pays for
-// them. One game thread, so no locks.
+// them, and once they are on the GPU the renderer lets them go (releasePixels) until
+// something reads them again. One game thread, so no locks.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // they are first read.
     using Painter = std::function<std::vector<uint8_t>()>;
     void setPixelSource(int width, int height, Painter paint);
+    // Forgets the pixels of an image its painter can make again (not one changed since it was
+    // painted); the next read paints them anew. The version does not move.
+    void releasePixels() const;
 
     bool repeat = true;    // wrap instead of clamping at the edges
     bool mipmaps = true;   // off for UI sprites and font atlases
@@ -41,7 +45,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     mutable std::vector<uint8_t> pixels_;
-    mutable Painter painter_;
+    Painter painter_;             // kept while the pixels are what it paints
+    mutable bool painted_ = false;
     uint64_t version_ = 1;
 };
 

@@ -28,6 +28,7 @@ std::vector<unsigned char> readFile(std::ifstream& in) {
 
 Status Font::load(const std::string& path) {
     file_.clear();
+    loaded_ = false;
     atlas_.reset();
     std::ifstream in(path, std::ios::binary);
     if (!in) return Status::failure(path + ": font: cannot open the file");
@@ -41,6 +42,7 @@ Status Font::load(const std::string& path) {
     ascent_ = static_cast<float>(asc) * scale;
     descent_ = static_cast<float>(desc) * scale;
     file_ = std::move(data);
+    loaded_ = true;
     return Status::success();
 }
 
@@ -77,6 +79,7 @@ void Font::bake() const {
     });
     atlas_->mipmaps = false;
     atlas_->repeat = false;
+    file_ = {};
 }
 
 const std::shared_ptr<Texture>& Font::atlas() const {

@@ -30,7 +30,7 @@ public:
 
     // Reads a .ttf file; the message names the file and the reason on failure.
     Status load(const std::string& path);
-    bool loaded() const { return !file_.empty(); }
+    bool loaded() const { return loaded_; }
     const std::shared_ptr<Texture>& atlas() const;
     // A code point outside the baked range draws as '?'.
     const Glyph& glyph(unsigned codepoint) const;
@@ -42,7 +42,8 @@ public:
 private:
     void bake() const;
 
-    std::vector<std::uint8_t> file_;  // the font file, read by the bake
+    bool loaded_ = false;
+    mutable std::vector<std::uint8_t> file_;  // the font file, until the bake has read it
     float ascent_ = 0.0f, descent_ = 0.0f;
     // Baked on first use.
     mutable std::shared_ptr<Texture> atlas_;

@@ -122,6 +122,18 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     EXPECT_LT(rms(muted), 1e-4);
 }
 
+// Handed to the device ahead of its first play, a clip lets its samples go; it still plays whole.
+TEST_F(WaveWriterDevice, PreloadedClipLetsItsSamplesGoAndStillPlays) {
+    const ClipPtr clip = bank.clip("engine_high");
+    audio->preload(clip);
+    EXPECT_FALSE(clip->samplesReady()) << "the device holds the only copy";
+    AudioSource& sound = loopingSource(engine(), clip);
+    sound.setSpatial(false);
+    const Span heard = record(0.4);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_GT(rms(heard) / test::rms(clip->samples()), 0.4);
+}
+
 TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
     AudioSource& sound = loopingSource(engine(), bank.clip("engine_low"));
     sound.setSpatial(false);

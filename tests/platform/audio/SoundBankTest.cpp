@@ -129,10 +129,6 @@ TEST(SoundBank, ClipsKnowTheirLengthBeforeAnySampleIsMade) {
         EXPECT_TRUE(clip->samplesReady());
         EXPECT_EQ(clip->problem(), "");
     }
-    // A game with a sound device renders everything up front.
-    const SoundBank windowed;
-    windowed.renderAll();
-    for (const std::string& name : windowed.names()) EXPECT_TRUE(windowed.clip(name)->samplesReady()) << name;
 }
 
 TEST(SoundBank, SamplesDoNotDependOnWhenOrInWhatOrderTheyAreRead) {
@@ -153,6 +149,13 @@ TEST(SoundBank, SamplesDoNotDependOnWhenOrInWhatOrderTheyAreRead) {
     }
     ASSERT_EQ(late.size(), atOnce.size());
     for (size_t i = late.size(); i-- > 0;) {
+        auto s = late[i]->samples();
+        EXPECT_TRUE(std::equal(s.begin(), s.end(), atOnce[i].begin(), atOnce[i].end())) << late[i]->name();
+    }
+    // Let go once the sound device has its copy, and rendered again when read again.
+    for (size_t i = 0; i < late.size(); ++i) {
+        late[i]->releaseSamples();
+        EXPECT_FALSE(late[i]->samplesReady()) << late[i]->name();
         auto s = late[i]->samples();
         EXPECT_TRUE(std::equal(s.begin(), s.end(), atOnce[i].begin(), atOnce[i].end())) << late[i]->name();
     }

@@ -110,8 +110,13 @@ TEST(Texture, PainterRunsOnceOnFirstReadAndGivesWayToNewPixels) {
     EXPECT_EQ(t.pixels().size(), 8u);
     EXPECT_EQ(painted, 1);
     EXPECT_EQ(t.version(), version) << "painting is not a change of image";
+    t.releasePixels();  // as the renderer does once they are on the GPU
+    EXPECT_EQ(t.pixel(1, 0), Vec4(0, 0, 1, 1)) << "painted again when read";
+    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(t.version(), version);
     t.setPixel(0, 0, Vec4(0, 1, 0, 1));
-    EXPECT_EQ(t.pixel(0, 0), Vec4(0, 1, 0, 1));
+    t.releasePixels();
+    EXPECT_EQ(t.pixel(0, 0), Vec4(0, 1, 0, 1)) << "an image changed since it was painted is kept";
 
     t.setPixelSource(1, 1, [&painted] {
         ++painted;
@@ -124,7 +129,7 @@ TEST(Texture, PainterRunsOnceOnFirstReadAndGivesWayToNewPixels) {
     });
     t.setPixels(1, 1, {1, 2, 3, 4});
     EXPECT_EQ(t.pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(painted, 2) << "the last painter was replaced before it ran";
+    EXPECT_EQ(painted, 3) << "the last painter was replaced before it ran";
 }
 
 } // namespace
