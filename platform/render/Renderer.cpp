@@ -181,7 +181,9 @@ struct Renderer::Gl {
     }
     SpriteBatch sprites;
     GLuint emptyVao = 0;
-    Target out, scaled, sceneTarget;  // scaled: the 3D image below full size
+    // scaled: the 3D image below full size, or any size for the window; sceneTarget: the 3D
+    // image before post effects.
+    Target out, scaled, sceneTarget;
     ShadowMap shadow;
     bool hasFrame = false;
     bool frameInWindow = false;  // the last frame was drawn into the window, not into out
@@ -394,8 +396,8 @@ struct Renderer::Frame {
 
 void Renderer::render(Engine& engine) {
     engine_ = &engine;
-    // In a window nothing reads the finished image back, so it is drawn straight into the
-    // window's own buffer: on software GL the extra full-screen copy costs milliseconds.
+    // In a window nothing reads the finished image back, so it is finished in the window's
+    // own buffer: on software GL a full-screen copy more costs milliseconds.
     const bool toWindow = settings_.mode == RenderMode::Windowed;
     drawFrame(engine, toWindow);
     present(toWindow);
@@ -416,25 +418,28 @@ void Renderer::drawFrame(Engine& engine, bool toWindow) {
         const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
         const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
         const bool scaled = sw != w || sh != h;
-        if (scaled) g.scaled.ensure(sw, sh, false);
+        // The window has no depth buffer (the UI needs none, and on software GL it is 3.7 MB of
+        // memory): a scene for the window is drawn into a target of its own and copied in.
+        const bool ownTarget = scaled || toWindow;
+        if (ownTarget) g.scaled.ensure(sw, sh, false);
         Frame f{engine, *cam, sw, sh, cam->transform().position(),
                 cam->projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * cam->viewMatrix(),
                 gatherLights(engine, cam->transform().position(), preset_.quality == GraphicsQuality::Low,
                              preset_.maxLights)};
-        f.target = scaled ? g.scaled.fbo : finalFbo;
+        f.target = ownTarget ? g.scaled.fbo : finalFbo;
         drawScene(f);
-        if (scaled) {
+        if (ownTarget) {
             const PassScope timed(g.passes, RenderPass::Upscale);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                              preset_.smoothUpscale ? GL_LINEAR : GL_NEAREST);
+                              scaled && preset_.smoothUpscale ? GL_LINEAR : GL_NEAREST);
         }
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(toWindow ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindVertexArray(0);
     drawOverlays(finalFbo, w, h);

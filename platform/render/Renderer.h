@@ -1,8 +1,9 @@
 #pragma once
 // The forward renderer, driven by the loop after late per-frame work: shadow map from the
 // sun, sky, opaque meshes, vertex-alpha meshes back to front, the camera's post effects,
-// then overlays (the UI) and present. In a window the frame goes straight into the window's
-// own buffer; offscreen it goes into an image kept for read-back. Headless it opens nothing
+// then overlays (the UI) and present. In a window the 3D scene is drawn into a target of its
+// own (at the preset's scale), copied into the window's buffer (which has no depth) and the
+// UI drawn over it there; offscreen the frame goes into an image kept for read-back. Headless it opens nothing
 // and draws nothing, so the same scene runs on a machine without a display.
 #include <memory>
 #include <optional>

@@ -37,7 +37,8 @@ Status Window::createContext(const WindowSettings& s, bool gles) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Colour only: the renderer draws the 3D scene into a target of its own and copies it in.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | (s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (!window_) {
