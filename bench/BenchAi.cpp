@@ -113,7 +113,7 @@ void BM_AiRace(benchmark::State& state) {
     int resets = 0, stuck = 0;
     unsigned seed = 1;
     for (auto _ : state) {
-        const RaceOutcome r = ride(track.value(), setup.reversed, *profile, *bike.description, seed++);
+        const RaceOutcome r = ride(track.value(), setup.reversed, *profile, bike.value(), seed++);
         if (r.finished) times.push_back(r.raceTime);
         else ++stuck;
         resets += r.resets;

@@ -1,9 +1,9 @@
 #include "content/RideSetup.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "ai/AI_Path.h"
+#include "content/DataIndex.h"
 #include "content/GameContext.h"
 #include "content/NearCameraHider.h"
 #include "content/PropLook.h"
@@ -30,6 +30,15 @@ namespace {
 
 constexpr float kGroundMargin = 600.0f;  // m of open ground beyond the track's bounds
 constexpr float kGroundDrop = 0.3f;      // m below the lowest verge edge
+
+template <class T>
+std::optional<T> accepted(SceneBuild& build, LoadResult<T> loaded) {
+    if (!loaded.ok()) {
+        build.refuse(loaded.error());
+        return std::nullopt;
+    }
+    return std::move(loaded.value());
+}
 
 Transform* partOf(GameObject& root, const char* name) { return root.transform().findDeep(name); }
 
@@ -98,43 +107,29 @@ void RideSetup::skyAndSun(Engine& e) {
     }
 }
 
-std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path) {
-    auto loaded = TrackLoader::loadFile(path);
-    if (!loaded.ok()) {
-        e.log().error(loaded.error().message());
-        return std::nullopt;
-    }
-    return loaded.value();
+std::optional<TrackData> RideSetup::loadTrack(SceneBuild& build, const std::string& path) {
+    return accepted(build, TrackLoader::loadFile(path));
 }
 
-std::optional<BikeDescription> RideSetup::loadBike(Engine& e, const GameContext& context) {
-    const std::string dir = context.assetsDir + "/data/bikes";
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(dir, ec))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        e.log().error("no bike files in " + dir);
+std::optional<TrackData> RideSetup::loadChosenTrack(SceneBuild& build, const GameContext& context) {
+    const std::optional<std::string> file =
+        accepted(build, DataIndex::numberedFile(tracksFolder(context.assetsDir), context.track));
+    std::optional<TrackData> track = file ? loadTrack(build, *file) : std::nullopt;
+    if (track && context.reversed && !track->reversible) {
+        build.refuse(DataError{track->file, "reversible", "is false: " + track->name + " has no reversed race"});
         return std::nullopt;
     }
-    const size_t pick = context.bike >= 0 && context.bike < static_cast<int>(files.size())
-                            ? static_cast<size_t>(context.bike) : 0;
-    auto loaded = loadBikeDescription(files[pick]);
-    if (!loaded.ok()) {
-        e.log().error(loaded.error);
-        return std::nullopt;
-    }
-    return *loaded.description;
+    return track;
 }
 
-std::vector<std::string> RideSetup::trackFiles(const GameContext& context) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(context.assetsDir + "/data/tracks", ec))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+std::optional<BikeDescription> RideSetup::loadBike(SceneBuild& build, const GameContext& context) {
+    const std::optional<std::string> file =
+        accepted(build, DataIndex::numberedFile(bikesFolder(context.assetsDir), context.bike));
+    return file ? accepted(build, loadBikeDescription(*file)) : std::nullopt;
+}
+
+std::optional<RiderRoster> RideSetup::loadRoster(SceneBuild& build, const GameContext& context) {
+    return accepted(build, RiderRoster::loadFile(rosterFile(context.assetsDir)));
 }
 
 BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed) {

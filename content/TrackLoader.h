@@ -2,13 +2,13 @@
 // Reads and validates a track file. Every refusal names the file, the field as a JSON path
 // and the reason: too few points, a road that crosses itself where no bridge is meant, an
 // unknown surface, a zone or checkpoint on a node the path does not have, a start equal to
-// the end, numbers that are not finite.
+// the end, a number outside its range (TrackLimits.h) or a file that is not JSON.
 #include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 #include "content/TrackData.h"
 
 namespace skid {

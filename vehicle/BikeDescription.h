@@ -2,10 +2,10 @@
 // The designer's description of one bike model, loaded from assets/data/bikes/*.json.
 // Positions are metres in the bike's own frame (x right, y up, z forward, origin at the
 // rigid body's origin), as the bike stands at rest on its wheels' design height.
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/LoadResult.h"
 #include "platform/core/Math.h"
 #include "vehicle/BikeSetting.h"
 #include "vehicle/WheelSetting.h"
@@ -37,14 +37,9 @@ struct BikeDescription {
     BikeSetting setting;
 };
 
-struct BikeDescriptionResult {
-    std::optional<BikeDescription> description;
-    std::string error;  // "file: field: reason" when description is empty
-    bool ok() const { return description.has_value(); }
-};
-
-// Reads and validates one description. `fileName` names the source in error messages.
-BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const std::string& fileName);
-BikeDescriptionResult loadBikeDescription(const std::string& path);
+// Reads and validates one description; BikeLimits.h holds the range of every number.
+// `fileName` names the source in error messages.
+LoadResult<BikeDescription> parseBikeDescription(const std::string& jsonText, const std::string& fileName);
+LoadResult<BikeDescription> loadBikeDescription(const std::string& path);
 
 } // namespace skid

@@ -170,20 +170,20 @@ TEST(PrefsDataFolder, PicksTheFlagThenXdgThenHomeAndCreatesTheFolder) {
         {"nothing set", {"", "", ""}, ""},
     };
     for (const Case& c : cases) {
-        const DataFolderResult r = resolveDataFolder(c.sources);
+        const LoadResult<std::filesystem::path> r = resolveDataFolder(c.sources);
         if (c.expected.empty()) {
             EXPECT_FALSE(r.ok()) << c.what;
             continue;
         }
-        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
-        EXPECT_EQ(r.folder, std::filesystem::path(c.expected)) << c.what;
-        EXPECT_TRUE(std::filesystem::is_directory(r.folder)) << c.what;
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error().message();
+        EXPECT_EQ(r.value(), std::filesystem::path(c.expected)) << c.what;
+        EXPECT_TRUE(std::filesystem::is_directory(r.value())) << c.what;
     }
 
     skid::test::writeBytes(tmp / "file", "x");
-    const DataFolderResult blocked = resolveDataFolder({(tmp / "file" / "sub").string(), "", ""});
-    EXPECT_FALSE(blocked.ok());
-    EXPECT_NE(blocked.error.find((tmp / "file" / "sub").string()), std::string::npos) << blocked.error;
+    const LoadResult<std::filesystem::path> blocked = resolveDataFolder({(tmp / "file" / "sub").string(), "", ""});
+    ASSERT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error().file, (tmp / "file" / "sub").string()) << blocked.error().message();
 }
 
 } // namespace
