@@ -1,0 +1,125 @@
+// The record file read-only for a while (a backup tool, a user's chmod): the game runs on
+// from memory, and once the file is writable again saving resumes, at the next write of the
+// same run and in the next run. SQLite leaves its -shm index read-only beside the file after
+// such an episode; before, that kept saving broken for good.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "tests/support/TempFolder.h"
+
+namespace skid {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `scenario` as an ordinary user: root writes to read-only files, so the episode never
+// happens to it. When this process is root the scenario runs in a child that hands `folder`
+// to user 65534 and becomes it. Returns what the scenario found wrong; empty when nothing.
+std::string asOrdinaryUser(const fs::path& folder, const std::function<std::string()>& scenario) {
+    if (::geteuid() != 0) return scenario();
+    int out[2];
+    if (::pipe(out) != 0) return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        std::string problem;
+        if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+            ::setuid(kNobody) != 0)
+            problem = "cannot become an ordinary user";
+        else
+            problem = scenario();
+        (void)!::write(out[1], problem.data(), problem.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string problem;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) return "the scenario did not finish";
+    return problem;
+}
+
+void setMode(const fs::path& file, mode_t mode) { ::chmod(file.c_str(), mode); }
+
+// "" when `got` is `expected`, else what was wrong.
+std::string expect(bool ok, const std::string& what) { return ok ? "" : what + "; "; }
+
+std::string reopenedCoins(const fs::path& file, int expected) {
+    Log quiet;
+    quiet.setEcho(false);
+    PrefsOpenResult again = PrefsStore::open(file, quiet);
+    return expect(again.status == PrefsOpenStatus::Opened, "reopening: " + again.message) +
+           expect(again.store->readInt("coins") == expected,
+                  "the file holds " + std::to_string(again.store->readInt("coins")) + " coins, not " +
+                      std::to_string(expected));
+}
+
+class PrefsReadOnly : public testing::Test {
+protected:
+    // The store with 100 coins saved, then its file made read-only.
+    void startReadOnly() {
+        Log quiet;
+        quiet.setEcho(false);
+        PrefsStore::open(file, quiet).store->writeInt("coins", 100);
+        setMode(file, 0444);
+    }
+
+    test::TempFolder folder;
+    fs::path file = folder / PrefsStore::fileName;
+};
+
+TEST_F(PrefsReadOnly, SavingResumesAtTheNextWriteOnceTheFileIsWritable) {
+    const std::string problems = asOrdinaryUser(folder.path(), [&] {
+        startReadOnly();
+        Log log;
+        log.setEcho(false);
+        PrefsOpenResult opened = PrefsStore::open(file, log);
+        PrefsStore& s = *opened.store;
+        std::string p = expect(opened.status == PrefsOpenStatus::MemoryOnly, "a read-only file opened as " + opened.message);
+        p += expect(s.readInt("coins") == 100, "the saved coins are still read");
+        p += expect(!s.writeInt("coins", 200) && !s.saving(), "a write to a read-only file reported saved");
+        p += expect(s.readInt("coins") == 200, "the game runs on from memory");
+        setMode(file, 0644);
+        p += expect(s.writeInt("coins", 300) && s.saving(), "saving did not resume at the next write");
+        return p + reopenedCoins(file, 300);
+    });
+    EXPECT_EQ(problems, "");
+}
+
+TEST_F(PrefsReadOnly, SavingResumesInTheNextRunOnceTheFileIsWritable) {
+    const std::string problems = asOrdinaryUser(folder.path(), [&] {
+        startReadOnly();
+        {
+            Log log;
+            log.setEcho(false);
+            PrefsOpenResult readOnlyRun = PrefsStore::open(file, log);
+            readOnlyRun.store->writeInt("coins", 200);
+        }
+        setMode(file, 0644);
+        Log log;
+        log.setEcho(false);
+        PrefsOpenResult next = PrefsStore::open(file, log);
+        std::string p = expect(next.status == PrefsOpenStatus::Opened, "the next run opened as " + next.message);
+        p += expect(next.store->readInt("coins") == 100, "what the file held is read");
+        p += expect(next.store->writeInt("coins", 300) && next.store->saving(), "the next run cannot save");
+        return p + reopenedCoins(file, 300);
+    });
+    EXPECT_EQ(problems, "");
+}
+
+} // namespace
+} // namespace skid
