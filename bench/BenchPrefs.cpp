@@ -1,5 +1,6 @@
 // Preference store costs: a read is what several components pay every rendered frame; a
-// write is one durable transaction on the real file system of the temp folder.
+// write (of one key or of a batch) is one durable transaction on the real file system of
+// the temp folder.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsBatch.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace {
@@ -58,5 +60,30 @@ void BM_PrefsWrite(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(opened.store->writeInt("PL_Money", ++coins));
 }
 BENCHMARK(BM_PrefsWrite)->Unit(benchmark::kMicrosecond);
+
+// A race result as the game saves it: coins, stars, time, the next level's unlock and a
+// counter, in one batch (one transaction, one wait for the disk).
+void BM_PrefsWriteRaceResult(benchmark::State& state) {
+    BenchFolder folder;
+    skid::Log log;
+    skid::PrefsOpenResult opened = skid::PrefsStore::openInFolder(folder.path, log);
+    if (opened.status != skid::PrefsOpenStatus::Opened) {
+        state.SkipWithError(opened.message.c_str());
+        return;
+    }
+    skid::PrefsStore& prefs = *opened.store;
+    fillRecord(prefs);
+    int race = 0;
+    for (auto _ : state) {
+        skid::PrefsBatch result(prefs);
+        result.writeInt("PL_Money", result.readInt("PL_Money") + 250);
+        result.writeInt("LV3_Stars", 1 + race % 3);
+        result.writeFloat("LV3_BT", 90.0f - static_cast<float>(race % 30));
+        result.writeInt("LV4_UL", 1);
+        result.writeInt("PL_FIRST", ++race);
+        benchmark::DoNotOptimize(prefs.write(result));
+    }
+}
+BENCHMARK(BM_PrefsWriteRaceResult)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -299,8 +299,7 @@ PrefsDatabase::PrefsDatabase(sqlite3* db, fs::path file) : db_(db), file_(std::m
 }
 
 PrefsDatabase::~PrefsDatabase() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(deleteAll_);
+    for (sqlite3_stmt* statement : {upsert_, deleteAll_, begin_, commit_, rollback_}) sqlite3_finalize(statement);
     sqlite3_close_v2(db_);
 }
 
@@ -308,6 +307,10 @@ std::string PrefsDatabase::prepareStatements() {
     constexpr unsigned flags = SQLITE_PREPARE_PERSISTENT;
     if (sqlite3_prepare_v3(db_, kUpsert, -1, flags, &upsert_, nullptr) != SQLITE_OK) return lastError();
     if (sqlite3_prepare_v3(db_, kDeleteAll, -1, flags, &deleteAll_, nullptr) != SQLITE_OK) return lastError();
+    // Prepared once: every write is a transaction of its own.
+    if (sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, flags, &begin_, nullptr) != SQLITE_OK) return lastError();
+    if (sqlite3_prepare_v3(db_, "COMMIT", -1, flags, &commit_, nullptr) != SQLITE_OK) return lastError();
+    if (sqlite3_prepare_v3(db_, "ROLLBACK", -1, flags, &rollback_, nullptr) != SQLITE_OK) return lastError();
     return {};
 }
 
@@ -328,10 +331,10 @@ std::string faultAt(size_t written, size_t total) {
 } // namespace
 
 std::string PrefsDatabase::transaction(const std::function<std::string()>& body) {
-    if (std::string error = exec("BEGIN IMMEDIATE"); !error.empty()) return error;
+    if (std::string error = stepOnce(begin_); !error.empty()) return error;
     std::string error = body();
-    if (error.empty()) error = exec("COMMIT");
-    if (!error.empty()) exec("ROLLBACK");
+    if (error.empty()) error = stepOnce(commit_);
+    if (!error.empty()) (void)stepOnce(rollback_);
     return error;
 }
 
@@ -383,11 +386,6 @@ std::string PrefsDatabase::stepOnce(sqlite3_stmt* statement) {
     std::string error = rc == SQLITE_DONE ? std::string() : describe(db_, rc);
     sqlite3_reset(statement);
     return error;
-}
-
-std::string PrefsDatabase::exec(const char* sql) {
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? std::string() : describe(db_, rc);
 }
 
 std::string PrefsDatabase::lastError() const { return describe(db_, sqlite3_errcode(db_)); }

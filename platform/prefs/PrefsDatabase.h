@@ -84,7 +84,6 @@ private:
     // Runs `body` between BEGIN IMMEDIATE and COMMIT, rolling back when it fails.
     std::string transaction(const std::function<std::string()>& body);
     std::string stepOnce(sqlite3_stmt* statement);
-    std::string exec(const char* sql);
     std::string lastError() const;
 
     sqlite3* db_ = nullptr;
@@ -92,6 +91,9 @@ private:
     FileId id_;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
 };
 
 } // namespace skid

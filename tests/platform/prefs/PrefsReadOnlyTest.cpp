@@ -3,55 +3,20 @@
 // same run and in the next run. SQLite leaves its -shm index read-only beside the file after
 // such an episode; before, that kept saving broken for good.
 #include <gtest/gtest.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempFolder.h"
 
 namespace skid {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
-
-// Runs `scenario` as an ordinary user: root writes to read-only files, so the episode never
-// happens to it. When this process is root the scenario runs in a child that hands `folder`
-// to user 65534 and becomes it. Returns what the scenario found wrong; empty when nothing.
-std::string asOrdinaryUser(const fs::path& folder, const std::function<std::string()>& scenario) {
-    if (::geteuid() != 0) return scenario();
-    int out[2];
-    if (::pipe(out) != 0) return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(out[0]);
-        std::string problem;
-        if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-            ::setuid(kNobody) != 0)
-            problem = "cannot become an ordinary user";
-        else
-            problem = scenario();
-        (void)!::write(out[1], problem.data(), problem.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string problem;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return "the scenario did not finish";
-    return problem;
-}
 
 void setMode(const fs::path& file, mode_t mode) { ::chmod(file.c_str(), mode); }
 
@@ -83,7 +48,7 @@ protected:
 };
 
 TEST_F(PrefsReadOnly, SavingResumesAtTheNextWriteOnceTheFileIsWritable) {
-    const std::string problems = asOrdinaryUser(folder.path(), [&] {
+    const std::string problems = test::asOrdinaryUser(folder.path(), [&] {
         startReadOnly();
         Log log;
         log.setEcho(false);
@@ -101,7 +66,7 @@ TEST_F(PrefsReadOnly, SavingResumesAtTheNextWriteOnceTheFileIsWritable) {
 }
 
 TEST_F(PrefsReadOnly, SavingResumesInTheNextRunOnceTheFileIsWritable) {
-    const std::string problems = asOrdinaryUser(folder.path(), [&] {
+    const std::string problems = test::asOrdinaryUser(folder.path(), [&] {
         startReadOnly();
         {
             Log log;
