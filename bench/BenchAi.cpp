@@ -159,7 +159,7 @@ constexpr double kPracticeCap = 420.0;  // s of game time
 constexpr int kPracticeSeeds = 12;
 
 struct PracticeLeg {
-    int track;  // index in the sorted track folder, as the command line names it
+    int track;  // entry of data/tracks/index.json, as the command line names it
     bool reversed;
 };
 

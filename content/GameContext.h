@@ -13,9 +13,9 @@ struct GameContext {
     SoundBank* sounds = nullptr;  // the game's clips, made once at start-up
     bool headless = false;        // no window: nothing is drawn, no sound device
     bool autopilot = false;       // the player's bike is ridden by a computer rider
-    int track = 0;                // practice ride: which track file (sorted by name)
+    int track = 0;                // practice ride: entry of data/tracks/index.json
     bool reversed = false;        // practice ride: ridden towards lower node indices
-    int bike = 0;
+    int bike = 0;                 // entry of data/bikes/index.json
     unsigned seed = 1;
 };
 
