@@ -22,18 +22,16 @@ public:
     bool binary(binary_t&) override { return value(); }
     bool start_object(std::size_t) override {
         value();
-        frames_.push_back({false, 0, {}});
-        return true;
+        return push(false);
     }
     bool key(string_t& k) override {
-        frames_.back().key = k;
+        if (hidden_ == 0) frames_.back().key = k;
         return true;
     }
     bool end_object() override { return pop(); }
     bool start_array(std::size_t) override {
         value();
-        frames_.push_back({true, 0, {}});
-        return true;
+        return push(true);
     }
     bool end_array() override { return pop(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
@@ -63,16 +61,27 @@ private:
         std::string key;     // object member being read
     };
 
+    // No data file nests this deep; deeper levels are only counted, so that a file of a
+    // million '[' costs no more memory than its text.
+    static constexpr size_t kMaxDepth = 64;
+
     bool value() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().started;
+        if (hidden_ == 0 && !frames_.empty() && frames_.back().array) ++frames_.back().started;
+        return true;
+    }
+    bool push(bool array) {
+        if (frames_.size() < kMaxDepth) frames_.push_back({array, 0, {}});
+        else ++hidden_;
         return true;
     }
     bool pop() {
-        frames_.pop_back();
+        if (hidden_ > 0) --hidden_;
+        else frames_.pop_back();
         return true;
     }
 
     std::vector<Frame> frames_;
+    size_t hidden_ = 0;  // levels below kMaxDepth
     size_t position_ = 0;
 };
 

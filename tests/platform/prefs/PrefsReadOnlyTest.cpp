@@ -23,26 +23,24 @@ void setMode(const fs::path& file, mode_t mode) { ::chmod(file.c_str(), mode); }
 // "" when `got` is `expected`, else what was wrong.
 std::string expect(bool ok, const std::string& what) { return ok ? "" : what + "; "; }
 
-std::string reopenedCoins(const fs::path& file, int expected) {
-    Log quiet;
-    quiet.setEcho(false);
-    PrefsOpenResult again = PrefsStore::open(file, quiet);
-    return expect(again.status == PrefsOpenStatus::Opened, "reopening: " + again.message) +
-           expect(again.store->readInt("coins") == expected,
-                  "the file holds " + std::to_string(again.store->readInt("coins")) + " coins, not " +
-                      std::to_string(expected));
-}
-
 class PrefsReadOnly : public testing::Test {
 protected:
+    PrefsReadOnly() { log.setEcho(false); }
+    PrefsOpenResult open() { return PrefsStore::open(file, log); }
     // The store with 100 coins saved, then its file made read-only.
     void startReadOnly() {
-        Log quiet;
-        quiet.setEcho(false);
-        PrefsStore::open(file, quiet).store->writeInt("coins", 100);
+        open().store->writeInt("coins", 100);
         setMode(file, 0444);
     }
+    std::string reopenedCoins(int expected) {
+        PrefsOpenResult again = open();
+        return expect(again.status == PrefsOpenStatus::Opened, "reopening: " + again.message) +
+               expect(again.store->readInt("coins") == expected,
+                      "the file holds " + std::to_string(again.store->readInt("coins")) + " coins, not " +
+                          std::to_string(expected));
+    }
 
+    Log log;
     test::TempFolder folder;
     fs::path file = folder / PrefsStore::fileName;
 };
@@ -50,9 +48,7 @@ protected:
 TEST_F(PrefsReadOnly, SavingResumesAtTheNextWriteOnceTheFileIsWritable) {
     const std::string problems = test::asOrdinaryUser(folder.path(), [&] {
         startReadOnly();
-        Log log;
-        log.setEcho(false);
-        PrefsOpenResult opened = PrefsStore::open(file, log);
+        PrefsOpenResult opened = open();
         PrefsStore& s = *opened.store;
         std::string p = expect(opened.status == PrefsOpenStatus::MemoryOnly, "a read-only file opened as " + opened.message);
         p += expect(s.readInt("coins") == 100, "the saved coins are still read");
@@ -60,7 +56,7 @@ TEST_F(PrefsReadOnly, SavingResumesAtTheNextWriteOnceTheFileIsWritable) {
         p += expect(s.readInt("coins") == 200, "the game runs on from memory");
         setMode(file, 0644);
         p += expect(s.writeInt("coins", 300) && s.saving(), "saving did not resume at the next write");
-        return p + reopenedCoins(file, 300);
+        return p + reopenedCoins(300);
     });
     EXPECT_EQ(problems, "");
 }
@@ -68,20 +64,13 @@ TEST_F(PrefsReadOnly, SavingResumesAtTheNextWriteOnceTheFileIsWritable) {
 TEST_F(PrefsReadOnly, SavingResumesInTheNextRunOnceTheFileIsWritable) {
     const std::string problems = test::asOrdinaryUser(folder.path(), [&] {
         startReadOnly();
-        {
-            Log log;
-            log.setEcho(false);
-            PrefsOpenResult readOnlyRun = PrefsStore::open(file, log);
-            readOnlyRun.store->writeInt("coins", 200);
-        }
+        open().store->writeInt("coins", 200);  // the read-only run
         setMode(file, 0644);
-        Log log;
-        log.setEcho(false);
-        PrefsOpenResult next = PrefsStore::open(file, log);
+        PrefsOpenResult next = open();
         std::string p = expect(next.status == PrefsOpenStatus::Opened, "the next run opened as " + next.message);
         p += expect(next.store->readInt("coins") == 100, "what the file held is read");
         p += expect(next.store->writeInt("coins", 300) && next.store->saving(), "the next run cannot save");
-        return p + reopenedCoins(file, 300);
+        return p + reopenedCoins(300);
     });
     EXPECT_EQ(problems, "");
 }
