@@ -67,7 +67,7 @@ void fillRiders(Engine& engine, RunReport& report) {
     auto* status = engine.findFirst<RideStatus>();
     if (!status) return;
     for (const RiderStatus& r : status->riders())
-        report.riders.push_back(RiderReport{r.name, r.isPlayer, r.currentIndex, r.finished, r.resets});
+        report.riders.push_back(RiderReport{r.name, r.isPlayer, r.currentIndex, r.finished, r.resets, r.place, r.raceTime});
     report.raceTime = status->playerRaceTime().value_or(0.0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
+#include "ai/PathProgress.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
 #include "race/FallRescue.h"
@@ -61,7 +62,7 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     profile.name = name;
     const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, profile, *s.built.path, s.start, s.end, true);
     if (!made.root) return nullptr;
-    const int toward = s.start + (s.end < s.start ? -1 : 1);
+    const int toward = s.start + PathProgress::directionOf(s.start, s.end);
     const Quat facing = RideSetup::facingAlong(*s.built.path, s.start, toward);
     GridSlot& grid = made.root->addComponent<GridSlot>();
     grid.right = (slot % 2 == 0 ? -kSlotSide : kSlotSide) + jitter.x;
@@ -82,11 +83,7 @@ RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
 }
 
 // The player on keys or touch gets back on the road after a fall, as a computer rider does.
-void rescueOnFall(GameObject& bike, const RideState& s) {
-    FallRescue& rescue = bike.addComponent<FallRescue>();
-    rescue.path = s.built.path;
-    rescue.direction = s.end < s.start ? -1 : 1;
-}
+void rescueOnFall(GameObject& bike) { bike.addComponent<FallRescue>(); }
 
 void buildTrackStep(Engine& e, RideState& s) {
     RideSetup::skyAndSun(e);
@@ -128,7 +125,7 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
                                                     dressFor(context, 0, true));
             if (!parts.root) return;
             parts.control->activeControl = true;
-            rescueOnFall(*parts.root, *s);
+            rescueOnFall(*parts.root);
             rider = parts.root;
         }
         cameraAndScreen(e, *rider, "TEST RIDE");
@@ -171,7 +168,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             if (const RiderProfile* p = profileOfSkill(*s->roster, 2))
                 player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, slots[0], true));
         } else {
-            const int toward = s->start + (s->end < s->start ? -1 : 1);
+            const int toward = s->start + PathProgress::directionOf(s->start, s->end);
             const Quat facing = RideSetup::facingAlong(*s->built.path, s->start, toward);
             const Vec2 j = jitter();
             const float right = (slots[0] % 2 == 0 ? -kSlotSide : kSlotSide) + j.x;
@@ -180,7 +177,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const BikeParts parts = RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, slots[0], true));
             if (parts.root) {
                 parts.control->activeControl = true;
-                rescueOnFall(*parts.root, *s);
+                rescueOnFall(*parts.root);
                 player = parts.root;
             }
         }
