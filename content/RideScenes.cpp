@@ -93,9 +93,10 @@ void buildTrackStep(Engine& e, RideState& s) {
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
 
-void cameraAndScreen(Engine& e, GameObject& player, const std::string& title) {
+void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context) {
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
-    (void)RideSetup::dashboard(e, camera, player, title);
+    const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
+    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr);
 }
 
 } // namespace
@@ -128,7 +129,7 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             rescueOnFall(*parts.root);
             rider = parts.root;
         }
-        cameraAndScreen(e, *rider, "TEST RIDE");
+        cameraAndScreen(e, *rider, "TEST RIDE", context);
         RideSetup::tracker(e, s->built.path, s->start, s->end).addRider(*rider, true);
     });
 }
@@ -191,7 +192,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, slot, false)))
                 tracker.addRider(*rider, false);
         }
-        cameraAndScreen(e, *player, s->track->name);
+        cameraAndScreen(e, *player, s->track->name, context);
     });
 }
 
