@@ -8,7 +8,7 @@
 #include "app/FrameClock.h"
 #include "app/RunReport.h"
 #include "content/GameContext.h"
-#include "content/RideStatus.h"
+#include "race/RideStatus.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"

@@ -21,7 +21,7 @@
 #include "ai/AI_Movement.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
-#include "content/RideStatus.h"
+#include "race/RideStatus.h"
 #include "content/RiderRoster.h"
 #include "content/Scenes.h"
 #include "content/TrackBuilder.h"

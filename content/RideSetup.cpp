@@ -5,11 +5,11 @@
 
 #include "ai/AI_Path.h"
 #include "content/GameContext.h"
-#include "content/NearCameraHider.h"
+#include "vehicle/NearCameraHider.h"
 #include "content/PropLook.h"
-#include "content/RideTracker.h"
+#include "race/RideTracker.h"
 #include "content/RoadTexture.h"
-#include "content/TouchControls.h"
+#include "vehicle/TouchControls.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "platform/audio/AudioListenerAnchor.h"
@@ -228,7 +228,8 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
     camera.BikeUI.barShiftGUI = w.boost;
     camera.BikeUI.speedText = w.speed;
     camera.BikeUI.GearText = w.gear;
-    if (auto* control = bikeRoot.getComponent<BikeControl>()) TouchControls::wire(w, *control, &camera);
+    if (auto* control = bikeRoot.getComponent<BikeControl>())
+        TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
     return w;
 }
 

@@ -5,7 +5,7 @@
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
 #include "content/ComputerRiderBuilder.h"
-#include "content/GridSlot.h"
+#include "race/GridSlot.h"
 #include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackLoader.h"

@@ -1,4 +1,4 @@
-#include "content/FallRescue.h"
+#include "race/FallRescue.h"
 
 #include <algorithm>
 

@@ -6,11 +6,21 @@ namespace skid {
 
 class BikeCamera;
 class BikeControl;
-struct DashboardWidgets;
+class UiButton;
+
+// The riding screen's buttons; any may be missing.
+struct TouchButtons {
+    UiButton* left = nullptr;
+    UiButton* right = nullptr;
+    UiButton* throttle = nullptr;
+    UiButton* brake = nullptr;
+    UiButton* handbrake = nullptr;
+    UiButton* boost = nullptr;
+};
 
 class TouchControls {
 public:
-    static void wire(const DashboardWidgets& widgets, BikeControl& bike, BikeCamera* camera);
+    static void wire(const TouchButtons& buttons, BikeControl& bike, BikeCamera* camera);
 };
 
 } // namespace skid

@@ -1,4 +1,4 @@
-#include "content/GridSlot.h"
+#include "race/GridSlot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/NearCameraHider.h"
+#include "vehicle/NearCameraHider.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,4 +1,4 @@
-#include "content/LoopAutopilot.h"
+#include "race/LoopAutopilot.h"
 
 #include "ai/AI_Movement.h"
 

@@ -1,9 +1,9 @@
-#include "content/TouchControls.h"
+#include "vehicle/TouchControls.h"
 
-#include "content/DashboardLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiButton.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/RCCUIController.h"
@@ -23,7 +23,7 @@ RCCUIController* ramp(UiButton* button, int direction) {
 
 } // namespace
 
-void TouchControls::wire(const DashboardWidgets& w, BikeControl& bike, BikeCamera* camera) {
+void TouchControls::wire(const TouchButtons& w, BikeControl& bike, BikeCamera* camera) {
     bike.fakeHorizontalUp = ramp(w.right, 1);
     bike.fakeHorizontalDown = ramp(w.left, -1);
     bike.fakeVerticalUp = ramp(w.throttle, 1);
@@ -31,14 +31,14 @@ void TouchControls::wire(const DashboardWidgets& w, BikeControl& bike, BikeCamer
     bike.fakeJump = ramp(w.handbrake, 1);
     // Boost has no button field in the simple scheme, which reads the shift keys: the button
     // holds a shift key of its own for that scheme and calls the touch scheme's hook too.
-    if (w.boostButton) {
+    if (w.boost) {
         Input* input = bike.engine().system<Input>();
         auto hold = [input, camera](bool on) {
             if (input) input->holdScreenKey(Key::LeftShift, on);
             if (camera) camera->BikeShift(on);
         };
-        w.boostButton->onPointerDown.push_back([hold](const UiPointer&) { hold(true); });
-        w.boostButton->onPointerUp.push_back([hold](const UiPointer&) { hold(false); });
+        w.boost->onPointerDown.push_back([hold](const UiPointer&) { hold(true); });
+        w.boost->onPointerUp.push_back([hold](const UiPointer&) { hold(false); });
     }
 }
 

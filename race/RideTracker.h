@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/RideStatus.h"
+#include "race/RideStatus.h"
 
 namespace skid {
 

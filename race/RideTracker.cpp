@@ -1,11 +1,11 @@
-#include "content/RideTracker.h"
+#include "race/RideTracker.h"
 
 #include <cmath>
 
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
-#include "content/LoopAutopilot.h"
-#include "content/ResetCounter.h"
+#include "race/LoopAutopilot.h"
+#include "race/ResetCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
