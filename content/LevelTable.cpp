@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kMaxReward = 100000;   // coins: a level pays far less; more is a typing error
 constexpr float kMaxClock = 3600.0f;  // s
+// Road left beyond the end node of an open track, m: a bike that finishes at full speed
+// brakes to a stop on it instead of riding off the end of the world.
+constexpr float kRunOff = 150.0f;
 
 int readNode(const JsonReader& r, std::string_view key, int nodes) {
     const int n = r.integer(key);
@@ -115,6 +118,12 @@ LevelData readLevel(const JsonReader& r, int index, const std::map<std::string, 
     if (rec.startPoint == rec.endPoint) r.fail("endPoint", "the start and the end are the same node");
     if (rec.reversed() && !track->second.reversible)
         r.fail("endPoint", "\"" + l.track + "\" is not ridden reversed (the end lies before the start)");
+    if (!track->second.closed) {
+        const int beyond = rec.reversed() ? rec.endPoint : nodes - 1 - rec.endPoint;
+        if (static_cast<float>(beyond) * track->second.nodeSpacing < kRunOff)
+            r.fail("endPoint", "leaves less than " + std::to_string(static_cast<int>(kRunOff)) +
+                                   " m of road after the finish to stop on");
+    }
     readRewards(r, rec);
     l.checkpoints = readCheckpoints(r, rec, nodes);
     if (raceKindOf(index) == RaceKind::Checkpoint) {

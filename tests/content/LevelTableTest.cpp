@@ -74,6 +74,7 @@ TEST_F(LevelTableTest, RefusedLevelsNameTheFieldAndReason) {
     };
     const std::vector<Case> cases{
         {"start node missing", 0, [](json& l) { l["startPoint"] = 5000; }, "levels[0].startPoint", "does not exist"},
+        {"no road after the finish", 0, [](json& l) { l["endPoint"] = 394; }, "levels[0].endPoint", "to stop on"},
         {"end equals start", 0, [](json& l) { l["endPoint"] = 2; }, "levels[0].endPoint", "same node"},
         {"no checkpoint", 1, [](json& l) { l.erase("checkpoints"); }, "levels[1].checkpoints", "at least one checkpoint"},
         {"star above start", 1, [](json& l) { l["stars3Time"] = 31; }, "levels[1].stars3Time", "above the start time"},
@@ -104,13 +105,14 @@ TEST_F(LevelTableTest, RefusedLevelsNameTheFieldAndReason) {
 TEST_F(LevelTableTest, TheTrackOfAReversedLevelFinishesAtItsEndNode) {
     json doc = {{"levels", json::array({level(0), level(1)})}};
     doc["levels"][1]["startPoint"] = 394;
-    doc["levels"][1]["endPoint"] = 2;
+    doc["levels"][1]["endPoint"] = 18;
     doc["levels"][1]["checkpoints"] = {315, 80};
     auto loaded = LevelTable::parse(doc, "levels.json", tracks_, roster_);
     ASSERT_TRUE(loaded.ok()) << loaded.error().message();
     const TrackData t = LevelTable::trackFor(loaded.value().levels[1], tracks_.at("harbour_sprint"));
-    EXPECT_EQ(t.startNode, 2);
+    EXPECT_EQ(t.startNode, 18);
     EXPECT_EQ(t.endNode, 394);
+    EXPECT_EQ(t.finishNode, 18);
     EXPECT_EQ(t.checkpoints, (std::vector<int>{315, 80}));
 }
 
