@@ -8,8 +8,9 @@
 #include "app/FrameClock.h"
 #include "app/RunReport.h"
 #include "content/GameContext.h"
-#include "race/RideStatus.h"
+#include "content/GameSounds.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
+#include "race/RideStatus.h"
 
 namespace skid {
 
@@ -28,6 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// The exit status of a run whose data files were refused.
+constexpr int kRefusedData = 3;
 // A headless ride without --frames stops when every rider is home, or after this long.
 constexpr long kHeadlessRideFrameCap = 60L * 60 * 20;
 constexpr long kHeadlessDefaultFrames = 600;
@@ -111,12 +115,19 @@ int runGame(const CommandLine& options) {
     }
     renderer.addOverlay(&ui);
 
-    SoundBank sounds;
-    if (windowed) sounds.renderAll();
     GameContext context;
     context.assetsDir = SKID_ASSETS_DIR;
+    const LoadResult<SurfaceTable> surfaces = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
+    if (!surfaces.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", surfaces.error().message().c_str());
+        return kRefusedData;
+    }
+    SoundBank sounds;
+    GameSounds::addTo(sounds, surfaces.value());
+    if (windowed) sounds.renderAll();
     context.fontDir = SKID_FONT_DIR;
     context.sounds = &sounds;
+    context.surfaces = &surfaces.value();
     context.headless = !windowed;
     context.autopilot = options.autopilot;
     context.track = options.track.value_or(0);
