@@ -9,8 +9,9 @@
 #include "app/FrameClock.h"
 #include "app/RunReport.h"
 #include "content/GameContext.h"
-#include "race/RideStatus.h"
+#include "content/GameSounds.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "platform/services/DesktopAchievements.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
+#include "race/RideStatus.h"
 
 namespace skid {
 
@@ -31,6 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// The exit status of a run whose data files were refused.
+constexpr int kRefusedData = 3;
 // A headless ride without --frames stops when every rider is home, or after this long.
 constexpr long kHeadlessRideFrameCap = 60L * 60 * 20;
 constexpr long kHeadlessDefaultFrames = 600;
@@ -130,12 +134,19 @@ int runGame(const CommandLine& options) {
     }
     renderer.addOverlay(&ui);
 
-    SoundBank sounds;
-    if (windowed) sounds.renderAll();
     GameContext context;
     context.assetsDir = SKID_ASSETS_DIR;
+    const LoadResult<SurfaceTable> surfaces = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
+    if (!surfaces.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", surfaces.error().message().c_str());
+        return kRefusedData;
+    }
+    SoundBank sounds;
+    GameSounds::addTo(sounds, surfaces.value());
+    if (windowed) sounds.renderAll();
     context.fontDir = SKID_FONT_DIR;
     context.sounds = &sounds;
+    context.surfaces = &surfaces.value();
     context.headless = !windowed;
     context.autopilot = options.autopilot;
     context.track = options.track.value_or(0);

@@ -21,13 +21,14 @@
 #include "ai/AI_Movement.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
-#include "race/RideStatus.h"
 #include "content/RiderRoster.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "race/RideStatus.h"
 #include "vehicle/BikeDescription.h"
 
 namespace skid {
@@ -176,8 +177,11 @@ struct PracticeOutcome {
 };
 
 PracticeOutcome practiceRide(const PracticeLeg& leg, unsigned seed) {
+    static const SurfaceTable surfaces =
+        SurfaceTable::loadFile(std::string(SKID_ASSETS_DIR) + "/data/surfaces.json").value();
     GameContext context;
     context.assetsDir = SKID_ASSETS_DIR;
+    context.surfaces = &surfaces;
     context.autopilot = true;
     context.headless = true;
     context.track = leg.track;

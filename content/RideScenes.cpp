@@ -10,13 +10,13 @@
 #include "ai/PathProgress.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
+#include "content/RideSetup.h"
+#include "content/RiderRoster.h"
+#include "platform/core/Engine.h"
 #include "race/FallRescue.h"
 #include "race/GridSlot.h"
 #include "race/LoopAutopilot.h"
-#include "content/RideSetup.h"
 #include "race/RideTracker.h"
-#include "content/RiderRoster.h"
-#include "platform/core/Engine.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 
@@ -77,6 +77,7 @@ RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
     RideSetup::Dress d;
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
+    d.surfaces = context.surfaces;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
     return d;
@@ -85,10 +86,10 @@ RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
 // The player on keys or touch gets back on the road after a fall, as a computer rider does.
 void rescueOnFall(GameObject& bike) { bike.addComponent<FallRescue>(); }
 
-void buildTrackStep(Engine& e, RideState& s) {
+void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
     RideSetup::skyAndSun(e);
     if (!s.track) return;
-    s.built = RideSetup::buildTrack(e, *s.track, s.reversed);
+    s.built = RideSetup::buildTrack(e, *s.track, s.reversed, context.surfaces);
     s.start = s.reversed ? s.track->endNode : s.track->startNode;
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
@@ -105,8 +106,8 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RideState>();
     build.step([&e, context, s] {
-        s->track = RideSetup::loadTrack(e, context.assetsDir + "/data/tracks/test_loop.json");
-        buildTrackStep(e, *s);
+        s->track = RideSetup::loadTrack(e, context.assetsDir + "/data/tracks/test_loop.json", context.surfaces);
+        buildTrackStep(e, context, *s);
     });
     build.step([&e, context, s] {
         s->bike = RideSetup::loadBike(e, context);
@@ -147,11 +148,11 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
         if (context.track >= 0 && context.track < static_cast<int>(files.size())) pick = static_cast<size_t>(context.track);
         else e.log().error("Practice: there is no track " + std::to_string(context.track) + " (tracks 0 to " +
                                std::to_string(files.size() - 1) + "); riding track 0");
-        s->track = RideSetup::loadTrack(e, files[pick]);
+        s->track = RideSetup::loadTrack(e, files[pick], context.surfaces);
         if (s->track && context.reversed && !s->track->reversible)
             e.log().error("Practice: " + s->track->name + " is not ridden reversed; riding it forward");
         s->reversed = s->track && context.reversed && s->track->reversible;
-        buildTrackStep(e, *s);
+        buildTrackStep(e, context, *s);
     });
     build.step([&e, context, s] {
         s->bike = RideSetup::loadBike(e, context);

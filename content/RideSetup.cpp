@@ -6,11 +6,9 @@
 #include "ai/AI_Path.h"
 #include "content/BonusHudLayout.h"
 #include "content/GameContext.h"
-#include "vehicle/NearCameraHider.h"
 #include "content/PropLook.h"
-#include "race/RideTracker.h"
 #include "content/RoadTexture.h"
-#include "vehicle/TouchControls.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "platform/audio/AudioListenerAnchor.h"
@@ -22,9 +20,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/Player_Bonuses.h"
+#include "race/RideTracker.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "vehicle/NearCameraHider.h"
+#include "vehicle/TouchControls.h"
 
 namespace skid {
 
@@ -45,6 +46,7 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     BikeEffectsKit::Options options;
     options.spatialSound = !d.ownBike;
     options.particleSeed = d.seed;
+    if (d.surfaces) options.surfaces = d.surfaces->groundTable(*d.sounds);
     BikeEffectsKit::equip(parts, *d.sounds, options);
 }
 
@@ -100,10 +102,14 @@ void RideSetup::skyAndSun(Engine& e) {
     }
 }
 
-std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path) {
+std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path, const SurfaceTable* surfaces) {
     auto loaded = TrackLoader::loadFile(path);
     if (!loaded.ok()) {
         e.log().error(loaded.error().message());
+        return std::nullopt;
+    }
+    if (const auto refused = surfaces ? surfaces->check(loaded.value()) : std::nullopt) {
+        e.log().error(refused->message());
         return std::nullopt;
     }
     return loaded.value();
@@ -127,6 +133,11 @@ std::optional<BikeDescription> RideSetup::loadBike(Engine& e, const GameContext&
         e.log().error(loaded.error);
         return std::nullopt;
     }
+    if (const auto refused = context.surfaces ? context.surfaces->check(loaded.description->setting, files[pick])
+                                              : std::nullopt) {
+        e.log().error(refused->message());
+        return std::nullopt;
+    }
     return *loaded.description;
 }
 
@@ -139,8 +150,8 @@ std::vector<std::string> RideSetup::trackFiles(const GameContext& context) {
     return files;
 }
 
-BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed) {
-    TrackVisuals visuals;
+BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces) {
+    TrackVisuals visuals(surfaces);
     TrackBuildOptions options;
     options.reversed = reversed;
     visuals.install(options);
@@ -154,7 +165,8 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
         if (!mesh) continue;
         // Flat ground only receives shadows; as a caster it would fill the whole shadow map.
         mesh->castShadows = wall;
-        if (piece->name().rfind("Road", 0) == 0 && piece->tag() == "street") mesh->material = asphalt;
+        const SurfaceType* surface = surfaces ? surfaces->find(piece->tag()) : nullptr;
+        if (piece->name().rfind("Road", 0) == 0 && surface && surface->look.texture == "asphalt") mesh->material = asphalt;
     }
     PropLook props;
     for (GameObject* prop : built.props) {
