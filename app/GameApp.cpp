@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/FrameClock.h"
@@ -12,6 +13,7 @@
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBackend.h"
@@ -19,6 +21,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 
 namespace skid {
@@ -31,6 +34,8 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A headless ride without --frames stops when every rider is home, or after this long.
 constexpr long kHeadlessRideFrameCap = 60L * 60 * 20;
 constexpr long kHeadlessDefaultFrames = 600;
+// The exit status of a run that cannot have its data.
+constexpr int kExitDataRefused = 3;
 
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -79,6 +84,11 @@ bool rideOver(Engine& engine) {
 } // namespace
 
 int runGame(const CommandLine& options) {
+    const AssetFolderResult assets = findAssetFolder(assetFolderSourcesFromEnvironment(options.assetsDir));
+    if (!assets.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", assets.error.c_str());
+        return kExitDataRefused;
+    }
     const RenderMode mode = renderMode(options);
     if (mode != RenderMode::Headless && !haveDisplay()) {
         std::fprintf(stderr, "skidline: no display found. Run with --headless (or under xvfb-run).\n");
@@ -99,7 +109,13 @@ int runGame(const CommandLine& options) {
         engine.addSystem<Input>();
     }
     auto& ui = engine.addSystem<UiSystem>();
-    if (Status fonts = ui.loadFonts(SKID_FONT_DIR); !fonts.ok()) engine.log().warning(fonts.error);
+    const std::filesystem::path fonts = findFontFolderFromEnvironment(assets.folder);
+    if (fonts.empty())
+        engine.log().warning("no UI fonts in " + (assets.folder / "fonts").string() +
+                             " nor under $XDG_DATA_DIRS/fonts/truetype/dejavu (package fonts-dejavu-core): "
+                             "texts will not draw");
+    else if (Status loaded = ui.loadFonts(fonts.string()); !loaded.ok())
+        engine.log().warning(loaded.error);
     engine.addSystem<PhysicsWorld>();
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = !windowed});
     RendererSettings rs;
@@ -114,8 +130,8 @@ int runGame(const CommandLine& options) {
     SoundBank sounds;
     if (windowed) sounds.renderAll();
     GameContext context;
-    context.assetsDir = SKID_ASSETS_DIR;
-    context.fontDir = SKID_FONT_DIR;
+    context.assetsDir = assets.folder.string();
+    context.fontDir = fonts.string();
     context.sounds = &sounds;
     context.headless = !windowed;
     context.autopilot = options.autopilot;

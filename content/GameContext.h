@@ -9,7 +9,7 @@ class SoundBank;
 
 struct GameContext {
     std::string assetsDir;        // assets/ (data files under assetsDir + "/data")
-    std::string fontDir;          // the build's copy of the UI fonts
+    std::string fontDir;          // the UI fonts (platform/ui/FontFolder.h), empty when none
     SoundBank* sounds = nullptr;  // the game's clips, made once at start-up
     bool headless = false;        // no window: nothing is drawn, no sound device
     bool autopilot = false;       // the player's bike is ridden by a computer rider

@@ -16,6 +16,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid::test {
 
@@ -25,14 +26,14 @@ struct SceneRig {
         context.sounds = &sounds;
         engine.log().setEcho(false);
         engine.log().startCapture();
-        if (context.assetsDir.empty()) context.assetsDir = SKID_ASSETS_DIR;
+        if (context.assetsDir.empty()) context.assetsDir = test::assetsDir();
         context.headless = mode == RenderMode::Headless;
         engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
         auto backend = std::make_unique<ScriptedInput>();
         keys = backend.get();
         engine.addSystem<Input>(std::move(backend));
         ui = &engine.addSystem<UiSystem>();
-        (void)ui->loadFonts(SKID_TEST_FONT_DIR);
+        (void)ui->loadFonts(test::fontDir());
         engine.addSystem<PhysicsWorld>();
         engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
         RendererSettings rs;
