@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +74,33 @@ TEST(Executable, HeadlessRunWritesTheGenericReportFields) {
     EXPECT_EQ(j.at("scene"), "Main_Menu");
 }
 
+// A practice ride to the last rider home reports every rider's place and time.
+TEST(Executable, PracticeRideReportsTheFinishingOrderAndEveryRidersTime) {
+    const skid::test::TempFolder dir;
+    const fs::path report = dir.path() / "report.json";
+    ASSERT_EQ(run("--headless --autopilot --track 3 --data-dir " + dir.path().string() + " --report " + report.string()), 0);
+    std::ifstream in(report);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    ASSERT_EQ(j.at("riders").size(), 4u);
+    std::vector<std::pair<int, double>> byPlace;
+    for (const nlohmann::json& r : j.at("riders")) {
+        ASSERT_TRUE(r.at("finished").get<bool>()) << r.at("name");
+        ASSERT_TRUE(r.at("raceTime").is_number()) << r.at("name");
+        byPlace.emplace_back(r.at("place").get<int>(), r.at("raceTime").get<double>());
+        if (r.at("isPlayer").get<bool>()) {
+            EXPECT_DOUBLE_EQ(r.at("raceTime").get<double>(), j.at("raceTime").get<double>());
+        }
+    }
+    std::sort(byPlace.begin(), byPlace.end());
+    for (size_t i = 0; i < byPlace.size(); ++i) {
+        EXPECT_EQ(byPlace[i].first, static_cast<int>(i) + 1) << "places 1 to 4, each once";
+        EXPECT_GT(byPlace[i].second, 10.0);
+        if (i > 0) {
+            EXPECT_GE(byPlace[i].second, byPlace[i - 1].second) << "a later place never has a shorter time";
+        }
+    }
+}
+
 TEST(Executable, BadFlagPrintsUsageAndExitsTwo) {
     EXPECT_EQ(run("--no-such-flag"), 2);
     EXPECT_EQ(run("--frames"), 2);
@@ -118,6 +147,22 @@ TEST(Executable, InstalledTreeAndCopiedBuildBothRideARace) {
     const nlohmann::json copied = rideReport(tmp / "home", tmp / "copy/skidline");
     EXPECT_EQ(copied.value("scene", ""), "Practice");
     EXPECT_EQ(riderNames(copied).size(), 4u);
+}
+
+// A copy of the data pointed at with --assets is the data the game reads: one refused file
+// in it stops the run with exit 3, naming that file and the field.
+TEST(Executable, RefusedFileInTheAssetsFolderGivenExitsThreeNamingFileAndField) {
+    const skid::test::TempFolder tmp;
+    const fs::path copy = tmp / "assets";
+    fs::copy(skid::test::assetsDir(), copy, fs::copy_options::recursive);
+    const fs::path file = copy / "data/achievements.json";
+    nlohmann::json settings = nlohmann::json::parse(skid::test::readBytes(file));
+    settings["identifiers"]["achievement_kaching"] = 7;
+    skid::test::writeBytes(file, settings.dump());
+
+    const Outcome o = runIn(tmp.path(), SKID_EXECUTABLE, "--headless --data-dir record --assets " + copy.string());
+    EXPECT_EQ(o.status, 3) << o.output;
+    EXPECT_NE(o.output.find(file.string() + ": identifiers.achievement_kaching:"), std::string::npos) << o.output;
 }
 
 TEST(Executable, MissingAssetsFolderExitsThreeNamingTheFoldersTried) {
