@@ -14,6 +14,7 @@
 #include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBackend.h"
@@ -22,6 +23,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
+#include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
 #include "race/RideStatus.h"
@@ -38,6 +40,8 @@ constexpr int kRefusedData = 3;
 // A headless ride without --frames stops when every rider is home, or after this long.
 constexpr long kHeadlessRideFrameCap = 60L * 60 * 20;
 constexpr long kHeadlessDefaultFrames = 600;
+// The exit status of a run that cannot have its data.
+constexpr int kExitDataRefused = 3;
 
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -96,16 +100,21 @@ bool rideOver(Engine& engine) {
 } // namespace
 
 int runGame(const CommandLine& options) {
+    const AssetFolderResult assets = findAssetFolder(assetFolderSourcesFromEnvironment(options.assetsDir));
+    if (!assets.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", assets.error.c_str());
+        return kExitDataRefused;
+    }
     const RenderMode mode = renderMode(options);
     if (mode != RenderMode::Headless && !haveDisplay()) {
         std::fprintf(stderr, "skidline: no display found. Run with --headless (or under xvfb-run).\n");
         return 1;
     }
     const auto wallStart = Clock::now();
-    const auto achievements = myAchievements::loadFile(std::string(SKID_ASSETS_DIR) + "/data/achievements.json");
+    const auto achievements = myAchievements::loadFile((assets.folder / "data/achievements.json").string());
     if (!achievements.ok()) {
         std::fprintf(stderr, "skidline: %s\n", achievements.error().message().c_str());
-        return 3;
+        return kExitDataRefused;
     }
     Engine engine;
     engine.log().setEchoLevel(LogLevel::Warning);
@@ -122,7 +131,13 @@ int runGame(const CommandLine& options) {
         engine.addSystem<Input>();
     }
     auto& ui = engine.addSystem<UiSystem>();
-    if (Status fonts = ui.loadFonts(SKID_FONT_DIR); !fonts.ok()) engine.log().warning(fonts.error);
+    const std::filesystem::path fonts = findFontFolderFromEnvironment(assets.folder);
+    if (fonts.empty())
+        engine.log().warning("no UI fonts in " + (assets.folder / "fonts").string() +
+                             " nor under $XDG_DATA_DIRS/fonts/truetype/dejavu (package fonts-dejavu-core): "
+                             "texts will not draw");
+    else if (Status loaded = ui.loadFonts(fonts.string()); !loaded.ok())
+        engine.log().warning(loaded.error);
     engine.addSystem<PhysicsWorld>();
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = !windowed});
     RendererSettings rs;
@@ -135,16 +150,16 @@ int runGame(const CommandLine& options) {
     renderer.addOverlay(&ui);
 
     GameContext context;
-    context.assetsDir = SKID_ASSETS_DIR;
+    context.assetsDir = assets.folder.string();
     const LoadResult<SurfaceTable> surfaces = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
     if (!surfaces.ok()) {
         std::fprintf(stderr, "skidline: %s\n", surfaces.error().message().c_str());
-        return kRefusedData;
+        return kExitDataRefused;
     }
     SoundBank sounds;
     GameSounds::addTo(sounds, surfaces.value());
     if (windowed) sounds.renderAll();
-    context.fontDir = SKID_FONT_DIR;
+    context.fontDir = fonts.string();
     context.sounds = &sounds;
     context.surfaces = &surfaces.value();
     context.headless = !windowed;

@@ -7,13 +7,14 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "vehicle/BikeSoundDesigns.h"
+#include "tests/support/TestAssets.h"
 
 using namespace skid;
 
 namespace {
 
 const SurfaceTable& surfaces() {
-    static const SurfaceTable table = SurfaceTable::loadFile(std::string(SKID_ASSETS_DIR) + "/data/surfaces.json").value();
+    static const SurfaceTable table = SurfaceTable::loadFile(test::assetPath("data/surfaces.json")).value();
     return table;
 }
 

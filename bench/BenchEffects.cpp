@@ -9,6 +9,7 @@
 #include "tests/support/BikeFixture.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/Skidmarks.h"
+#include "tests/support/TestAssets.h"
 
 using namespace skid;
 
@@ -35,7 +36,7 @@ BENCHMARK(BM_SkidmarksRebuild1024);
 // All effect points of one fixed step of a skidding bike: lights, boost twice, both wheels,
 // the engine blend.
 void BM_BikeEffectsPerStep(benchmark::State& state) {
-    const auto surfaces = SurfaceTable::loadFile(std::string(SKID_ASSETS_DIR) + "/data/surfaces.json");
+    const auto surfaces = SurfaceTable::loadFile(test::assetPath("data/surfaces.json"));
     if (!surfaces.ok()) {
         state.SkipWithError("the surface table did not load");
         return;

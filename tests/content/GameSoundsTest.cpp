@@ -10,12 +10,13 @@
 #include "content/SurfaceTable.h"
 #include "platform/audio/SoundBank.h"
 #include "tests/platform/audio/SignalChecks.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
 
 const SurfaceTable& surfaces() {
-    static const SurfaceTable t = SurfaceTable::loadFile(SKID_ASSETS_DIR "/data/surfaces.json").value();
+    static const SurfaceTable t = SurfaceTable::loadFile(test::assetPath("data/surfaces.json")).value();
     return t;
 }
 

@@ -20,13 +20,14 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 #include "race/RideStatus.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid::test {
 
 struct SceneRig {
     explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720)
         : context(std::move(c)) {
-        if (context.assetsDir.empty()) context.assetsDir = SKID_ASSETS_DIR;
+        if (context.assetsDir.empty()) context.assetsDir = test::assetsDir();
         auto table = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
         if (table.ok()) surfaces = std::move(table.value());
         else ADD_FAILURE() << table.error().message();
@@ -41,7 +42,7 @@ struct SceneRig {
         keys = backend.get();
         engine.addSystem<Input>(std::move(backend));
         ui = &engine.addSystem<UiSystem>();
-        (void)ui->loadFonts(SKID_TEST_FONT_DIR);
+        (void)ui->loadFonts(test::fontDir());
         engine.addSystem<PhysicsWorld>();
         engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
         RendererSettings rs;

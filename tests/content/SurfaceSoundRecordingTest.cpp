@@ -28,6 +28,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "tests/support/BikeFixture.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -63,7 +64,7 @@ TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
     std::ofstream(conf) << "frequency=44100\ndrivers=wave\n[wave]\nfile=" << wav.string() << "\n";
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
 
-    const auto table = SurfaceTable::loadFile(SKID_ASSETS_DIR "/data/surfaces.json");
+    const auto table = SurfaceTable::loadFile(test::assetPath("data/surfaces.json"));
     ASSERT_TRUE(table.ok()) << table.error().message();
     const SurfaceType* gravel = table.value().find("gravel");
     ASSERT_NE(gravel, nullptr);

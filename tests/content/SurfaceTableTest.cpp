@@ -12,13 +12,14 @@
 #include "platform/audio/SoundBank.h"
 #include "vehicle/BikeDescription.h"
 #include "TrackFixture.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
 
 using nlohmann::json;
 
-const char* kShipped = SKID_ASSETS_DIR "/data/surfaces.json";
+const std::string kShipped = test::assetPath("data/surfaces.json");
 
 json shippedDocument() {
     std::ifstream in(kShipped);
@@ -35,7 +36,7 @@ TEST(SurfaceTable, KnowsEverySurfaceTheShippedTracksAndBikesName) {
     ASSERT_TRUE(loaded.ok()) << loaded.error().message();
     const SurfaceTable& table = loaded.value();
     int tracks = 0;
-    for (const auto& f : std::filesystem::directory_iterator(SKID_ASSETS_DIR "/data/tracks")) {
+    for (const auto& f : std::filesystem::directory_iterator(test::assetPath("data/tracks"))) {
         const auto track = TrackLoader::loadFile(f.path().string());
         ASSERT_TRUE(track.ok()) << track.error().message();
         const auto refused = table.check(track.value());
@@ -43,7 +44,7 @@ TEST(SurfaceTable, KnowsEverySurfaceTheShippedTracksAndBikesName) {
         ++tracks;
     }
     EXPECT_GE(tracks, 4);
-    for (const auto& f : std::filesystem::directory_iterator(SKID_ASSETS_DIR "/data/bikes")) {
+    for (const auto& f : std::filesystem::directory_iterator(test::assetPath("data/bikes"))) {
         const auto bike = loadBikeDescription(f.path().string());
         ASSERT_TRUE(bike.ok()) << bike.error;
         const auto refused = table.check(bike.description->setting, f.path().string());

@@ -8,6 +8,7 @@
 #include "content/CentreLine.h"
 #include "content/TrackLoader.h"
 #include "TrackFixture.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -133,7 +134,7 @@ TEST(TrackLoader, ReadsZonesByNameOrNumberAndKeepsTheRaceNodes) {
 // its bends and speeds up after them, has jumps and checkpoints; one serves reversed races.
 TEST(TrackLoader, ShippedTracksLoadAndMakeRaces) {
     int reversible = 0, files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(SKID_ASSETS_DIR "/data/tracks")) {
+    for (const auto& entry : std::filesystem::directory_iterator(test::assetPath("data/tracks"))) {
         if (entry.path().extension() != ".json") continue;
         ++files;
         SCOPED_TRACE(entry.path().filename().string());

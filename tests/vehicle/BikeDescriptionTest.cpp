@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/BikeFixture.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeDescription.h"
 
 namespace skid {

@@ -7,6 +7,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -20,7 +21,7 @@ TEST(UiOffscreen, ImageAndTextAppearWhereLaidOut) {
     Renderer& renderer = engine.addSystem<Renderer>(s);
     if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display: " << st.error;
     UiSystem& ui = engine.addSystem<UiSystem>();
-    ASSERT_TRUE(ui.loadFonts(SKID_TEST_FONT_DIR).ok());
+    ASSERT_TRUE(ui.loadFonts(test::fontDir()).ok());
 
     GameObject& cam = engine.createObject("Camera");
     Camera& c = cam.addComponent<Camera>();
