@@ -13,6 +13,7 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/NullDebugDraw.h"
 #include "platform/render/Renderer.h"
+#include "tests/platform/render/OffscreenRenderer.h"
 
 namespace skid {
 namespace {
@@ -117,12 +118,9 @@ TEST(DebugLines, SegmentsAreProjectedAndClippedAtTheNearPlane) {
 
 TEST(DebugLines, DrawsOverTheFrameInAWindow) {
     Engine engine;
-    RendererSettings s;
-    s.mode = RenderMode::Offscreen;
-    s.window.width = 320;
-    s.window.height = 180;
-    Renderer& renderer = engine.addSystem<Renderer>(s);
-    if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display for offscreen rendering: " << st.error;
+    Status started;
+    Renderer& renderer = test::addOffscreenRenderer(engine, 320, 180, started);
+    if (!started.ok()) GTEST_SKIP() << "no display for offscreen rendering: " << started.error;
     DebugLines& lines = engine.addSystemAs<DebugDraw>(std::make_unique<DebugLines>(true));
     renderer.addOverlay(&lines);
     GameObject& cam = engine.createObject("Camera");

@@ -1,6 +1,8 @@
 // The police kit fitted to the fixture bike, and its "police" section in bike descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,15 @@ TEST(PoliceKitDescription, TheShippedPoliceBikeCarriesItsKit) {
     EXPECT_GT(kit.livery.body.r, 0.9f) << "white";
     EXPECT_GT(kit.livery.stripe.b, kit.livery.stripe.r) << "blue bands";
     EXPECT_FALSE(test::sportBike().police.has_value());
+    // Each siren design makes a sound, not a silent clip with a problem.
+    const SoundSynth synth(8000);
+    for (const SirenDesign& d : kit.sirens) {
+        const ClipPtr clip = synth.sirenLoop("siren", d);
+        float peak = 0.0f;
+        for (float v : clip->samples()) peak = std::max(peak, std::abs(v));
+        EXPECT_TRUE(clip->problem().empty()) << clip->problem();
+        EXPECT_GT(peak, 0.3f);
+    }
 }
 
 TEST(PoliceKitDescription, BadValuesNameTheField) {
