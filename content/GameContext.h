@@ -3,6 +3,8 @@
 // the choices of the command line that shape a scene.
 #include <string>
 
+#include "progress/myAchievements.h"
+
 namespace skid {
 
 class SoundBank;
@@ -17,6 +19,7 @@ struct GameContext {
     bool reversed = false;        // practice ride: ridden towards lower node indices
     int bike = 0;
     unsigned seed = 1;
+    myAchievements achievements;  // the platform's identifiers (settings)
 };
 
 } // namespace skid

@@ -4,12 +4,13 @@
 #include <filesystem>
 
 #include "ai/AI_Path.h"
+#include "content/BonusHudLayout.h"
 #include "content/GameContext.h"
-#include "content/NearCameraHider.h"
+#include "vehicle/NearCameraHider.h"
 #include "content/PropLook.h"
-#include "content/RideTracker.h"
+#include "race/RideTracker.h"
 #include "content/RoadTexture.h"
-#include "content/TouchControls.h"
+#include "vehicle/TouchControls.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "platform/audio/AudioListenerAnchor.h"
@@ -21,6 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/Player_Bonuses.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
@@ -242,8 +244,25 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
     camera.BikeUI.barShiftGUI = w.boost;
     camera.BikeUI.speedText = w.speed;
     camera.BikeUI.GearText = w.gear;
-    if (auto* control = bikeRoot.getComponent<BikeControl>()) TouchControls::wire(w, *control, &camera);
+    if (auto* control = bikeRoot.getComponent<BikeControl>())
+        TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
     return w;
+}
+
+Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
+                                   const DashboardWidgets* screen) {
+    Player_Bonuses& b = bikeRoot.addComponent<Player_Bonuses>();
+    b.achievements = ids;
+    const UiSystem* ui = e.system<UiSystem>();
+    if (!screen || !ui) return b;
+    const BonusHudWidgets w = BonusHudLayout::build(e, ui->sprites(), screen->canvas->transform());
+    b.airTimeObjs = w.airTime.object;
+    b.airTimeText = w.airTime.value;
+    b.maxSpeedObj = w.topSpeed.object;
+    b.maxSpeedText = w.topSpeed.value;
+    b.cpTextObj = w.checkpoint.object;
+    b.cpTimeText = w.checkpoint.value;
+    return b;
 }
 
 RideTracker& RideSetup::tracker(Engine& e, AI_Path* path, int startIndex, int endIndex) {

@@ -160,7 +160,7 @@ void readVerge(const JsonReader& doc, TrackData& t) {
     requireAtLeast(r, "width", t.verge.width, 0.0f, true);
 }
 
-void readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
+void readPropList(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
     if (!doc.has(key)) return;
     const JsonReader list = doc.child(key);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -305,8 +305,8 @@ TrackData readTrack(const JsonReader& doc) {
     readRamps(doc, t, length);
     readWalls(doc, t, length);
     readVerge(doc, t);
-    readProps(doc, "scenery", t.scenery, length);
-    readProps(doc, "obstacles", t.obstacles, length);
+    readPropList(doc, "scenery", t.scenery, length);
+    readPropList(doc, "obstacles", t.obstacles, length);
     const int nodes = TrackLoader::nodeCount(t);
     readZones(doc, t, nodes);
     readRace(doc, t, nodes);
@@ -325,6 +325,12 @@ const std::vector<std::string>& TrackLoader::zoneKindNames() {
                                                  "DecReverseInc", "IncReverseDec", "BothInc",    "BothDec"};
     return kNames;
 }
+
+void TrackLoader::readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
+    readPropList(doc, key, out, length);
+}
+
+float TrackLoader::length(const TrackData& track) { return CentreLine(track, track.sampleSpacing).length(); }
 
 int TrackLoader::nodeCount(const TrackData& track) {
     return static_cast<int>(layoutPathNodes(CentreLine(track, track.sampleSpacing), track.nodeSpacing).size());

@@ -6,12 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/DataError.h"
 #include "content/TrackData.h"
 
 namespace skid {
+
+class JsonReader;
 
 class TrackLoader {
 public:
@@ -30,6 +33,11 @@ public:
     static const std::vector<std::string>& zoneKindNames();
     // How many path nodes the track's centre line gets.
     static int nodeCount(const TrackData& track);
+    // Metres of centre line.
+    static float length(const TrackData& track);
+    // A list of props (scenery or obstacles) under `key` of `doc`, placed along a road of
+    // `length` m: also read by the level table, whose levels bring their own obstacles.
+    static void readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length);
 };
 
 } // namespace skid

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "content/LoopAutopilot.h"
+#include "race/LoopAutopilot.h"
 #include "frontend/SavedRecord.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiPointerEvents.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/GameContext.h"
-#include "content/RideStatus.h"
+#include "race/RideStatus.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
