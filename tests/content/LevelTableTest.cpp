@@ -59,7 +59,9 @@ TEST_F(LevelTableTest, TheGamesTableHasTenFairLevels) {
         reversed += r.reversed() ? 1 : 0;
         EXPECT_EQ(levels[i].opponents.size(), 3u);
         EXPECT_EQ(r.TotalCheckpoint > 0, i % 2 == 1) << i;
-        if (i >= 2) EXPECT_GT(r.reward1, levels[i - 2].record.reward1) << "rewards grow with the level";
+        if (i >= 2) {
+            EXPECT_GT(r.reward1, levels[i - 2].record.reward1) << "rewards grow with the level";
+        }
     }
     EXPECT_GE(reversed, 2);
 }
