@@ -21,6 +21,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
 #include "platform/ui/FontFolder.h"
@@ -146,6 +147,10 @@ int runGame(const CommandLine& options) {
     if (Status started = renderer.start(); !started.ok()) {
         std::fprintf(stderr, "skidline: %s\n", started.error.c_str());
         return 1;
+    }
+    if (windowed) {
+        // Developer markers (GizmoObject and the like), hidden until DebugLines::kToggleKey.
+        renderer.addOverlay(&engine.addSystemAs<DebugDraw>(std::make_unique<DebugLines>()));
     }
     renderer.addOverlay(&ui);
 

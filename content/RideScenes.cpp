@@ -73,13 +73,15 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     return made.root;
 }
 
-RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
+RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int slot, bool ownBike) {
     RideSetup::Dress d;
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
     d.surfaces = context.surfaces;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
+    // The chosen bike's kit is the player's; the others ride its model in their own colours.
+    if (ownBike && s.bike && s.bike->police) d.police = &*s.bike->police;
     return d;
 }
 
@@ -117,14 +119,14 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             s->roster = loadRoster(e, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
-            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, 0, true));
+            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, *s, 0, true));
             if (!rider) return;
             rider->addComponent<LoopAutopilot>().driver = rider->getComponent<AI_Movement>();
         } else {
             const int toward = s->start + 1;
             const BikeParts parts = RideSetup::bike(e, *s->bike, RideSetup::nodePosition(*s->built.path, s->start),
                                                     RideSetup::facingAlong(*s->built.path, s->start, toward), "Bike",
-                                                    dressFor(context, 0, true));
+                                                    dressFor(context, *s, 0, true));
             if (!parts.root) return;
             parts.control->activeControl = true;
             rescueOnFall(*parts.root);
@@ -168,7 +170,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
         GameObject* player = nullptr;
         if (context.autopilot) {
             if (const RiderProfile* p = profileOfSkill(*s->roster, 2))
-                player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, slots[0], true));
+                player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, *s, slots[0], true));
         } else {
             const int toward = s->start + PathProgress::directionOf(s->start, s->end);
             const Quat facing = RideSetup::facingAlong(*s->built.path, s->start, toward);
@@ -176,7 +178,8 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const float right = (slots[0] % 2 == 0 ? -kSlotSide : kSlotSide) + j.x;
             const float back = static_cast<float>(slots[0] / 2) * kRowGap + j.y;
             const Vec3 at = RideSetup::nodePosition(*s->built.path, s->start) + facing * Vec3(right, 0.0f, -back);
-            const BikeParts parts = RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, slots[0], true));
+            const BikeParts parts =
+                RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, *s, slots[0], true));
             if (parts.root) {
                 parts.control->activeControl = true;
                 rescueOnFall(*parts.root);
@@ -190,7 +193,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const RiderProfile* p = profileOfSkill(*s->roster, skill);
             if (!p) continue;
             const int slot = slots[static_cast<size_t>(skill)];
-            if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, slot, false)))
+            if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, *s, slot, false)))
                 tracker.addRider(*rider, false);
         }
         cameraAndScreen(e, *player, s->track->name, context);

@@ -12,6 +12,7 @@
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "platform/audio/AudioListenerAnchor.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
@@ -26,6 +27,7 @@
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/NearCameraHider.h"
 #include "vehicle/TouchControls.h"
+#include "vehicle/PoliceKit.h"
 
 namespace skid {
 
@@ -48,6 +50,14 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     options.particleSeed = d.seed;
     if (d.surfaces) options.surfaces = d.surfaces->groundTable(*d.sounds);
     BikeEffectsKit::equip(parts, *d.sounds, options);
+}
+
+void fitPolice(GameObject& root, const RideSetup::Dress& d) {
+    PoliceKit::Options options;
+    options.synth = d.sounds ? &d.sounds->synth() : nullptr;
+    options.spatialSound = !d.ownBike;
+    options.seed = d.seed;
+    PoliceKit::fit(root, *d.police, options);
 }
 
 // A camera point off the bike's right, looking back across it: the cinematic view.
@@ -193,10 +203,14 @@ void RideSetup::dress(Engine& e, GameObject& root, const Dress& how) {
     look.wheelFront = partOf(root, "wheelFront");
     look.wheelBack = partOf(root, "wheelBack");
     look.bikerMan = partOf(root, "bikerMan");
+    const PoliceKitDescription::Livery* livery = how.police ? &how.police->livery : nullptr;
+    const BikeColours colours = livery ? BikeColours{livery->body, livery->stripe, livery->suit, livery->helmet}
+                                       : how.colours;
     if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack && look.bikerMan)
-        BikeLook::dress(e, look, how.colours);
+        BikeLook::dress(e, look, colours);
     addSideView(e, root);
     equip(root, how);
+    if (how.police) fitPolice(root, how);
 }
 
 Vec3 RideSetup::nodePosition(const AI_Path& path, int index, float lift) {

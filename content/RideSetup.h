@@ -49,6 +49,7 @@ public:
         const SurfaceTable* surfaces = nullptr;  // the road surfaces its wheels know
         bool ownBike = false;               // the player's bike is heard at the listener
         uint32_t seed = 1;                  // its particles' random stream
+        const PoliceKitDescription* police = nullptr;  // a police bike: its livery, lights and siren
     };
     // A bike from the factory with its looks, a side view for the camera and its effects.
     static BikeParts bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,
