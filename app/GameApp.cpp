@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -11,23 +12,31 @@
 #include "app/RunReport.h"
 #include "content/GameCatalogue.h"
 #include "content/GameContext.h"
-#include "content/RideStatus.h"
+#include "content/GameSounds.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/DesktopAchievements.h"
+#include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/myAchievements.h"
+#include "race/RideStatus.h"
 
 namespace skid {
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
@@ -41,16 +50,61 @@ bool haveDisplay() {
     return (x && *x) || (w && *w);
 }
 
-// The saved record: the player's folder, or memory only when no folder can be had.
-void openSavedRecord(Engine& engine, const std::string& dataDirFlag) {
-    const LoadResult<std::filesystem::path> folder = resolveDataFolder(dataFolderSourcesFromEnvironment(dataDirFlag));
+// Everything the game reads before it builds a scene, each refused with its file, field and
+// reason. Read before any window opens, so that a bad value on the command line is answered
+// at once; what is refused is shown in the window once it is open.
+struct GameData {
+    fs::path assets;
+    std::optional<GameCatalogue> catalogue;
+    std::optional<SurfaceTable> surfaces;
+    std::optional<myAchievements> achievements;
+    std::optional<DataError> refused;
+
+    static GameData load(const std::string& assetsFlag) {
+        GameData d;
+        LoadResult<fs::path> assets = findAssetFolder(assetFolderSourcesFromEnvironment(assetsFlag));
+        if (!assets.ok()) return d.refuse(assets.error());
+        d.assets = assets.value();
+        const std::string data = (d.assets / "data").string();
+        LoadResult<SurfaceTable> surfaces = SurfaceTable::loadFile(data + "/surfaces.json");
+        if (!surfaces.ok()) return d.refuse(surfaces.error());
+        d.surfaces = std::move(surfaces.value());
+        LoadResult<myAchievements> achievements = myAchievements::loadFile(data + "/achievements.json");
+        if (!achievements.ok()) return d.refuse(achievements.error());
+        d.achievements = std::move(achievements.value());
+        LoadResult<GameCatalogue> catalogue = GameCatalogue::load(d.assets.string(), &*d.surfaces);
+        if (!catalogue.ok()) return d.refuse(catalogue.error());
+        d.catalogue = std::move(catalogue.value());
+        return d;
+    }
+
+private:
+    GameData& refuse(DataError why) {
+        refused = std::move(why);
+        return *this;
+    }
+};
+
+// The saved record: the player's folder, or memory only when no folder can be had. Returns
+// the folder, empty when there is none.
+fs::path openSavedRecord(Engine& engine, const std::string& dataDirFlag) {
+    const LoadResult<fs::path> folder = resolveDataFolder(dataFolderSourcesFromEnvironment(dataDirFlag));
     if (!folder.ok()) {
         engine.log().error(folder.error().message() + "; progress will not be saved in this run");
         engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
-        return;
+        return {};
     }
     PrefsOpenResult opened = PrefsStore::openInFolder(folder.value(), engine.log());
     engine.addSystemAs<PrefsStore>(std::move(opened.store));
+    return folder.value();
+}
+
+// The desktop stand-in for the game-services platform keeps its state beside the record.
+void addAchievementReporter(Engine& engine, const fs::path& dataFolder, const myAchievements* ids) {
+    DesktopAchievements::Settings settings;
+    if (!dataFolder.empty()) settings.stateFile = dataFolder / DesktopAchievements::fileName;
+    if (ids) settings.titles = ids->titlesById();
+    engine.addSystemAs<AchievementReporter>(std::make_unique<DesktopAchievements>(settings, engine.log()));
 }
 
 std::string firstScene(const CommandLine& o) {
@@ -83,7 +137,7 @@ void fillRiders(Engine& engine, RunReport& report) {
     auto* status = engine.findFirst<RideStatus>();
     if (!status) return;
     for (const RiderStatus& r : status->riders())
-        report.riders.push_back(RiderReport{r.name, r.isPlayer, r.currentIndex, r.finished, r.resets});
+        report.riders.push_back(RiderReport{r.name, r.isPlayer, r.currentIndex, r.finished, r.resets, r.place, r.raceTime});
     report.raceTime = status->playerRaceTime().value_or(0.0);
 }
 
@@ -92,20 +146,23 @@ bool rideOver(Engine& engine) {
     return status && status->allFinished();
 }
 
-// The engine with every system of design.md, in its order. Empty when no renderer starts.
+// The engine with every system of design.md, in its order. No renderer when it cannot start.
 struct Wiring {
     std::unique_ptr<Engine> engine;
     Renderer* renderer = nullptr;
     SdlInputBackend* sdlInput = nullptr;
+    fs::path fonts;
 };
 
-Wiring wireEngine(const CommandLine& options, const GamePaths& paths, RenderMode mode) {
+Wiring wireEngine(const CommandLine& options, const GameData& data, RenderMode mode) {
     Wiring w;
     w.engine = std::make_unique<Engine>();
     Engine& engine = *w.engine;
     engine.log().setEchoLevel(LogLevel::Warning);
-    openSavedRecord(engine, options.dataDir);
-    if (mode == RenderMode::Windowed) {
+    const fs::path dataFolder = openSavedRecord(engine, options.dataDir);
+    addAchievementReporter(engine, dataFolder, data.achievements ? &*data.achievements : nullptr);
+    const bool windowed = mode == RenderMode::Windowed;
+    if (windowed) {
         auto backend = std::make_unique<SdlInputBackend>();
         w.sdlInput = backend.get();
         engine.addSystem<Input>(std::move(backend));
@@ -113,9 +170,15 @@ Wiring wireEngine(const CommandLine& options, const GamePaths& paths, RenderMode
         engine.addSystem<Input>();
     }
     auto& ui = engine.addSystem<UiSystem>();
-    if (Status fonts = ui.loadFonts(paths.fontDir); !fonts.ok()) engine.log().warning(fonts.error);
+    w.fonts = findFontFolderFromEnvironment(data.assets);
+    if (w.fonts.empty())
+        engine.log().warning("no UI fonts in " + (data.assets / "fonts").string() +
+                             " nor under $XDG_DATA_DIRS/fonts/truetype/dejavu (package fonts-dejavu-core): "
+                             "texts will not draw");
+    else if (Status loaded = ui.loadFonts(w.fonts.string()); !loaded.ok())
+        engine.log().warning(loaded.error);
     engine.addSystem<PhysicsWorld>();
-    engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = mode != RenderMode::Windowed});
+    engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = !windowed});
     RendererSettings rs;
     rs.mode = mode;
     w.renderer = &engine.addSystem<Renderer>(rs);
@@ -123,6 +186,10 @@ Wiring wireEngine(const CommandLine& options, const GamePaths& paths, RenderMode
         std::fprintf(stderr, "skidline: %s\n", started.error.c_str());
         w.renderer = nullptr;
         return w;
+    }
+    if (windowed) {
+        // Developer markers (GizmoObject and the like), hidden until DebugLines::kToggleKey.
+        w.renderer->addOverlay(&engine.addSystemAs<DebugDraw>(std::make_unique<DebugLines>()));
     }
     w.renderer->addOverlay(&ui);
     return w;
@@ -160,20 +227,18 @@ int endRefused(Wiring& w, const CommandLine& options, RenderMode mode, const Dat
 
 } // namespace
 
-GamePaths GamePaths::installed() { return {SKID_ASSETS_DIR, SKID_FONT_DIR}; }
-
-int runGame(const CommandLine& options, const GamePaths& paths) {
-    const LoadResult<GameCatalogue> catalogue = GameCatalogue::load(paths.assetsDir);
-    if (catalogue.ok() && options.list) {
-        printListing(catalogue.value());
+int runGame(const CommandLine& options) {
+    const GameData data = GameData::load(options.assetsDir);
+    if (options.list) {
+        if (data.refused) {
+            printRefusal(*data.refused);
+            return kExitRefusedData;
+        }
+        printListing(*data.catalogue);
         return kExitOk;
     }
-    if (!catalogue.ok() && options.list) {
-        printRefusal(catalogue.error());
-        return kExitRefusedData;
-    }
-    if (catalogue.ok()) {
-        if (const std::optional<DataError> bad = checkChoices(options, catalogue.value())) {
+    if (data.catalogue) {
+        if (const std::optional<DataError> bad = checkChoices(options, *data.catalogue)) {
             std::fprintf(stderr, "skidline: %s\n%s", bad->message().c_str(), usageText().c_str());
             return kExitUsage;
         }
@@ -181,33 +246,36 @@ int runGame(const CommandLine& options, const GamePaths& paths) {
 
     const RenderMode mode = renderMode(options);
     if (mode != RenderMode::Headless && !haveDisplay()) {
-        if (!catalogue.ok()) printRefusal(catalogue.error());
+        if (data.refused) printRefusal(*data.refused);
         if (mode == RenderMode::Offscreen)
             std::fprintf(stderr, "skidline: --screenshot draws the frame with the GPU, which needs a display, and none "
                                  "was found. Run under xvfb-run, or leave out --screenshot.\n");
         else
             std::fprintf(stderr, "skidline: no display found. Run with --headless (or under xvfb-run).\n");
-        return catalogue.ok() ? kExitFailed : kExitRefusedData;
+        return data.refused ? kExitRefusedData : kExitFailed;
     }
     const auto wallStart = Clock::now();
-    Wiring w = wireEngine(options, paths, mode);
-    if (!catalogue.ok()) return endRefused(w, options, mode, catalogue.error());
+    Wiring w = wireEngine(options, data, mode);
+    if (data.refused) return endRefused(w, options, mode, *data.refused);
     if (!w.renderer) return kExitFailed;
     Engine& engine = *w.engine;
-    catalogue.value().logStrays(engine.log());
+    data.catalogue->logStrays(engine.log());
 
     SoundBank sounds;
+    GameSounds::addTo(sounds, *data.surfaces);
     if (mode == RenderMode::Windowed) sounds.renderAll();
     GameContext context;
-    context.assetsDir = paths.assetsDir;
-    context.fontDir = paths.fontDir;
+    context.assetsDir = data.assets.string();
+    context.fontDir = w.fonts.string();
     context.sounds = &sounds;
+    context.surfaces = &*data.surfaces;
     context.headless = mode != RenderMode::Windowed;
     context.autopilot = options.autopilot;
     context.track = options.track.value_or(0);
     context.reversed = options.reversed;
     context.bike = options.bike.value_or(0);
     context.seed = options.seed;
+    context.achievements = *data.achievements;
     registerScenes(engine, context);
     if (!engine.loadScene(firstScene(options))) {
         if (engine.sceneRefusal()) return endRefused(w, options, mode, *engine.sceneRefusal());

@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
         std::printf("%s", skid::usageText().c_str());
         return skid::kExitOk;
     }
-    return skid::runGame(parsed.value(), skid::GamePaths::installed());
+    return skid::runGame(parsed.value());
 }

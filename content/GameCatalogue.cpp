@@ -1,38 +1,45 @@
 #include "content/GameCatalogue.h"
 
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "content/LevelTable.h"
 #include "content/RideSetup.h"
+#include "content/RiderRoster.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "vehicle/BikeDescription.h"
 
 namespace skid {
 
-namespace {
-
-constexpr int kLevels = 10;
-
-} // namespace
-
-LoadResult<int> GameCatalogue::levelCount(const std::string&) { return kLevels; }
-
-LoadResult<GameCatalogue> GameCatalogue::load(const std::string& assetsDir) {
+LoadResult<GameCatalogue> GameCatalogue::load(const std::string& assetsDir, const SurfaceTable* surfaces) {
     GameCatalogue c;
+    std::map<std::string, TrackData> byName;  // the level table names tracks by file name
     LoadResult<DataIndex> trackIndex = DataIndex::load(RideSetup::tracksFolder(assetsDir));
     if (!trackIndex.ok()) return trackIndex.error();
     for (int n = 0; n < trackIndex.value().count(); ++n) {
         LoadResult<TrackData> track = TrackLoader::loadFile(trackIndex.value().path(n));
         if (!track.ok()) return track.error();
+        if (const std::optional<DataError> refused = surfaces ? surfaces->check(track.value()) : std::nullopt)
+            return *refused;
         c.tracks.push_back({track.value().file, track.value().name, track.value().reversible});
+        byName.emplace(std::filesystem::path(trackIndex.value().name(n)).stem().string(), std::move(track.value()));
     }
     LoadResult<DataIndex> bikeIndex = DataIndex::load(RideSetup::bikesFolder(assetsDir));
     if (!bikeIndex.ok()) return bikeIndex.error();
     for (int n = 0; n < bikeIndex.value().count(); ++n) {
-        LoadResult<BikeDescription> bike = loadBikeDescription(bikeIndex.value().path(n));
+        const std::string file = bikeIndex.value().path(n);
+        LoadResult<BikeDescription> bike = loadBikeDescription(file);
         if (!bike.ok()) return bike.error();
-        c.bikes.push_back({bikeIndex.value().path(n), bike.value().name});
+        if (const auto refused = surfaces ? surfaces->check(bike.value().setting, file) : std::nullopt) return *refused;
+        c.bikes.push_back({file, bike.value().name});
     }
-    LoadResult<int> levels = levelCount(assetsDir);
+    LoadResult<RiderRoster> roster = RiderRoster::loadFile(RideSetup::rosterFile(assetsDir));
+    if (!roster.ok()) return roster.error();
+    LoadResult<LevelTable> levels = LevelTable::loadFile(RideSetup::levelsFile(assetsDir), byName, roster.value());
     if (!levels.ok()) return levels.error();
-    c.levels = levels.value();
+    c.levels = static_cast<int>(levels.value().levels.size());
     c.indexes_ = {std::move(trackIndex.value()), std::move(bikeIndex.value())};
     return c;
 }

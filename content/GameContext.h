@@ -3,20 +3,27 @@
 // the choices of the command line that shape a scene.
 #include <string>
 
+#include "progress/myAchievements.h"
+
 namespace skid {
 
 class SoundBank;
+class SurfaceTable;
 
 struct GameContext {
     std::string assetsDir;        // assets/ (data files under assetsDir + "/data")
-    std::string fontDir;          // the build's copy of the UI fonts
+    std::string fontDir;          // the UI fonts (platform/ui/FontFolder.h), empty when none
     SoundBank* sounds = nullptr;  // the game's clips, made once at start-up
+    // The road surfaces (data/surfaces.json), read once at start-up; without them tracks and
+    // bikes are not checked against the list and roads are drawn plain.
+    const SurfaceTable* surfaces = nullptr;
     bool headless = false;        // no window: nothing is drawn, no sound device
     bool autopilot = false;       // the player's bike is ridden by a computer rider
     int track = 0;                // practice ride: entry of data/tracks/index.json
     bool reversed = false;        // practice ride: ridden towards lower node indices
     int bike = 0;                 // entry of data/bikes/index.json
     unsigned seed = 1;
+    myAchievements achievements;  // the platform's identifiers (settings)
 };
 
 } // namespace skid

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "ai/AI_Path.h"
+#include "content/BonusHudLayout.h"
 #include "content/DataIndex.h"
 #include "content/GameContext.h"
-#include "content/NearCameraHider.h"
 #include "content/PropLook.h"
-#include "content/RideTracker.h"
 #include "content/RoadTexture.h"
-#include "content/TouchControls.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "platform/audio/AudioListenerAnchor.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
@@ -20,9 +20,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/Player_Bonuses.h"
+#include "race/RideTracker.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "vehicle/NearCameraHider.h"
+#include "vehicle/TouchControls.h"
+#include "vehicle/PoliceKit.h"
 
 namespace skid {
 
@@ -52,7 +57,16 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     BikeEffectsKit::Options options;
     options.spatialSound = !d.ownBike;
     options.particleSeed = d.seed;
+    if (d.surfaces) options.surfaces = d.surfaces->groundTable(*d.sounds);
     BikeEffectsKit::equip(parts, *d.sounds, options);
+}
+
+void fitPolice(GameObject& root, const RideSetup::Dress& d) {
+    PoliceKit::Options options;
+    options.synth = d.sounds ? &d.sounds->synth() : nullptr;
+    options.spatialSound = !d.ownBike;
+    options.seed = d.seed;
+    PoliceKit::fit(root, *d.police, options);
 }
 
 // A camera point off the bike's right, looking back across it: the cinematic view.
@@ -107,14 +121,19 @@ void RideSetup::skyAndSun(Engine& e) {
     }
 }
 
-std::optional<TrackData> RideSetup::loadTrack(SceneBuild& build, const std::string& path) {
-    return accepted(build, TrackLoader::loadFile(path));
+std::optional<TrackData> RideSetup::loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces) {
+    std::optional<TrackData> track = accepted(build, TrackLoader::loadFile(path));
+    if (const auto refused = track && surfaces ? surfaces->check(*track) : std::nullopt) {
+        build.refuse(*refused);
+        return std::nullopt;
+    }
+    return track;
 }
 
 std::optional<TrackData> RideSetup::loadChosenTrack(SceneBuild& build, const GameContext& context) {
     const std::optional<std::string> file =
         accepted(build, DataIndex::numberedFile(tracksFolder(context.assetsDir), context.track));
-    std::optional<TrackData> track = file ? loadTrack(build, *file) : std::nullopt;
+    std::optional<TrackData> track = file ? loadTrack(build, *file, context.surfaces) : std::nullopt;
     if (track && context.reversed && !track->reversible) {
         build.refuse(DataError{track->file, "reversible", "is false: " + track->name + " has no reversed race"});
         return std::nullopt;
@@ -125,15 +144,20 @@ std::optional<TrackData> RideSetup::loadChosenTrack(SceneBuild& build, const Gam
 std::optional<BikeDescription> RideSetup::loadBike(SceneBuild& build, const GameContext& context) {
     const std::optional<std::string> file =
         accepted(build, DataIndex::numberedFile(bikesFolder(context.assetsDir), context.bike));
-    return file ? accepted(build, loadBikeDescription(*file)) : std::nullopt;
+    std::optional<BikeDescription> bike = file ? accepted(build, loadBikeDescription(*file)) : std::nullopt;
+    if (const auto refused = bike && context.surfaces ? context.surfaces->check(bike->setting, *file) : std::nullopt) {
+        build.refuse(*refused);
+        return std::nullopt;
+    }
+    return bike;
 }
 
 std::optional<RiderRoster> RideSetup::loadRoster(SceneBuild& build, const GameContext& context) {
     return accepted(build, RiderRoster::loadFile(rosterFile(context.assetsDir)));
 }
 
-BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed) {
-    TrackVisuals visuals;
+BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces) {
+    TrackVisuals visuals(surfaces);
     TrackBuildOptions options;
     options.reversed = reversed;
     visuals.install(options);
@@ -147,7 +171,8 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
         if (!mesh) continue;
         // Flat ground only receives shadows; as a caster it would fill the whole shadow map.
         mesh->castShadows = wall;
-        if (piece->name().rfind("Road", 0) == 0 && piece->tag() == "street") mesh->material = asphalt;
+        const SurfaceType* surface = surfaces ? surfaces->find(piece->tag()) : nullptr;
+        if (piece->name().rfind("Road", 0) == 0 && surface && surface->look.texture == "asphalt") mesh->material = asphalt;
     }
     PropLook props;
     for (GameObject* prop : built.props) {
@@ -174,10 +199,14 @@ void RideSetup::dress(Engine& e, GameObject& root, const Dress& how) {
     look.wheelFront = partOf(root, "wheelFront");
     look.wheelBack = partOf(root, "wheelBack");
     look.bikerMan = partOf(root, "bikerMan");
+    const PoliceKitDescription::Livery* livery = how.police ? &how.police->livery : nullptr;
+    const BikeColours colours = livery ? BikeColours{livery->body, livery->stripe, livery->suit, livery->helmet}
+                                       : how.colours;
     if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack && look.bikerMan)
-        BikeLook::dress(e, look, how.colours);
+        BikeLook::dress(e, look, colours);
     addSideView(e, root);
     equip(root, how);
+    if (how.police) fitPolice(root, how);
 }
 
 Vec3 RideSetup::nodePosition(const AI_Path& path, int index, float lift) {
@@ -223,8 +252,25 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
     camera.BikeUI.barShiftGUI = w.boost;
     camera.BikeUI.speedText = w.speed;
     camera.BikeUI.GearText = w.gear;
-    if (auto* control = bikeRoot.getComponent<BikeControl>()) TouchControls::wire(w, *control, &camera);
+    if (auto* control = bikeRoot.getComponent<BikeControl>())
+        TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
     return w;
+}
+
+Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
+                                   const DashboardWidgets* screen) {
+    Player_Bonuses& b = bikeRoot.addComponent<Player_Bonuses>();
+    b.achievements = ids;
+    const UiSystem* ui = e.system<UiSystem>();
+    if (!screen || !ui) return b;
+    const BonusHudWidgets w = BonusHudLayout::build(e, ui->sprites(), screen->canvas->transform());
+    b.airTimeObjs = w.airTime.object;
+    b.airTimeText = w.airTime.value;
+    b.maxSpeedObj = w.topSpeed.object;
+    b.maxSpeedText = w.topSpeed.value;
+    b.cpTextObj = w.checkpoint.object;
+    b.cpTimeText = w.checkpoint.value;
+    return b;
 }
 
 RideTracker& RideSetup::tracker(Engine& e, AI_Path* path, int startIndex, int endIndex) {

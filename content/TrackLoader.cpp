@@ -27,14 +27,6 @@ std::string formatMetres(float v) {
     return s.str();
 }
 
-std::string checkedSurface(const JsonReader& r, std::string_view key, std::string fallback) {
-    std::string s = r.text(key, std::move(fallback));
-    const auto& known = TrackLoader::knownSurfaces();
-    if (std::find(known.begin(), known.end(), s) == known.end())
-        r.fail(key, "unknown surface \"" + s + "\" (known: " + joined(known) + ")");
-    return s;
-}
-
 TrackPoint readPoint(const JsonReader& r, const TrackPoint& defaults) {
     TrackPoint p = defaults;
     p.position = r.vec2("pos", TrackLimits::position);
@@ -94,7 +86,7 @@ void readSurfaces(const JsonReader& doc, TrackData& t) {
         const JsonReader r = runs.element(i);
         SurfaceRun run;
         run.fromPoint = r.integer("from", points);
-        run.surface = checkedSurface(r, "surface", "street");
+        run.surface = r.text("surface", "street");
         if (run.fromPoint <= previous) r.fail("from", "must name a control point after the previous run's");
         if (i == 0 && run.fromPoint != 0) r.fail("from", "the first run must start at point 0");
         previous = run.fromPoint;
@@ -117,7 +109,7 @@ void readRamps(const JsonReader& doc, TrackData& t, float length) {
         ramp.height = r.number("height", ramp.height, TrackLimits::rampHeight);
         ramp.width = r.number("width", ramp.width, TrackLimits::rampWidth);
         ramp.offset = r.number("offset", 0.0f, TrackLimits::lateralOffset);
-        ramp.surface = checkedSurface(r, "surface", "street");
+        ramp.surface = r.text("surface", "street");
         const std::string shape = r.text("shape", "wedge");
         if (shape == "hump") ramp.shape = TrackRamp::Shape::Hump;
         else if (shape != "wedge") r.fail("shape", "must be \"wedge\" or \"hump\", found \"" + shape + "\"");
@@ -151,7 +143,7 @@ void readVerge(const JsonReader& doc, TrackData& t) {
     if (!doc.has("verge")) return;
     const JsonReader r = doc.child("verge");
     t.verge.width = r.number("width", TrackLimits::vergeWidth);
-    t.verge.surface = checkedSurface(r, "surface", "grass");
+    t.verge.surface = r.text("surface", "grass");
     t.verge.drop = r.number("drop", t.verge.drop, TrackLimits::vergeDrop);
 }
 
@@ -160,7 +152,7 @@ size_t placements(const TrackProp& p) {
     return p.every > 0.0f ? static_cast<size_t>((p.until - p.at) / p.every) + 1 : 1;
 }
 
-void readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
+void readPropList(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
     if (!doc.has(key)) return;
     const JsonReader list = doc.child(key);
     size_t placed = 0;
@@ -308,8 +300,8 @@ TrackData readTrack(const JsonReader& doc) {
     readRamps(doc, t, length);
     readWalls(doc, t, length);
     readVerge(doc, t);
-    readProps(doc, "scenery", t.scenery, length);
-    readProps(doc, "obstacles", t.obstacles, length);
+    readPropList(doc, "scenery", t.scenery, length);
+    readPropList(doc, "obstacles", t.obstacles, length);
     const int nodes = TrackLoader::nodeCount(t);
     readZones(doc, t, nodes);
     readRace(doc, t, nodes);
@@ -318,16 +310,17 @@ TrackData readTrack(const JsonReader& doc) {
 
 } // namespace
 
-const std::vector<std::string>& TrackLoader::knownSurfaces() {
-    static const std::vector<std::string> kSurfaces{"street", "dirt", "grass", "sand", "gravel"};
-    return kSurfaces;
-}
-
 const std::vector<std::string>& TrackLoader::zoneKindNames() {
     static const std::vector<std::string> kNames{"Increase",      "Decrease",      "ReverseInc", "ReverseDec",
                                                  "DecReverseInc", "IncReverseDec", "BothInc",    "BothDec"};
     return kNames;
 }
+
+void TrackLoader::readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
+    readPropList(doc, key, out, length);
+}
+
+float TrackLoader::length(const TrackData& track) { return CentreLine(track, track.sampleSpacing).length(); }
 
 int TrackLoader::nodeCount(const TrackData& track) {
     return static_cast<int>(layoutPathNodes(CentreLine(track, track.sampleSpacing), track.nodeSpacing).size());

@@ -118,6 +118,7 @@ BikeDescription readBike(const JsonReader& root) {
     readParts(root, d);
     readWheels(root, d);
     readSetting(root, d.setting);
+    if (root.has("police")) d.police = readPoliceKit(root.child("police"));
     return d;
 }
 

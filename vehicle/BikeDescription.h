@@ -2,12 +2,14 @@
 // The designer's description of one bike model, loaded from assets/data/bikes/*.json.
 // Positions are metres in the bike's own frame (x right, y up, z forward, origin at the
 // rigid body's origin), as the bike stands at rest on its wheels' design height.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/LoadResult.h"
 #include "platform/core/Math.h"
 #include "vehicle/BikeSetting.h"
+#include "vehicle/PoliceKitDescription.h"
 #include "vehicle/WheelSetting.h"
 
 namespace skid {
@@ -35,6 +37,8 @@ struct BikeDescription {
     // Wheel collider set-up and overrides of the bike settings record.
     WheelSetting wheels;
     BikeSetting setting;
+    // A police bike's livery, lights and siren (PoliceKit fits them); none on other bikes.
+    std::optional<PoliceKitDescription> police;
 };
 
 // Reads and validates one description; BikeLimits.h holds the range of every number.

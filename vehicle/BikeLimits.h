@@ -40,8 +40,17 @@ struct BikeLimits {
     static constexpr ValueRange reverseRatio{-50.0, -0.1, ""};
     static constexpr ValueRange forwardRatio{0.1, 50.0, ""};
     static constexpr size_t maxGears = 12;  // reverse included
-    static constexpr ValueRange colour{0.0, 1.0, ""};
+    static constexpr ValueRange colour{0.0, 1.0, ""};  // every channel of a colour
     static constexpr size_t maxSurfaces = 16;
+    // The police kit ("police"); a siren's length and pitches decide what is synthesised
+    static constexpr ValueRange flashRate{0.5, 60.0, "steps/s"};
+    static constexpr ValueRange lightIntensity{0.0, 20.0, ""};
+    static constexpr ValueRange lightRange{0.5, 50.0, "m"};
+    static constexpr ValueRange sirenVolume{0.0, 1.0, ""};
+    static constexpr ValueRange sirenSeconds{0.1, 10.0, "s"};
+    static constexpr ValueRange sirenSweep{0.05, 50.0, "Hz"};
+    static constexpr ValueRange sirenPitch{50.0, 8000.0, "Hz"};  // lowHz, highHz and the horn's toneHz
+    static constexpr size_t maxSirens = 8;
 };
 
 } // namespace skid

@@ -16,10 +16,10 @@ struct ValueRange {
     // "2 ... 40 m"
     std::string text() const { return number(lo) + " ... " + number(hi) + (*unit ? std::string(" ") + unit : ""); }
 
-    // Shortest readable form: 40, 0.5, 3.4e+38.
+    // Shortest readable form: 40, 0.5, 2147483647, 3.4e+38.
     static std::string number(double v) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", v);
+        std::snprintf(buffer, sizeof buffer, "%.10g", v);
         return buffer;
     }
 };

@@ -24,6 +24,7 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsBadOnes) {
         {{"--frames", "12abc"}, false},
         {{"--reversed"}, false},
         {{"--report"}, false},
+        {{"--assets"}, false},
         {{"--fly"}, false},
     };
     for (const Case& c : cases) {
@@ -35,11 +36,13 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsBadOnes) {
             EXPECT_FALSE(r.error().field.empty()) << joined << "the flag is named";
         }
     }
-    const LoadResult<CommandLine> full = parseCommandLine({"--level", "3", "--seed", "7", "--data-dir", "d"});
+    const LoadResult<CommandLine> full =
+        parseCommandLine({"--level", "3", "--seed", "7", "--data-dir", "d", "--assets", "a"});
     ASSERT_TRUE(full.ok());
     EXPECT_EQ(full.value().level, 3);
     EXPECT_EQ(full.value().seed, 7u);
     EXPECT_EQ(full.value().dataDir, "d");
+    EXPECT_EQ(full.value().assetsDir, "a");
 }
 
 // The numbers are checked against what the data has, at both ends of each range.
@@ -65,6 +68,8 @@ TEST(CommandLine, ChoicesMustExistInTheData) {
         ASSERT_TRUE(parsed.ok());
         const std::optional<DataError> bad = checkChoices(parsed.value(), catalogue);
         EXPECT_EQ(bad ? bad->field : "", c.field) << c.args[0];
-        if (bad) EXPECT_NE(bad->reason.find(c.reason), std::string::npos) << bad->reason;
+        if (bad) {
+            EXPECT_NE(bad->reason.find(c.reason), std::string::npos) << bad->reason;
+        }
     }
 }

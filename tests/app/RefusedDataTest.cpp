@@ -14,6 +14,7 @@
 
 #include "app/GameApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -27,7 +28,7 @@ constexpr const char* kOverflow = "1e400";
 // The game's data files copied into a folder of their own, to be spoiled one at a time.
 class DataCopy {
 public:
-    DataCopy() { fs::copy(fs::path(SKID_ASSETS_DIR) / "data", dir_ / "data", fs::copy_options::recursive); }
+    DataCopy() { fs::copy(fs::path(test::assetsDir()) / "data", dir_ / "data", fs::copy_options::recursive); }
     std::string assets() const { return dir_.path().string(); }
     fs::path file(const std::string& relative) const { return dir_ / ("data/" + relative); }
     fs::path scratch(const std::string& name) const { return dir_ / name; }
@@ -52,14 +53,13 @@ struct RunOutcome {
 };
 
 RunOutcome runOn(const DataCopy& data, std::vector<std::string> args) {
-    args.push_back("--data-dir");
-    args.push_back(data.scratch("record").string());
+    args.insert(args.end(), {"--data-dir", data.scratch("record").string(), "--assets", data.assets()});
     const LoadResult<CommandLine> options = parseCommandLine(args);
     EXPECT_TRUE(options.ok());
     if (!options.ok()) return {};
     testing::internal::CaptureStderr();
     RunOutcome out;
-    out.status = runGame(options.value(), GamePaths{data.assets(), SKID_FONT_DIR});
+    out.status = runGame(options.value());
     out.errors = testing::internal::GetCapturedStderr();
     return out;
 }
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "riders[1].fallDistance", "number overflow"},
         RefusalCase{"TrackPointAThousandKilometresAway", "tracks/canyon_run.json",
                     editing("tracks/canyon_run.json", [](json& d) { d["points"][5]["pos"][0] = 1e6; }),
-                    "points[5].pos", "must lie within -20000 ... 20000 m, found 1e+06"},
+                    "points[5].pos", "must lie within -20000 ... 20000 m, found 1000000"},
         RefusalCase{"RoadWidthOfAContinent", "tracks/harbour_sprint.json",
                     editing("tracks/harbour_sprint.json", [](json& d) { d["points"][0]["width"] = 3.4e38; }),
                     "points[0].width", "must lie within 2 ... 40 m"},

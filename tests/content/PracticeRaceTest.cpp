@@ -10,6 +10,7 @@
 
 #include "content/GameCatalogue.h"
 #include "SceneRig.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -53,7 +54,7 @@ struct Leg {
 };
 
 std::vector<Leg> legs() {
-    const auto catalogue = GameCatalogue::load(SKID_ASSETS_DIR);
+    const auto catalogue = GameCatalogue::load(test::assetsDir(), nullptr);
     std::vector<Leg> out;
     if (!catalogue.ok()) return out;
     const auto& tracks = catalogue.value().tracks;

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "ai/AI_Path.h"
-#include "content/LoopAutopilot.h"
 #include "frontend/SavedRecord.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiPointerEvents.h"
+#include "race/LoopAutopilot.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeControl.h"
 #include "SceneRig.h"
 
@@ -101,7 +102,7 @@ TEST(SceneRefusal, ARideTheDataDoesNotHaveIsRefusedWholly) {
     };
     const Case cases[] = {
         {"track 99", 99, false, 0, "tracks/index.json", "files", "has no entry 99 (it lists 0 ... 3)"},
-        {"bike 5", 0, false, 5, "bikes/index.json", "files", "has no entry 5 (it lists 0 ... 0)"},
+        {"bike 5", 0, false, 5, "bikes/index.json", "files", "has no entry 5 (it lists 0 ... 1)"},
         {"forest loop reversed", 1, true, 0, "tracks/forest_loop.json", "reversible", "Forest Loop has no reversed race"},
     };
     for (const Case& c : cases) {
@@ -193,7 +194,7 @@ TEST(SceneUse, RidesBuildOnAnEngineWithPhysicsOnly) {
         engine.log().setEcho(false);
         engine.addSystem<PhysicsWorld>();
         GameContext context;
-        context.assetsDir = SKID_ASSETS_DIR;
+        context.assetsDir = test::assetsDir();
         context.autopilot = true;
         registerScenes(engine, context);
         ASSERT_TRUE(engine.loadScene(scene)) << scene;

@@ -10,6 +10,7 @@
 #include "content/DataIndex.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "SceneRig.h"
@@ -126,7 +127,7 @@ TEST_F(SceneShots, TestRideChaseViewsAndWallPullIn) {
 
 // Every track from the chase camera a few seconds into a practice ride, then from above.
 TEST_F(SceneShots, EveryTrackFromTheChaseCameraAndFromAbove) {
-    const auto index = DataIndex::load(std::string(SKID_ASSETS_DIR) + "/data/tracks");
+    const auto index = DataIndex::load(test::assetPath("data/tracks"));
     ASSERT_TRUE(index.ok()) << index.error().message();
     const auto tracks = static_cast<size_t>(index.value().count());
     ASSERT_GE(tracks, 4u);

@@ -9,6 +9,7 @@
 #include "content/DataIndex.h"
 #include "content/TrackLoader.h"
 #include "TrackFixture.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"WidthOfAContinent", [](json& d) { d["points"][1]["width"] = 3.4e38; }, "points[1].width",
                     "must lie within 2 ... 40 m, found 3.4e+38"},
         RefusalCase{"PointAThousandKilometresAway", [](json& d) { d["points"][3]["pos"] = {1e6, 170}; },
-                    "points[3].pos", "within -20000 ... 20000 m, found 1e+06"},
+                    "points[3].pos", "within -20000 ... 20000 m, found 1000000"},
         RefusalCase{"HeightIntoSpace", [](json& d) { d["points"][2]["height"] = 1e30; }, "points[2].height",
                     "must lie within -500 ... 2000 m"},
         RefusalCase{"RoadTooLongForAnyRace",
@@ -98,8 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "points", "has 2001 entries, at most 2000"},
         RefusalCase{"PositionNotAPair", [](json& d) { d["points"][1]["pos"] = {1, 2, 3}; }, "points[1].pos", "2 numbers"},
-        RefusalCase{"UnknownSurface", [](json& d) { d["surfaces"][1]["surface"] = "ice"; }, "surfaces[1].surface",
-                    "unknown surface \"ice\""},
         RefusalCase{"SurfaceRunsOutOfOrder", [](json& d) { d["surfaces"][1]["from"] = 0; }, "surfaces[1].from",
                     "after the previous"},
         RefusalCase{"ZoneOnAMissingNode", [](json& d) { d["zones"][0]["node"] = 400; }, "zones[0].node",
@@ -175,7 +174,7 @@ TEST(TrackLoader, ReadsZonesByNameOrNumberAndKeepsTheRaceNodes) {
 // its bends and speeds up after them, has jumps and checkpoints; one serves reversed races.
 TEST(TrackLoader, ShippedTracksLoadAndMakeRaces) {
     int reversible = 0, files = 0;
-    const auto index = DataIndex::load(SKID_ASSETS_DIR "/data/tracks");
+    const auto index = DataIndex::load(test::assetPath("data/tracks"));
     ASSERT_TRUE(index.ok()) << index.error().message();
     EXPECT_TRUE(index.value().strays().empty());
     for (int n = 0; n < index.value().count(); ++n) {

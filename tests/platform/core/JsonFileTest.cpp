@@ -65,7 +65,7 @@ TEST(JsonFile, ReadsRefuseNumbersOutsideTheirRange) {
         {R"({"w": 1.99, "n": 3})", "w", "must lie within 2 ... 40 m, found 1.99"},
         {R"({"w": 3.4e38, "n": 3})", "w", "found 3.4e+38"},
         {R"({"w": 12, "n": 35})", "n", "must lie within 0 ... 34, found 35"},
-        {R"({"w": 12, "n": 18446744073709551615})", "n", "found 1.84467e+19"},
+        {R"({"w": 12, "n": 18446744073709551615})", "n", "found 1.844674407e+19"},
         {R"({"w": 12, "n": 2.5})", "n", "expected a whole number"},
     };
     for (const Case& c : cases) {
