@@ -9,8 +9,9 @@
 #include "app/FrameClock.h"
 #include "app/RunReport.h"
 #include "content/GameContext.h"
-#include "race/RideStatus.h"
+#include "content/GameSounds.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/AssetFolder.h"
@@ -20,11 +21,13 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
 #include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
+#include "race/RideStatus.h"
 
 namespace skid {
 
@@ -33,6 +36,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// The exit status of a run whose data files were refused.
+constexpr int kRefusedData = 3;
 // A headless ride without --frames stops when every rider is home, or after this long.
 constexpr long kHeadlessRideFrameCap = 60L * 60 * 20;
 constexpr long kHeadlessDefaultFrames = 600;
@@ -143,14 +148,25 @@ int runGame(const CommandLine& options) {
         std::fprintf(stderr, "skidline: %s\n", started.error.c_str());
         return 1;
     }
+    if (windowed) {
+        // Developer markers (GizmoObject and the like), hidden until DebugLines::kToggleKey.
+        renderer.addOverlay(&engine.addSystemAs<DebugDraw>(std::make_unique<DebugLines>()));
+    }
     renderer.addOverlay(&ui);
 
-    SoundBank sounds;
-    if (windowed) sounds.renderAll();
     GameContext context;
     context.assetsDir = assets.folder.string();
+    const LoadResult<SurfaceTable> surfaces = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
+    if (!surfaces.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", surfaces.error().message().c_str());
+        return kExitDataRefused;
+    }
+    SoundBank sounds;
+    GameSounds::addTo(sounds, surfaces.value());
+    if (windowed) sounds.renderAll();
     context.fontDir = fonts.string();
     context.sounds = &sounds;
+    context.surfaces = &surfaces.value();
     context.headless = !windowed;
     context.autopilot = options.autopilot;
     context.track = options.track.value_or(0);

@@ -21,13 +21,14 @@
 #include "ai/AI_Movement.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
-#include "race/RideStatus.h"
 #include "content/RiderRoster.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "race/RideStatus.h"
 #include "tests/support/TestAssets.h"
 #include "vehicle/BikeDescription.h"
 
@@ -177,8 +178,11 @@ struct PracticeOutcome {
 };
 
 PracticeOutcome practiceRide(const PracticeLeg& leg, unsigned seed) {
+    static const SurfaceTable surfaces =
+        SurfaceTable::loadFile(test::assetPath("data/surfaces.json")).value();
     GameContext context;
     context.assetsDir = test::assetsDir();
+    context.surfaces = &surfaces;
     context.autopilot = true;
     context.headless = true;
     context.track = leg.track;

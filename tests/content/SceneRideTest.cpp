@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "race/LoopAutopilot.h"
 #include "frontend/SavedRecord.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiPointerEvents.h"
+#include "race/LoopAutopilot.h"
 #include "tests/support/TestAssets.h"
 #include "vehicle/BikeControl.h"
 #include "SceneRig.h"
