@@ -8,6 +8,7 @@
 #include "app/FrameClock.h"
 #include "app/RunReport.h"
 #include "content/GameContext.h"
+#include "race/Menu_Manager.h"
 #include "race/RideStatus.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
@@ -19,6 +20,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/DesktopAdService.h"
 #include "platform/ui/UiSystem.h"
 
 namespace skid {
@@ -71,6 +73,33 @@ void fillRiders(Engine& engine, RunReport& report) {
     report.raceTime = status->playerRaceTime().value_or(0.0);
 }
 
+// A race's result, when the race scene has shown one.
+void fillRace(RunReport& report) {
+    const Menu_Manager* mm = Menu_Manager::instance;
+    if (!mm || !mm->currentLevel()) return;
+    RaceReport race;
+    race.level = mm->currentLevelIndex;
+    race.kind = raceKindName(raceKindOf(mm->currentLevelIndex));
+    race.result = "unfinished";
+    if (const auto& o = mm->outcome()) {
+        race.result = o->won ? "won" : "lost";
+        race.position = mm->finishingPosition();
+        race.raceTime = mm->recordedTime();
+        race.coinsEarned = o->total() * (mm->doubled() ? 2 : 1);
+        race.stars = o->stars;
+    }
+    report.race = race;
+}
+
+// Advertising on this desktop: the overlay, its video outcome from SKIDLINE_AD_VIDEO
+// ("completed", "skipped" or "unavailable"; completed when unset).
+DesktopAdSettings adSettings(Engine& engine) {
+    DesktopAdSettings s;
+    if (const char* v = std::getenv("SKIDLINE_AD_VIDEO"); v && *v && !DesktopAdSettings::parseOutcome(v, s.videoOutcome))
+        engine.log().warning(std::string("SKIDLINE_AD_VIDEO: \"") + v + "\" is not completed, skipped or unavailable");
+    return s;
+}
+
 bool rideOver(Engine& engine) {
     auto* status = engine.findFirst<RideStatus>();
     return status && status->allFinished();
@@ -110,6 +139,7 @@ int runGame(const CommandLine& options) {
         return 1;
     }
     renderer.addOverlay(&ui);
+    engine.addSystemAs<AdService>(std::make_unique<DesktopAdService>(adSettings(engine)));
 
     SoundBank sounds;
     if (windowed) sounds.renderAll();
@@ -122,12 +152,13 @@ int runGame(const CommandLine& options) {
     context.track = options.track.value_or(0);
     context.reversed = options.reversed;
     context.bike = options.bike.value_or(0);
+    context.level = options.level;
     context.seed = options.seed;
     registerScenes(engine, context);
     if (!engine.loadScene(firstScene(options))) return 1;
 
     FrameClock frameTimes;
-    const bool ride = options.track.has_value() || options.testRide;
+    const bool ride = options.track.has_value() || options.testRide || options.level.has_value();
     if (windowed) {
         auto last = Clock::now();
         for (long i = 0; !options.frames || i < *options.frames; ++i) {
@@ -138,7 +169,8 @@ int runGame(const CommandLine& options) {
             if (engine.quitRequested() || (sdlInput && sdlInput->quitRequested())) break;
         }
     } else {
-        const long frames = options.frames.value_or(options.track ? kHeadlessRideFrameCap : kHeadlessDefaultFrames);
+        const long frames = options.frames.value_or(options.track || options.level ? kHeadlessRideFrameCap
+                                                                                    : kHeadlessDefaultFrames);
         for (long i = 0; i < frames && !engine.quitRequested(); ++i) {
             const auto start = Clock::now();
             engine.frame(kHeadlessFrame);
@@ -160,6 +192,7 @@ int runGame(const CommandLine& options) {
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     report.scene = engine.currentScene();
     fillRiders(engine, report);
+    fillRace(report);
     if (!frameTimes.empty()) {
         report.frameTimeMedianMs = frameTimes.quantileMs(0.5);
         report.frameTimeP99Ms = frameTimes.quantileMs(0.99);

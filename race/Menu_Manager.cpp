@@ -93,6 +93,7 @@ void Menu_Manager::onStart() {
         ChooseLevel(theDB->levelChoice);
     } else {
         show(levelSelectionScreen, true);
+        if (chooseOnStart) ChooseLevel(*chooseOnStart);
     }
 }
 
@@ -156,8 +157,10 @@ void Menu_Manager::ChooseLevel(int i) {
             progress->InitializeValues();
         }
         if (auto* autopilot = bike.getComponent<AI_Movement>()) {
+            // A driver counts itself home one node before the end node; the player's race
+            // ends on the end node itself, so the autopilot aims one node further.
             autopilot->startIndex = level.startPoint;
-            autopilot->endIndex = level.endPoint;
+            autopilot->endIndex = level.endPoint + (level.reversed() ? -1 : 1);
             autopilot->startRacing = false;
         }
         Transform* man = thePlayerBike->bikeSetting.bikerMan;
@@ -226,9 +229,10 @@ void Menu_Manager::BeginMatch(int i) {
             if (auto* ai = o ? o->getComponent<AI_Movement>() : nullptr) ai->startRacing = true;
     const int controls = storedInt(engine(), record::Controls);
     if (thePlayerBike) {
-        thePlayerBike->activeControl = true;
         thePlayerBike->tiltControls = controls != 0;
+        // An autopilot's bike takes its driver's commands, never the keys or the screen.
         if (auto* autopilot = thePlayerBike->gameObject().getComponent<AI_Movement>()) autopilot->startRacing = true;
+        else thePlayerBike->activeControl = true;
         if (theBikeCam) {
             theBikeCam->target = &thePlayerBike->transform();
             theBikeCam->cameraSwitchView = thePlayerBike->bikeSetting.cameraSwitchView;
@@ -258,7 +262,9 @@ void Menu_Manager::applyControlLayout(int mode) {
 }
 
 void Menu_Manager::SetControlsTo(int i) {
-    if (PrefsStore* prefs = engine().system<PrefsStore>()) prefs->writeInt(record::Controls, i);
+    // Written whatever its value; an unchanged value costs no write to the file.
+    if (PrefsStore* prefs = engine().system<PrefsStore>(); prefs && (prefs->readInt(record::Controls) != i || !prefs->hasKey(record::Controls)))
+        prefs->writeInt(record::Controls, i);
     if (i != 0 && i != 1) {
         log("Something wrong happening over here!");
         return;

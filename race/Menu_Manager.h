@@ -136,6 +136,8 @@ public:
     // The level this scene was built for; choosing another one reloads the scene for it.
     int32_t builtLevel = 0;
     uint32_t seed = 1;  // the result's drawn standings
+    // A race scene started on its own picks this level in its picker at once (the command line).
+    std::optional<int32_t> chooseOnStart;
 
     // ---- Set-up and race start (Menu_Manager.cpp)
     void ChooseLevel(int i);

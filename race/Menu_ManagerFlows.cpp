@@ -13,6 +13,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "race/FinishBrake.h"
 #include "race/Info_Prompter.h"
 #include "race/Player_DB.h"
 #include "race/RaceBonuses.h"
@@ -329,10 +330,13 @@ void Menu_Manager::ResumeGameRewarded() {
         player->ForcedResetPosition();
     }
     if (thePlayerBike) {
-        thePlayerBike->isAIControlled = playerWasAI_;
-        thePlayerBike->brake = false;
-        thePlayerBike->activeControl = true;
+        if (auto* brake = thePlayerBike->gameObject().getComponent<FinishBrake>(); brake && brake->engaged) {
+            brake->engaged = false;
+            thePlayerBike->isAIControlled = playerWasAI_;
+            thePlayerBike->brake = false;
+        }
         if (auto* autopilot = thePlayerBike->gameObject().getComponent<AI_Movement>()) autopilot->startRacing = true;
+        else thePlayerBike->activeControl = true;
     }
     EnableRewardedScreen(false);
     seeningAds = false;
@@ -386,14 +390,14 @@ void Menu_Manager::ConfimPurchasingTrialBike() {
 
 void Menu_Manager::playerStopped() {
     if (!thePlayerBike) return;
-    // The race drives the bike now: no throttle, brakes on, so it stops on the road.
+    // The race drives the bike now: it brakes to a stop on the road.
     if (auto* autopilot = thePlayerBike->gameObject().getComponent<AI_Movement>()) autopilot->startRacing = false;
-    if (!thePlayerBike->isAIControlled || !playerWasAI_) playerWasAI_ = thePlayerBike->isAIControlled;
+    auto* brake = thePlayerBike->gameObject().getComponent<FinishBrake>();
+    if (!brake || brake->engaged) return;
+    playerWasAI_ = thePlayerBike->isAIControlled;
+    // Inputs the race writes are left alone by the rider's input stage.
     thePlayerBike->isAIControlled = true;
-    thePlayerBike->accel = 0.0f;
-    thePlayerBike->steer = 0.0f;
-    thePlayerBike->shift = false;
-    thePlayerBike->brake = true;
+    brake->engaged = true;
 }
 
 void Menu_Manager::showCheckpointMessage(const std::string& text) {
