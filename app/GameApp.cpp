@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/FrameClock.h"
@@ -20,8 +21,10 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/DesktopAchievements.h"
 #include "platform/services/DesktopAdService.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/myAchievements.h"
 
 namespace skid {
 
@@ -40,16 +43,26 @@ bool haveDisplay() {
     return (x && *x) || (w && *w);
 }
 
-// The saved record: the player's folder, or memory only when no folder can be had.
-void openSavedRecord(Engine& engine, const std::string& dataDirFlag) {
+// The saved record: the player's folder, or memory only when no folder can be had. Returns
+// the folder, empty when there is none.
+std::filesystem::path openSavedRecord(Engine& engine, const std::string& dataDirFlag) {
     const DataFolderResult folder = resolveDataFolder(dataFolderSourcesFromEnvironment(dataDirFlag));
     if (!folder.ok()) {
         engine.log().error(folder.error + "; progress will not be saved in this run");
         engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
-        return;
+        return {};
     }
     PrefsOpenResult opened = PrefsStore::openInFolder(folder.folder, engine.log());
     engine.addSystemAs<PrefsStore>(std::move(opened.store));
+    return folder.folder;
+}
+
+// The desktop stand-in for the game-services platform keeps its state beside the record.
+void addAchievementReporter(Engine& engine, const std::filesystem::path& dataFolder, const myAchievements& ids) {
+    DesktopAchievements::Settings settings;
+    if (!dataFolder.empty()) settings.stateFile = dataFolder / DesktopAchievements::fileName;
+    settings.titles = ids.titlesById();
+    engine.addSystemAs<AchievementReporter>(std::make_unique<DesktopAchievements>(settings, engine.log()));
 }
 
 std::string firstScene(const CommandLine& o) {
@@ -69,7 +82,7 @@ void fillRiders(Engine& engine, RunReport& report) {
     auto* status = engine.findFirst<RideStatus>();
     if (!status) return;
     for (const RiderStatus& r : status->riders())
-        report.riders.push_back(RiderReport{r.name, r.isPlayer, r.currentIndex, r.finished, r.resets});
+        report.riders.push_back(RiderReport{r.name, r.isPlayer, r.currentIndex, r.finished, r.resets, r.place, r.raceTime});
     report.raceTime = status->playerRaceTime().value_or(0.0);
 }
 
@@ -114,9 +127,15 @@ int runGame(const CommandLine& options) {
         return 1;
     }
     const auto wallStart = Clock::now();
+    const auto achievements = myAchievements::loadFile(std::string(SKID_ASSETS_DIR) + "/data/achievements.json");
+    if (!achievements.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", achievements.error().message().c_str());
+        return 3;
+    }
     Engine engine;
     engine.log().setEchoLevel(LogLevel::Warning);
-    openSavedRecord(engine, options.dataDir);
+    const std::filesystem::path dataFolder = openSavedRecord(engine, options.dataDir);
+    addAchievementReporter(engine, dataFolder, achievements.value());
 
     const bool windowed = mode == RenderMode::Windowed;
     SdlInputBackend* sdlInput = nullptr;
@@ -154,6 +173,7 @@ int runGame(const CommandLine& options) {
     context.bike = options.bike.value_or(0);
     context.level = options.level;
     context.seed = options.seed;
+    context.achievements = achievements.value();
     registerScenes(engine, context);
     if (!engine.loadScene(firstScene(options))) return 1;
 

@@ -77,9 +77,9 @@ RaceOutcome ride(const TrackData& track, bool reversed, const RiderProfile& prof
 
     rider.startRacing = true;
     const double start = engine.time().time;
-    while (!rider.completedRace && engine.time().time - start < kGiveUp) engine.frame(kDt);
+    while (!rider.completedRace() && engine.time().time - start < kGiveUp) engine.frame(kDt);
     RaceOutcome out;
-    out.finished = rider.completedRace;
+    out.finished = rider.completedRace();
     out.raceTime = static_cast<float>(engine.time().time - start);
     out.resets = engine.log().count("We resetted AI coz it was stuck at a point too long!");
     return out;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "progress/myAchievements.h"
+
 namespace skid {
 
 class SoundBank;
@@ -19,6 +21,7 @@ struct GameContext {
     int bike = 0;
     std::optional<int> level;     // race: the level chosen on the command line (no menu)
     unsigned seed = 1;
+    myAchievements achievements;  // the platform's identifiers (settings)
 };
 
 } // namespace skid

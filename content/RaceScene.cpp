@@ -33,7 +33,8 @@
 #include "race/RaceStatus.h"
 #include "race/Race_Manager.h"
 #include "race/Rank_Manager.h"
-#include "race/ResetCounter.h"
+#include "race/PlayerLastTop.h"
+#include "race/RaceAutopilot.h"
 #include "race/Starting_Effect.h"
 #include "race/playerPosition.h"
 #include "vehicle/BikeCamera.h"
@@ -148,9 +149,9 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
     progress.fallHieght = kFallHeight;
     progress.startIndex = rec.startPoint;
     progress.endIndex = rec.endPoint;
-    root->addComponent<GridSlot>();
     placeOnGrid(*root, *s.built.path, rec, 0);
     root->addComponent<FinishBrake>();
+    root->addComponent<PlayerLastTop>().tracker = &progress;
     return root;
 }
 
@@ -166,7 +167,6 @@ void opponents(Engine& e, const GameContext& context, RaceState& s, const LevelD
         if (!made.root) continue;
         placeOnGrid(*made.root, *s.built.path, rec, slot);
         RideSetup::dress(e, *made.root, dressFor(context, slot, false));
-        made.root->addComponent<ResetCounter>();
         made.root->addComponent<FinishBrake>().driver = made.movement;
         s.opponents.push_back(made.root);
         ++slot;
@@ -336,6 +336,7 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
     mm.soundStatusText = w.soundStatus;
     mm.trialBikePurchasePrompt = w.trialPrompt;
     mm.checkpointMessageText = w.checkpointMessage;
+    mm.checkpointMessageText->gameObject().setActive(false);
 
     rm.playerPositionText = w.positionLine;
     rm.playTimeText = w.clock;
@@ -396,17 +397,20 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
     if (dash) dash->title->gameObject().setActive(false);
+    RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr);
 
     GameObject& manager = e.createObject("GameManager");
     Rank_Manager& rm = manager.addComponent<Rank_Manager>();
     Menu_Manager& mm = manager.addComponent<Menu_Manager>();
     Race_Manager& marker = manager.addComponent<Race_Manager>();
     manager.addComponent<RaceStatus>();
+    if (context.autopilot) manager.addComponent<RaceAutopilot>();
     mm.theBikeCam = &camera;
     mm.camSE = &flyIn;
     mm.builtLevel = s.level;
     if (context.level) mm.chooseOnStart = *context.level;
     mm.seed = context.seed;
+    mm.achievements = context.achievements;
     mm.playerSkins = riderSkins();
     mm.customBikeChoice = 0;
     for (GameObject* b : s.playerBikes) mm.playerBikes.push_back(b->getComponent<BikeControl>());

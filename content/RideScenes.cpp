@@ -7,6 +7,7 @@
 
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
+#include "ai/PathProgress.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
 #include "race/FallRescue.h"
@@ -61,7 +62,7 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     profile.name = name;
     const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, profile, *s.built.path, s.start, s.end, true);
     if (!made.root) return nullptr;
-    const int toward = s.start + (s.end < s.start ? -1 : 1);
+    const int toward = s.start + PathProgress::directionOf(s.start, s.end);
     const Quat facing = RideSetup::facingAlong(*s.built.path, s.start, toward);
     GridSlot& grid = made.root->addComponent<GridSlot>();
     grid.right = (slot % 2 == 0 ? -kSlotSide : kSlotSide) + jitter.x;
@@ -82,11 +83,7 @@ RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
 }
 
 // The player on keys or touch gets back on the road after a fall, as a computer rider does.
-void rescueOnFall(GameObject& bike, const RideState& s) {
-    FallRescue& rescue = bike.addComponent<FallRescue>();
-    rescue.path = s.built.path;
-    rescue.direction = s.end < s.start ? -1 : 1;
-}
+void rescueOnFall(GameObject& bike) { bike.addComponent<FallRescue>(); }
 
 void buildTrackStep(Engine& e, RideState& s) {
     RideSetup::skyAndSun(e);
@@ -96,9 +93,10 @@ void buildTrackStep(Engine& e, RideState& s) {
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
 
-void cameraAndScreen(Engine& e, GameObject& player, const std::string& title) {
+void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context) {
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
-    (void)RideSetup::dashboard(e, camera, player, title);
+    const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
+    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr);
 }
 
 } // namespace
@@ -128,10 +126,10 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
                                                     dressFor(context, 0, true));
             if (!parts.root) return;
             parts.control->activeControl = true;
-            rescueOnFall(*parts.root, *s);
+            rescueOnFall(*parts.root);
             rider = parts.root;
         }
-        cameraAndScreen(e, *rider, "TEST RIDE");
+        cameraAndScreen(e, *rider, "TEST RIDE", context);
         RideSetup::tracker(e, s->built.path, s->start, s->end).addRider(*rider, true);
     });
 }
@@ -171,7 +169,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             if (const RiderProfile* p = profileOfSkill(*s->roster, 2))
                 player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, slots[0], true));
         } else {
-            const int toward = s->start + (s->end < s->start ? -1 : 1);
+            const int toward = s->start + PathProgress::directionOf(s->start, s->end);
             const Quat facing = RideSetup::facingAlong(*s->built.path, s->start, toward);
             const Vec2 j = jitter();
             const float right = (slots[0] % 2 == 0 ? -kSlotSide : kSlotSide) + j.x;
@@ -180,7 +178,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const BikeParts parts = RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, slots[0], true));
             if (parts.root) {
                 parts.control->activeControl = true;
-                rescueOnFall(*parts.root, *s);
+                rescueOnFall(*parts.root);
                 player = parts.root;
             }
         }
@@ -194,7 +192,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, slot, false)))
                 tracker.addRider(*rider, false);
         }
-        cameraAndScreen(e, *player, s->track->name);
+        cameraAndScreen(e, *player, s->track->name, context);
     });
 }
 

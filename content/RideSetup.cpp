@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ai/AI_Path.h"
+#include "content/BonusHudLayout.h"
 #include "content/GameContext.h"
 #include "vehicle/NearCameraHider.h"
 #include "content/PropLook.h"
@@ -20,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/Player_Bonuses.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
@@ -231,6 +233,22 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
     if (auto* control = bikeRoot.getComponent<BikeControl>())
         TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
     return w;
+}
+
+Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
+                                   const DashboardWidgets* screen) {
+    Player_Bonuses& b = bikeRoot.addComponent<Player_Bonuses>();
+    b.achievements = ids;
+    const UiSystem* ui = e.system<UiSystem>();
+    if (!screen || !ui) return b;
+    const BonusHudWidgets w = BonusHudLayout::build(e, ui->sprites(), screen->canvas->transform());
+    b.airTimeObjs = w.airTime.object;
+    b.airTimeText = w.airTime.value;
+    b.maxSpeedObj = w.topSpeed.object;
+    b.maxSpeedText = w.topSpeed.value;
+    b.cpTextObj = w.checkpoint.object;
+    b.cpTimeText = w.checkpoint.value;
+    return b;
 }
 
 RideTracker& RideSetup::tracker(Engine& e, AI_Path* path, int startIndex, int endIndex) {

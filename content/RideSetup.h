@@ -22,7 +22,9 @@ class BikeCamera;
 class SoundBank;
 class Engine;
 class GameObject;
+class Player_Bonuses;
 class RideTracker;
+struct myAchievements;
 struct GameContext;
 
 class RideSetup {
@@ -59,6 +61,9 @@ public:
     // The riding screen for this bike, when the engine has a UI.
     static std::optional<DashboardWidgets> dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
                                                      const std::string& title);
+    // The riding bonuses of the player's bike, with their displays on `screen` when it has one.
+    static Player_Bonuses& bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
+                                   const DashboardWidgets* screen);
     static RideTracker& tracker(Engine& e, AI_Path* path, int startIndex, int endIndex);
 
     // Colours that tell riders apart.

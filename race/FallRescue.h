@@ -1,25 +1,23 @@
 #pragma once
 // Puts a player's bike that fell off the road back on the path: once it is fallDistance
-// below the nearest node it stands again, at rest, 1 m above that node and facing along the
+// below the nodes either side of it (the last one it passed and the next one), it stands
+// again, at rest, 1 m above the last good node of its PathProgress and facing along the
 // riding direction. The computer riders have the same rule in their driver.
 #include "platform/core/Component.h"
 
 namespace skid {
 
-class AI_Path;
+class PathProgress;
 
 class FallRescue : public Component {
 public:
-    AI_Path* path = nullptr;
-    float fallDistance = 8.0f;  // m below the nearest node
-    int direction = 1;          // +1 rides towards higher node indices, -1 lower
+    float fallDistance = 8.0f;  // m below the lower of the two nodes
 
 protected:
     void update() override;
 
 private:
-    int nearestNode() const;
-    int nearest_ = -1;  // last nearest node, where the next search starts
+    PathProgress* progress_ = nullptr;
 };
 
 } // namespace skid

@@ -12,7 +12,7 @@ void FinishBrake::onStart() {
 }
 
 void FinishBrake::update() {
-    if (driver && driver->completedRace) engaged = true;
+    if (driver && driver->completedRace()) engaged = true;
     if (!engaged || !bike) return;
     const bool rolling = bike->speed > holdBelow;
     bike->accel = rolling ? -1.0f : 0.0f;

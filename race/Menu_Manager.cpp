@@ -157,10 +157,8 @@ void Menu_Manager::ChooseLevel(int i) {
             progress->InitializeValues();
         }
         if (auto* autopilot = bike.getComponent<AI_Movement>()) {
-            // A driver counts itself home one node before the end node; the player's race
-            // ends on the end node itself, so the autopilot aims one node further.
             autopilot->startIndex = level.startPoint;
-            autopilot->endIndex = level.endPoint + (level.reversed() ? -1 : 1);
+            autopilot->endIndex = level.endPoint;
             autopilot->startRacing = false;
         }
         Transform* man = thePlayerBike->bikeSetting.bikerMan;

@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Task.h"
 #include "race/LevelRecord.h"
+#include "progress/myAchievements.h"
 #include "race/RaceResult.h"
 
 namespace skid {
@@ -136,6 +137,7 @@ public:
     // The level this scene was built for; choosing another one reloads the scene for it.
     int32_t builtLevel = 0;
     uint32_t seed = 1;  // the result's drawn standings
+    myAchievements achievements;  // the platform's identifiers (settings)
     // A race scene started on its own picks this level in its picker at once (the command line).
     std::optional<int32_t> chooseOnStart;
 
@@ -186,6 +188,7 @@ public:
     void showCheckpointMessage(const std::string& text);
     // Whether the pause button works now: racing, not on the result or the offer.
     bool canPause() const;
+    bool offerShown() const { return offerShown_; }
     // Achievements this scene reported, in order (also sent to the reporter).
     const std::vector<RaceAchievement>& reported() const { return reported_; }
 

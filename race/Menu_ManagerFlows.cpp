@@ -13,10 +13,11 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "progress/AchievementReport.h"
+#include "progress/Player_Bonuses.h"
 #include "race/FinishBrake.h"
 #include "race/Info_Prompter.h"
 #include "race/Player_DB.h"
-#include "race/RaceBonuses.h"
 #include "race/RaceClockText.h"
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"
@@ -48,6 +49,16 @@ void setText(UiText* t, const std::string& s) {
 void setInteractable(UiButton* b, bool on) {
     if (b) b->interactable = on;
 }
+Achievement toAchievement(RaceAchievement a) {
+    switch (a) {
+        case RaceAchievement::GetSetGo: return Achievement::GetSetGo;
+        case RaceAchievement::ExpertRider: return Achievement::ExpertRider;
+        case RaceAchievement::StreetChamp: return Achievement::StreetChamp;
+        case RaceAchievement::RacingChamp: return Achievement::RacingChamp;
+    }
+    return Achievement::GetSetGo;
+}
+
 // A coin figure on the result page: "x" for nothing.
 std::string coins(int n) { return n < 1 ? "x" : std::to_string(n); }
 
@@ -75,9 +86,9 @@ RaceFinish Menu_Manager::finishOfThisRace() const {
     if (f.kind == RaceKind::Sprint) {
         f.position = player && player->onFinishPosition != 0 ? player->onFinishPosition : (rm ? rm->lastPlayerRank : 0);
     }
-    if (const auto* bonuses = thePlayerBike ? thePlayerBike->gameObject().getComponent<RaceBonuses>() : nullptr) {
-        f.airTime = bonuses->raceAirTime();
-        f.topSpeedTime = bonuses->raceTopSpeedTime();
+    if (const auto* bonuses = thePlayerBike ? thePlayerBike->gameObject().getComponent<Player_Bonuses>() : nullptr) {
+        f.airTime = bonuses->totalAirTime;
+        f.topSpeedTime = bonuses->totalmsTime;
     }
     f.crashedOnce = thePlayerBike && thePlayerBike->crashedOnce;
     return f;
@@ -106,9 +117,10 @@ void Menu_Manager::ShowGameOverScreen() {
     else fillSprintPage(o);
     fillRewards(o);
     fillHeadings(o.won);
+    // The flags went into the record with the result; the reports follow.
     for (RaceAchievement a : o.reports) {
         reported_.push_back(a);
-        log(std::string("Completed Achievement ") + achievementTitle(a));
+        AchievementReport::send(engine(), achievements, toAchievement(a));
     }
 }
 
@@ -327,6 +339,9 @@ void Menu_Manager::ResumeGameRewarded() {
     if (auto* rm = gameObject().getComponent<Rank_Manager>()) rm->passedTime = kExtraTime;
     if (player) {
         player->timedOut = false;
+        // The continued race completes anew: left set, a bike that reaches the end node
+        // straight after the reset would never be seen finishing, and the race never ends.
+        player->completedRace = false;
         player->ForcedResetPosition();
     }
     if (thePlayerBike) {

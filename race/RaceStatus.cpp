@@ -5,27 +5,13 @@
 #include "platform/core/Engine.h"
 #include "race/Menu_Manager.h"
 #include "race/Rank_Manager.h"
-#include "race/ResetCounter.h"
 #include "race/playerPosition.h"
 
 namespace skid {
 
-int RaceStatus::resetsOf(const GameObject& rider) const {
-    const auto* counter = rider.getComponent<ResetCounter>();
-    if (!counter) return 0;
-    const auto at = resetsAtStart_.find(&rider);
-    return counter->resets() - (at == resetsAtStart_.end() ? 0 : at->second);
-}
-
 void RaceStatus::update() {
     const Menu_Manager* mm = Menu_Manager::instance;
-    if (!mm) return;
-    if (mm->hasBegun && !started_) {
-        started_ = true;
-        for (const AI_Movement* ai : engine().findAll<AI_Movement>())
-            if (const auto* c = ai->gameObject().getComponent<ResetCounter>()) resetsAtStart_[&ai->gameObject()] = c->resets();
-    }
-    if (mm->raceOver()) sinceResult_ += engine().time().unscaledDelta;
+    if (mm && mm->raceOver()) sinceResult_ += engine().time().unscaledDelta;
 }
 
 std::vector<RiderStatus> RaceStatus::riders() const {
@@ -37,7 +23,8 @@ std::vector<RiderStatus> RaceStatus::riders() const {
     }
     for (const AI_Movement* ai : engine().findAll<AI_Movement>()) {
         if (player && &ai->gameObject() == &player->gameObject()) continue;
-        out.push_back({ai->gameObject().name(), false, ai->currentIndex, ai->completedRace, resetsOf(ai->gameObject())});
+        out.push_back({ai->gameObject().name(), false, ai->currentIndex(), ai->completedRace(),
+                       ai->progress ? ai->progress->resets() : 0});
     }
     return out;
 }

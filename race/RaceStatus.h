@@ -2,14 +2,10 @@
 // What the app's report reads of a race: every rider's progress and the result. The ride is
 // over for a headless run once the result is shown and the finishing slow motion has had
 // `settleSeconds` of real time.
-#include <map>
-
 #include "race/RideStatus.h"
 
 namespace skid {
 
-class AI_Movement;
-class ResetCounter;
 
 class RaceStatus : public RideStatus {
 public:
@@ -23,12 +19,6 @@ protected:
     void update() override;
 
 private:
-    // A rider's object is switched off and on by the race's set-up before "GO!": resets
-    // count from then on.
-    int resetsOf(const GameObject& rider) const;
-
-    std::map<const GameObject*, int> resetsAtStart_;
-    bool started_ = false;
     float sinceResult_ = 0.0f;
 };
 

@@ -117,13 +117,8 @@ Rank_Manager::Place Rank_Manager::playerPlace() const {
 }
 
 Rank_Manager::Place Rank_Manager::placeOf(const AI_Movement& rider) const {
-    if (const auto* p = rider.gameObject().getComponent<PathProgress>())
-        return {p->nextNode(), p->distanceAlong(rider.transform().position())};
-    // A driver without a progress record: its index is the node it reached, which in a
-    // reversed race is one above the next node to reach. The player's record measures it.
-    const int next = rider.reverseRace ? rider.currentIndex - 1 : rider.currentIndex;
-    const PathProgress* mine = ourPlayer ? ourPlayer->progress() : nullptr;
-    return {next, mine ? mine->distanceAlong(rider.transform().position()) : 0.0f};
+    if (const PathProgress* p = rider.progress) return {p->nextNode(), p->distanceAlong(rider.transform().position())};
+    return {rider.currentIndex(), 0.0f};
 }
 
 void Rank_Manager::setKnob(GameObject* knob, int index) const {

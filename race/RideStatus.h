@@ -1,6 +1,7 @@
 #pragma once
-// The state of a ride that the app's report reads: one entry per rider and the player's
-// time. A component on the scene object "RideStatus" of the practice and test rides.
+// The state of a ride that the app's report reads: one entry per rider, the order in which
+// they came home and their times. A component on the scene object "RideStatus" of the
+// practice and test rides.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,11 @@ namespace skid {
 struct RiderStatus {
     std::string name;
     bool isPlayer = false;
-    int currentIndex = 0;   // node index reached
-    bool finished = false;  // reached the end node
-    int resets = 0;         // times put back on the path
+    int currentIndex = 0;              // the next node to reach
+    bool finished = false;             // reached the end node
+    int resets = 0;                    // times put back on the path
+    int place = 0;                     // 1 = first home; 0 until it has finished
+    std::optional<double> raceTime;    // s from the start to its arrival at the end node
 };
 
 class RideStatus : public Component {

@@ -1,11 +1,11 @@
 #include "race/RideTracker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
-#include "race/LoopAutopilot.h"
-#include "race/ResetCounter.h"
+#include "ai/PathProgress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -15,71 +15,69 @@ void RideTracker::addRider(GameObject& rider, bool isPlayer) {
     Entry e;
     e.name = rider.name();
     e.object = &rider;
-    e.driver = rider.getComponent<AI_Movement>();
-    e.loop = rider.getComponent<LoopAutopilot>();
-    e.counter = rider.getComponent<ResetCounter>();
-    if (!e.counter) e.counter = &rider.addComponent<ResetCounter>();
+    e.progress = rider.getComponent<PathProgress>();
+    if (!e.progress) e.progress = &rider.addComponent<PathProgress>();
+    e.hasDriver = rider.getComponent<AI_Movement>() != nullptr;
+    if (!e.hasDriver) e.progress->begin(path, startIndex, endIndex);
     e.isPlayer = isPlayer;
-    e.index = startIndex;
     entries_.push_back(e);
 }
 
 void RideTracker::onStart() { startTime_ = engine().time().timeSinceLevelLoad(); }
 
-bool RideTracker::reachedEnd(int index) const { return step() > 0 ? index >= endIndex : index < endIndex; }
-
 void RideTracker::lateUpdate() {
-    for (Entry& e : entries_) {
-        // A lapping rider is followed on; everyone else is done once at the end.
-        if (e.finished && !e.loop) continue;
-        const bool was = e.finished;
-        follow(e);
-        e.finished = e.finished || was;
-        if (e.finished && e.isPlayer && !playerTime_)
-            playerTime_ = engine().time().timeSinceLevelLoad() - startTime_;
-    }
+    for (Entry& e : entries_)
+        if (!e.hasDriver) advanceThroughGates(e);
+    noteArrivals();
 }
 
-void RideTracker::follow(Entry& e) const {
-    if (e.driver) {
-        e.index = e.driver->currentIndex;
-        // A lapping driver restarts its indices the frame it arrives; its lap count remembers.
-        e.finished = e.driver->completedRace || (e.loop && e.loop->laps() > 0) || reachedEnd(e.index);
-        return;
+// Riders home since the last look take the next places, earliest first; a lapping rider
+// keeps the place and time of its first arrival.
+void RideTracker::noteArrivals() {
+    std::vector<Entry*> home;
+    for (Entry& e : entries_)
+        if (!e.raceTime && e.progress->finishTime()) home.push_back(&e);
+    std::stable_sort(home.begin(), home.end(),
+                     [](const Entry* a, const Entry* b) { return *a->progress->finishTime() < *b->progress->finishTime(); });
+    for (Entry* e : home) {
+        e->place = ++arrived_;
+        e->raceTime = std::max(0.0, *e->progress->finishTime() - startTime_);
     }
-    advanceThroughGates(e);
-    e.finished = reachedEnd(e.index);
 }
 
 // A node is passed once the rider stands beyond its gate, in the riding direction, close
 // enough to it that a rider across the track does not count.
 void RideTracker::advanceThroughGates(Entry& e) const {
-    if (!path) return;
+    PathProgress& p = *e.progress;
+    if (!p.path()) return;
     const Vec3 at = e.object->transform().position();
-    for (int guard = 0; guard < 4 && !reachedEnd(e.index); ++guard) {
-        const int target = step() > 0 ? e.index : e.index - 1;
-        if (target < 0 || target >= static_cast<int>(path->nodes.size())) return;
-        const Vec3 local = path->nodes[static_cast<size_t>(target)]->transform().inverseTransformPoint(at);
-        const float along = local.z * static_cast<float>(step());
+    for (int guard = 0; guard < 4 && !p.finished(); ++guard) {
+        const int target = p.targetNode();
+        if (target < 0) return;
+        const Vec3 local = p.path()->nodes[static_cast<size_t>(target)]->transform().inverseTransformPoint(at);
+        const float along = local.z * static_cast<float>(p.direction());
         if (along < 0.0f || along > gateHalfDepth || std::fabs(local.x) > gateHalfWidth) return;
-        e.index += step();
+        p.reach(target);
     }
 }
 
 std::vector<RiderStatus> RideTracker::riders() const {
     std::vector<RiderStatus> out;
     for (const Entry& e : entries_)
-        out.push_back({e.name, e.isPlayer, e.index, e.finished, e.counter ? e.counter->resets() : 0});
+        out.push_back({e.name, e.isPlayer, e.progress->nextNode(), e.raceTime.has_value(), e.progress->resets(), e.place,
+                       e.raceTime});
     return out;
 }
 
-std::optional<double> RideTracker::playerRaceTime() const { return playerTime_; }
+std::optional<double> RideTracker::playerRaceTime() const {
+    for (const Entry& e : entries_)
+        if (e.isPlayer) return e.raceTime;
+    return std::nullopt;
+}
 
 bool RideTracker::allFinished() const {
     if (entries_.empty()) return false;
-    for (const Entry& e : entries_)
-        if (!e.finished) return false;
-    return true;
+    return std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.raceTime.has_value(); });
 }
 
 } // namespace skid

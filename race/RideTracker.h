@@ -1,8 +1,8 @@
 #pragma once
-// The practice and test rides' RideStatus: follows every rider along the track's node path
-// and times the player from the start to the end node. A rider with a computer driver is
-// where its driver says; a rider on keys or touch advances when it passes its next node's
-// gate. Resets come from each rider's ResetCounter.
+// The practice and test rides' RideStatus: follows every rider's PathProgress from the start
+// to the end node, notes the order in which they come home and times each from the start. A
+// rider with a computer driver keeps its own progress; one on keys or touch is moved on here
+// when it passes its next node's gate.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +14,7 @@ namespace skid {
 class AI_Movement;
 class AI_Path;
 class GameObject;
-class LoopAutopilot;
-class ResetCounter;
+class PathProgress;
 
 class RideTracker : public RideStatus {
 public:
@@ -26,7 +25,7 @@ public:
     float gateHalfWidth = 20.0f;
     float gateHalfDepth = 15.0f;
 
-    // Adds a ResetCounter to the rider's object if it has none.
+    // Gives the rider a PathProgress if it has none; one without a driver starts its ride here.
     void addRider(GameObject& rider, bool isPlayer);
 
     std::vector<RiderStatus> riders() const override;
@@ -41,21 +40,18 @@ private:
     struct Entry {
         std::string name;
         GameObject* object = nullptr;
-        AI_Movement* driver = nullptr;
-        LoopAutopilot* loop = nullptr;
-        ResetCounter* counter = nullptr;
+        PathProgress* progress = nullptr;
+        bool hasDriver = false;
         bool isPlayer = false;
-        int index = 0;
-        bool finished = false;
+        int place = 0;
+        std::optional<double> raceTime;
     };
-    int step() const { return endIndex < startIndex ? -1 : 1; }
-    bool reachedEnd(int index) const;
-    void follow(Entry& e) const;
     void advanceThroughGates(Entry& e) const;
+    void noteArrivals();
 
     std::vector<Entry> entries_;
     double startTime_ = 0.0;
-    std::optional<double> playerTime_;
+    int arrived_ = 0;
 };
 
 } // namespace skid

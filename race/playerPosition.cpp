@@ -7,8 +7,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "progress/Player_Bonuses.h"
 #include "race/Menu_Manager.h"
-#include "race/RaceBonuses.h"
 #include "race/RaceClockText.h"
 #include "race/Rank_Manager.h"
 #include "vehicle/BikeControl.h"
@@ -33,7 +33,7 @@ void playerPosition::onCreated() {
 void playerPosition::resolveCompanions() {
     if (!mm) mm = Menu_Manager::instance;
     playerBC = gameObject().getComponent<BikeControl>();
-    if (!myPB) myPB = gameObject().getComponent<RaceBonuses>();
+    if (!myPB) myPB = gameObject().getComponent<Player_Bonuses>();
     if (mm && !rm) rm = mm->gameObject().getComponent<Rank_Manager>();
 }
 

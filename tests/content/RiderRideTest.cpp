@@ -51,9 +51,9 @@ TEST_F(RiderRide, ComputerRiderFinishesAShortRoadOnARealBike) {
     EXPECT_TRUE(made.bike->isAIControlled);
     EXPECT_FALSE(made.bike->activeControl);
 
-    for (int frame = 0; frame < 60 * 90 && !rider.completedRace; ++frame) engine.frame(1.0f / 60.0f);
-    EXPECT_TRUE(rider.completedRace) << "stopped at node " << rider.currentIndex;
-    EXPECT_EQ(rider.currentIndex, track.endNode);
+    for (int frame = 0; frame < 60 * 90 && !rider.completedRace(); ++frame) engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(rider.completedRace()) << "stopped at node " << rider.currentIndex();
+    EXPECT_EQ(rider.currentIndex(), track.endNode + 1) << "one beyond the end node it reached";
     EXPECT_LE(engine.log().count("We resetted AI coz it was stuck at a point too long!"), 2);
     EXPECT_GT(rider.maxAllowedSpeed, 0.0f);
 }
