@@ -117,8 +117,13 @@ Rank_Manager::Place Rank_Manager::playerPlace() const {
 }
 
 Rank_Manager::Place Rank_Manager::placeOf(const AI_Movement& rider) const {
-    if (const PathProgress* p = rider.progress) return {p->nextNode(), p->distanceAlong(rider.transform().position())};
-    return {rider.currentIndex(), 0.0f};
+    if (const auto* p = rider.gameObject().getComponent<PathProgress>())
+        return {p->nextNode(), p->distanceAlong(rider.transform().position())};
+    // A driver that has not run yet has no progress record; its index already means the
+    // next node to reach, and the player's record measures how far it has come.
+    const int next = rider.currentIndex();
+    const PathProgress* mine = ourPlayer ? ourPlayer->progress() : nullptr;
+    return {next, mine ? mine->distanceAlong(rider.transform().position()) : 0.0f};
 }
 
 void Rank_Manager::setKnob(GameObject* knob, int index) const {
