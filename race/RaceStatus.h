@@ -20,6 +20,7 @@ protected:
 
 private:
     float sinceResult_ = 0.0f;
+    std::optional<double> goTime_;  // level time of "GO!"
 };
 
 } // namespace skid
