@@ -211,8 +211,9 @@ RaceHudWidgets RaceHudLayout::build(Engine& e, const UiSprites& s, const std::ve
     canvas.addComponent<Canvas>().sortOrder = 10;
     w.canvas = &canvas;
     Transform& c = canvas.transform();
-    GameObject& hud = L::widget(e, "RaceHud", c, {0, 0}, {0, 0}, {0, 0});
-    hud.getComponent<UiRect>()->anchorMax = {1, 1};
+    // The racing part has a canvas of its own: the race shows and hides it with the dashboard.
+    GameObject& hud = e.createObject("RaceHud");
+    hud.addComponent<Canvas>().sortOrder = 5;
     w.hud = &hud;
     topBar(e, s, hud.transform(), w);
     progressBar(e, s, hud.transform(), w);

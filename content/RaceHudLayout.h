@@ -22,7 +22,7 @@ class UiText;
 
 struct RaceHudWidgets {
     GameObject* canvas = nullptr;
-    GameObject* hud = nullptr;  // shown from "GO!" while racing (the bike UI's race part)
+    GameObject* hud = nullptr;  // a canvas shown from "GO!" while racing (the bike UI's race part)
     UiText* positionLine = nullptr;
     UiText* clock = nullptr;
     UiText* checkpointMessage = nullptr;

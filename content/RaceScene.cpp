@@ -269,6 +269,9 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
     w.hud->transform().setParent(&bikeUI.transform(), false);
     if (dash) {
         dash->canvas->transform().setParent(&bikeUI.transform(), false);
+        // Clear of the race button, which the touch layout makes taller.
+        for (UiButton* b : {dash->handbrake, dash->boostButton})
+            if (b) b->gameObject().getComponent<UiRect>()->anchoredPosition.y += 40.0f;
         GameObject& steering = DashboardLayout::widget(e, "NoTiltControls", dash->canvas->transform(), {0, 0}, {0, 0}, {0, 0});
         steering.getComponent<UiRect>()->anchorMax = {1, 1};
         for (UiButton* b : {dash->left, dash->right}) b->transform().setParent(&steering.transform(), false);

@@ -151,6 +151,8 @@ void Menu_Manager::ChooseLevel(int i) {
     thePlayerBike = bikeChoice < static_cast<int>(playerBikes.size()) ? playerBikes[static_cast<size_t>(bikeChoice)] : nullptr;
     if (thePlayerBike) {
         GameObject& bike = thePlayerBike->gameObject();
+        // Active first: setting the bike down on its wheels needs its wheels switched on.
+        bike.setActive(true);
         if (auto* progress = bike.getComponent<playerPosition>()) {
             progress->startIndex = level.startPoint;
             progress->endIndex = level.endPoint;
@@ -165,7 +167,6 @@ void Menu_Manager::ChooseLevel(int i) {
         Transform* parent = man ? man->parent() : nullptr;
         Transform* skin = parent ? parent->findDeep("polySurface14") : nullptr;
         playerRenderer = skin ? skin->gameObject().getComponent<MeshRenderer>() : nullptr;
-        bike.setActive(true);
         if (playerRenderer && skinChoice < static_cast<int>(playerSkins.size()) && playerSkins[static_cast<size_t>(skinChoice)])
             playerRenderer->material = playerSkins[static_cast<size_t>(skinChoice)];
     }
