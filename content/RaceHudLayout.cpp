@@ -1,6 +1,7 @@
 #include "content/RaceHudLayout.h"
 
 #include "content/DashboardLayout.h"
+#include "platform/ui/UiNarrowVariant.h"
 
 namespace skid {
 
@@ -26,8 +27,9 @@ UiText& label(Engine& e, const char* name, Transform& parent, Vec2 anchor, Vec2 
 }
 
 GameObject& panel(Engine& e, const UiSprites& s, const char* name, Transform& parent, Vec2 size, Vec4 color = kPanel) {
+    (void)s;
     GameObject& o = L::widget(e, name, parent, kCentre, {0, 0}, size);
-    L::image(o, s.bar, color);
+    o.addComponent<UiImage>().color = color;  // a plain rectangle: a stretched bar would bulge
     return o;
 }
 
@@ -61,6 +63,10 @@ void topBar(Engine& e, const UiSprites& s, Transform& hud, RaceHudWidgets& w) {
                                  {0.3f, 1.0f, 0.4f, 1.0f});
     w.checkpointMessage->gameObject().setActive(false);
     w.pauseButton = &button(e, s, "PauseButton", hud, {0, 1}, {370, -50}, {76, 60}, "II", {0, 0, 0, 0.5f});
+    // On a phone held upright the dial takes the top right: the clock goes under it.
+    back.addComponent<UiNarrowVariant>().narrowAt({0.5f, 1}, {0, -340});
+    w.checkpointMessage->gameObject().addComponent<UiNarrowVariant>().narrowAt({0.5f, 1}, {0, -440});
+    w.pauseButton->gameObject().addComponent<UiNarrowVariant>().narrowAt({0, 1}, {50, -45});
 }
 
 void progressBar(Engine& e, const UiSprites& s, Transform& hud, RaceHudWidgets& w) {
@@ -94,13 +100,25 @@ void pauseMenu(Engine& e, const UiSprites& s, Transform& c, RaceHudWidgets& w) {
     w.resume = &button(e, s, "Resume", t, {0.5f, 1}, {0, -150}, {380, 70}, "RESUME");
     w.pauseRetry = &button(e, s, "Retry", t, {0.5f, 1}, {0, -235}, {380, 70}, "RETRY");
     w.pauseHome = &button(e, s, "Home", t, {0.5f, 1}, {0, -320}, {380, 70}, "MENU");
-    w.soundToggle = &button(e, s, "Sound", t, {0.5f, 0}, {-100, 60}, {180, 60}, "SOUND", {1, 1, 1, 0.15f});
-    w.soundStatus = &label(e, "SoundStatus", w.soundToggle->transform(), {0.5f, 0}, {0, -14}, {120, 26}, "ON", 20, true, kGold);
-    w.touchSelector = &button(e, s, "TouchSelector", t, {0.5f, 0}, {55, 60}, {110, 60}, "TOUCH", {1, 1, 1, 1});
-    w.tiltSelector = &button(e, s, "TiltSelector", t, {0.5f, 0}, {175, 60}, {110, 60}, "TILT", {1, 1, 1, 1});
+    label(e, "SoundLabel", t, {0.5f, 0}, {-115, 120}, {180, 30}, "SOUND", 24, true);
+    w.soundToggle = &button(e, s, "Sound", t, {0.5f, 0}, {-115, 65}, {170, 64}, "", {1, 1, 1, 0.18f});
+    w.soundStatus = w.soundToggle->gameObject().getComponent<UiText>();
+    w.soundStatus->text = "ON";
+    w.soundStatus->color = kGold;
+    label(e, "ControlsLabel", t, {0.5f, 0}, {105, 120}, {240, 30}, "CONTROLS", 24, true);
+    // The selected mode's button is white, the other grey: their labels sit above them.
+    w.touchSelector = &button(e, s, "TouchSelector", t, {0.5f, 0}, {45, 65}, {110, 64}, "", {1, 1, 1, 1});
+    w.tiltSelector = &button(e, s, "TiltSelector", t, {0.5f, 0}, {165, 65}, {110, 64}, "", {1, 1, 1, 1});
     w.touchImage = w.touchSelector->gameObject().getComponent<UiImage>();
     w.tiltImage = w.tiltSelector->gameObject().getComponent<UiImage>();
-    for (UiButton* b : {w.touchSelector, w.tiltSelector}) b->gameObject().getComponent<UiText>()->color = {0.1f, 0.1f, 0.1f, 1};
+    const std::pair<UiButton*, const char*> modes[] = {{w.touchSelector, "TOUCH"}, {w.tiltSelector, "TILT"}};
+    for (const auto& [b, name] : modes) {
+        UiText* t2 = b->gameObject().getComponent<UiText>();
+        t2->text = name;
+        t2->color = {0.05f, 0.05f, 0.08f, 1};
+        t2->shadow = false;
+        t2->fontSize = 24;
+    }
 }
 
 void stars(Engine& e, const UiSprites& s, Transform& parent, RaceHudWidgets& w) {
@@ -112,7 +130,7 @@ void stars(Engine& e, const UiSprites& s, Transform& parent, RaceHudWidgets& w) 
 
 void resultPage1(Engine& e, const UiSprites& s, Transform& r, RaceHudWidgets& w) {
     GameObject& p1 = L::widget(e, "ResultPage1", r, kCentre, {0, 0}, {760, 560});
-    L::image(p1, s.bar, kPanel);
+    p1.addComponent<UiImage>().color = kPanel;
     w.page1 = &p1;
     Transform& t = p1.transform();
     w.wonHeading1 = &label(e, "WonHeading", t, {0.5f, 1}, {0, -50}, {700, 70}, "RACE COMPLETE", 46, true, kGold).gameObject();
@@ -134,14 +152,15 @@ void resultPage1(Engine& e, const UiSprites& s, Transform& r, RaceHudWidgets& w)
 
 void resultPage2(Engine& e, const UiSprites& s, Transform& r, RaceHudWidgets& w) {
     GameObject& p2 = L::widget(e, "ResultPage2", r, kCentre, {0, 0}, {900, 600});
-    L::image(p2, s.bar, kPanel);
+    p2.addComponent<UiImage>().color = kPanel;
     w.page2 = &p2;
     Transform& t = p2.transform();
     w.victory = &label(e, "Victory", t, {0.5f, 1}, {0, -45}, {800, 64}, "", 50, true);
     w.wonHeading2 = &label(e, "WonHeading2", t, {0.5f, 1}, {0, -95}, {800, 34}, "Well ridden!", 26, false, kGold).gameObject();
     w.lostHeading2 = &label(e, "LostHeading2", t, {0.5f, 1}, {0, -95}, {800, 34}, "Try again!", 26).gameObject();
     GameObject& board = L::widget(e, "Standings", t, {0.5f, 1}, {-170, -240}, {480, 230});
-    w.standingsCircle = &L::image(board, s.bar, {1, 1, 1, 0.08f});
+    w.standingsCircle = &board.addComponent<UiImage>();
+    w.standingsCircle->color = {1, 1, 1, 0.08f};
     for (int k = 0; k < 4; ++k) {
         const float y = 80.0f - k * 52.0f;
         w.ranks[k] = &label(e, "Rank", board.transform(), kCentre, {-80, y}, {300, 44}, "", 30, true);
@@ -149,7 +168,7 @@ void resultPage2(Engine& e, const UiSprites& s, Transform& r, RaceHudWidgets& w)
         w.timings[k] = &label(e, "Timing", board.transform(), kCentre, {150, y}, {200, 44}, "", 28);
     }
     GameObject& coins = L::widget(e, "Rewards", t, {0.5f, 1}, {270, -240}, {300, 230});
-    L::image(coins, s.bar, {1, 1, 1, 0.08f});
+    coins.addComponent<UiImage>().color = {1, 1, 1, 0.08f};
     const char* names[] = {"LEVEL", "BONUS", "TOTAL"};
     UiText** values[] = {&w.levelReward, &w.bonusReward, &w.total};
     for (int k = 0; k < 3; ++k) {
@@ -190,11 +209,12 @@ void levelPicker(Engine& e, const UiSprites& s, Transform& c, RaceHudWidgets& w,
     GameObject& picker = cover(e, "LevelPicker", c, {0.03f, 0.04f, 0.08f, 0.94f});
     w.levelPicker = &picker;
     label(e, "PickerTitle", picker.transform(), {0.5f, 1}, {0, -70}, {800, 80}, "CHOOSE A LEVEL", 56, true);
+    GameObject& grid = L::widget(e, "LevelGrid", picker.transform(), kCentre, {0, 0}, {1200, 420});
     for (size_t i = 0; i < names.size(); ++i) {
         const float x = (static_cast<float>(i % 5) - 2.0f) * 240.0f;
         const float y = i < 5 ? 60.0f : -130.0f;
         const std::string kind = i % 2 ? "CHECKPOINT" : "SPRINT";
-        UiButton& b = button(e, s, "LevelButton", picker.transform(), kCentre, {x, y}, {220, 160},
+        UiButton& b = button(e, s, "LevelButton", grid.transform(), kCentre, {x, y}, {220, 160},
                              std::to_string(i + 1), i % 2 ? Vec4(0.75f, 0.45f, 0.1f, 0.95f) : kButton);
         b.gameObject().getComponent<UiText>()->fontSize = 64;
         label(e, "LevelName", b.transform(), {0.5f, 0}, {0, 40}, {210, 30}, names[i], 17, true);
@@ -207,8 +227,11 @@ void levelPicker(Engine& e, const UiSprites& s, Transform& c, RaceHudWidgets& w,
 
 RaceHudWidgets RaceHudLayout::build(Engine& e, const UiSprites& s, const std::vector<std::string>& levelNames) {
     RaceHudWidgets w;
+    // Dialogs and pages keep their whole layout on any screen shape.
     GameObject& canvas = e.createObject("RaceCanvas");
-    canvas.addComponent<Canvas>().sortOrder = 10;
+    Canvas& dialogs = canvas.addComponent<Canvas>();
+    dialogs.sortOrder = 10;
+    dialogs.shrinkToFit = true;
     w.canvas = &canvas;
     Transform& c = canvas.transform();
     // The racing part has a canvas of its own: the race shows and hides it with the dashboard.
@@ -217,7 +240,8 @@ RaceHudWidgets RaceHudLayout::build(Engine& e, const UiSprites& s, const std::ve
     w.hud = &hud;
     topBar(e, s, hud.transform(), w);
     progressBar(e, s, hud.transform(), w);
-    w.levelName = &label(e, "LevelName", hud.transform(), {0, 1}, {170, -102}, {300, 30}, "", 22, true, kGold);
+    w.levelName = &label(e, "LevelName", hud.transform(), {0, 1}, {170, -24}, {300, 30}, "", 22, true, kGold);
+    w.levelName->gameObject().addComponent<UiNarrowVariant>().narrowAt({0.5f, 1}, {0, -400});
     countdown(e, s, c, w);
     pauseMenu(e, s, c, w);
     GameObject& result = cover(e, "GameOverScreen", c, {0, 0, 0, 0.25f});

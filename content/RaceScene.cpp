@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiNarrowVariant.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
@@ -272,6 +273,9 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
         // Clear of the race button, which the touch layout makes taller.
         for (UiButton* b : {dash->handbrake, dash->boostButton})
             if (b) b->gameObject().getComponent<UiRect>()->anchoredPosition.y += 40.0f;
+        // On a phone held upright the steering arrows close up so the brake fits beside them.
+        dash->left->gameObject().addComponent<UiNarrowVariant>().narrowAt({0, 0}, {85, 110});
+        dash->right->gameObject().addComponent<UiNarrowVariant>().narrowAt({0, 0}, {235, 110});
         GameObject& steering = DashboardLayout::widget(e, "NoTiltControls", dash->canvas->transform(), {0, 0}, {0, 0}, {0, 0});
         steering.getComponent<UiRect>()->anchorMax = {1, 1};
         for (UiButton* b : {dash->left, dash->right}) b->transform().setParent(&steering.transform(), false);

@@ -70,6 +70,7 @@ public:
     UiImage* star2 = nullptr;
     UiImage* star3 = nullptr;
     std::shared_ptr<Texture> starComplete;
+    Vec4 starCompleteColor{1.0f, 0.82f, 0.2f, 1.0f};  // tint of an earned star
     BikeCamera* theBikeCam = nullptr;
     Starting_Effect* camSE = nullptr;
     UiText* rank1Txt = nullptr;
@@ -216,6 +217,7 @@ private:
     void fillCheckpointPage(const RaceOutcome& o);
     void fillSprintPage(const RaceOutcome& o);
     void fillRewards(const RaceOutcome& o);
+    void showStars(int earned);
     void fillHeadings(bool won);
     RaceFinish finishOfThisRace() const;
     void requestVideo(int rewardCode);

@@ -137,9 +137,7 @@ void Menu_Manager::fillCheckpointPage(const RaceOutcome& o) {
         setText(cpExtraTimeText, "0 sec");
         setText(cpRemarkText, "You were unable to finish the race in time.");
     }
-    UiImage* stars[] = {star1, star2, star3};
-    for (int k = 0; k < 3; ++k)
-        if (stars[k] && k < o.stars) stars[k]->sprite = starComplete;
+    showStars(o.stars);
 }
 
 void Menu_Manager::fillSprintPage(const RaceOutcome& o) {
@@ -158,9 +156,16 @@ void Menu_Manager::fillSprintPage(const RaceOutcome& o) {
         if (line.isPlayer && ranks[k]) ranks[k]->color = kYellow;
         CalculatePlayerTimings(times[k], line.time, line.isPlayer);
     }
+    showStars(o.stars);
+}
+
+void Menu_Manager::showStars(int earned) {
     UiImage* stars[] = {star1, star2, star3};
-    for (int k = 0; k < 3; ++k)
-        if (stars[k] && k < o.stars) stars[k]->sprite = starComplete;
+    for (int k = 0; k < 3 && k < earned; ++k) {
+        if (!stars[k]) continue;
+        stars[k]->sprite = starComplete;
+        stars[k]->color = starCompleteColor;
+    }
 }
 
 void Menu_Manager::fillRewards(const RaceOutcome& o) {

@@ -9,6 +9,7 @@
 #include "platform/services/ScriptedAdService.h"
 #include "race/Menu_Manager.h"
 #include "race/Player_DB.h"
+#include "race/RaceAutopilot.h"
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"
 #include "SceneRig.h"
@@ -76,6 +77,8 @@ TEST_P(RaceShots, CheckpointOfferAndResult) {
     if (!open(1)) GTEST_SKIP() << "no display for offscreen rendering";
     rig->seconds(9.0f, kFrame);
     shot("checkpoint_hud");
+    // The player answers the offer here, not the autopilot.
+    rig->engine.findFirst<RaceAutopilot>()->setEnabled(false);
     rm().passedTime = 0.01f;
     rig->engine.run(3, kFrame);
     shot("checkpoint_extra_time_offer");
