@@ -24,6 +24,8 @@ struct Shape {
 constexpr Shape kShapes[] = {{"1280x720", 1280, 720}, {"tall", 540, 1170}, {"wide", 1680, 720}};
 constexpr float kFrame = 1.0f / 20.0f;  // coarse frames: software GL is slow
 
+[[maybe_unused]] void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
 class RaceShots : public ::testing::TestWithParam<Shape> {
 protected:
     bool open(int level) {
