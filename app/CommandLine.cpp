@@ -32,6 +32,7 @@ std::string usageText() {
            "  --frames N           stop after N frames\n"
            "  --seed N             random seed\n"
            "  --data-dir DIR       folder of the saved record\n"
+           "  --assets DIR         folder of the game's data (default: the installed data)\n"
            "  --report FILE        write a JSON report when the run ends\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --help               this text\n";
@@ -67,6 +68,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.seed = n;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return fail("--assets needs a folder");
         } else if (a == "--report") {
             if (!value(o.reportFile)) return fail("--report needs a file name");
         } else if (a == "--screenshot") {

@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<long> frames;
     unsigned seed = 1;
     std::string dataDir;
+    std::string assetsDir;  // the game's data folder; empty: found as AssetFolder.h says
     std::string reportFile;
     std::string screenshotFile;
     bool help = false;

@@ -9,22 +9,28 @@
 #include "app/FrameClock.h"
 #include "app/RunReport.h"
 #include "content/GameContext.h"
+#include "content/GameSounds.h"
 #include "race/Menu_Manager.h"
 #include "race/RideStatus.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
 #include "platform/services/DesktopAdService.h"
+#include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
+#include "race/RideStatus.h"
 
 namespace skid {
 
@@ -33,9 +39,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// The exit status of a run whose data files were refused.
+constexpr int kRefusedData = 3;
 // A headless ride without --frames stops when every rider is home, or after this long.
 constexpr long kHeadlessRideFrameCap = 60L * 60 * 20;
 constexpr long kHeadlessDefaultFrames = 600;
+// The exit status of a run that cannot have its data.
+constexpr int kExitDataRefused = 3;
 
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -121,16 +131,21 @@ bool rideOver(Engine& engine) {
 } // namespace
 
 int runGame(const CommandLine& options) {
+    const AssetFolderResult assets = findAssetFolder(assetFolderSourcesFromEnvironment(options.assetsDir));
+    if (!assets.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", assets.error.c_str());
+        return kExitDataRefused;
+    }
     const RenderMode mode = renderMode(options);
     if (mode != RenderMode::Headless && !haveDisplay()) {
         std::fprintf(stderr, "skidline: no display found. Run with --headless (or under xvfb-run).\n");
         return 1;
     }
     const auto wallStart = Clock::now();
-    const auto achievements = myAchievements::loadFile(std::string(SKID_ASSETS_DIR) + "/data/achievements.json");
+    const auto achievements = myAchievements::loadFile((assets.folder / "data/achievements.json").string());
     if (!achievements.ok()) {
         std::fprintf(stderr, "skidline: %s\n", achievements.error().message().c_str());
-        return 3;
+        return kExitDataRefused;
     }
     Engine engine;
     engine.log().setEchoLevel(LogLevel::Warning);
@@ -147,7 +162,13 @@ int runGame(const CommandLine& options) {
         engine.addSystem<Input>();
     }
     auto& ui = engine.addSystem<UiSystem>();
-    if (Status fonts = ui.loadFonts(SKID_FONT_DIR); !fonts.ok()) engine.log().warning(fonts.error);
+    const std::filesystem::path fonts = findFontFolderFromEnvironment(assets.folder);
+    if (fonts.empty())
+        engine.log().warning("no UI fonts in " + (assets.folder / "fonts").string() +
+                             " nor under $XDG_DATA_DIRS/fonts/truetype/dejavu (package fonts-dejavu-core): "
+                             "texts will not draw");
+    else if (Status loaded = ui.loadFonts(fonts.string()); !loaded.ok())
+        engine.log().warning(loaded.error);
     engine.addSystem<PhysicsWorld>();
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = !windowed});
     RendererSettings rs;
@@ -157,15 +178,26 @@ int runGame(const CommandLine& options) {
         std::fprintf(stderr, "skidline: %s\n", started.error.c_str());
         return 1;
     }
+    if (windowed) {
+        // Developer markers (GizmoObject and the like), hidden until DebugLines::kToggleKey.
+        renderer.addOverlay(&engine.addSystemAs<DebugDraw>(std::make_unique<DebugLines>()));
+    }
     renderer.addOverlay(&ui);
     engine.addSystemAs<AdService>(std::make_unique<DesktopAdService>(adSettings(engine)));
 
-    SoundBank sounds;
-    if (windowed) sounds.renderAll();
     GameContext context;
-    context.assetsDir = SKID_ASSETS_DIR;
-    context.fontDir = SKID_FONT_DIR;
+    context.assetsDir = assets.folder.string();
+    const LoadResult<SurfaceTable> surfaces = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
+    if (!surfaces.ok()) {
+        std::fprintf(stderr, "skidline: %s\n", surfaces.error().message().c_str());
+        return kExitDataRefused;
+    }
+    SoundBank sounds;
+    GameSounds::addTo(sounds, surfaces.value());
+    if (windowed) sounds.renderAll();
+    context.fontDir = fonts.string();
     context.sounds = &sounds;
+    context.surfaces = &surfaces.value();
     context.headless = !windowed;
     context.autopilot = options.autopilot;
     context.track = options.track.value_or(0);

@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeDescription.h"
 #include "vehicle/BikeFactory.h"
@@ -99,7 +100,7 @@ struct Race {
 // One fixed step (one 0.02 s frame: the bikes' fixed-step work, the physics step with the
 // wheel colliders, and the bikes' per-frame work) of 4 bikes on a 4,800-triangle road.
 static void BM_BikeFixedStep4(benchmark::State& state) {
-    const BikeDescriptionResult description = loadBikeDescription(std::string(SKID_ASSETS_DIR) + "/data/bikes/sport.json");
+    const BikeDescriptionResult description = loadBikeDescription(test::assetPath("data/bikes/sport.json"));
     if (!description.ok()) {
         state.SkipWithError(description.error.c_str());
         return;

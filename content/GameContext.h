@@ -9,11 +9,15 @@
 namespace skid {
 
 class SoundBank;
+class SurfaceTable;
 
 struct GameContext {
     std::string assetsDir;        // assets/ (data files under assetsDir + "/data")
-    std::string fontDir;          // the build's copy of the UI fonts
+    std::string fontDir;          // the UI fonts (platform/ui/FontFolder.h), empty when none
     SoundBank* sounds = nullptr;  // the game's clips, made once at start-up
+    // The road surfaces (data/surfaces.json), read once at start-up; without them tracks and
+    // bikes are not checked against the list and roads are drawn plain.
+    const SurfaceTable* surfaces = nullptr;
     bool headless = false;        // no window: nothing is drawn, no sound device
     bool autopilot = false;       // the player's bike is ridden by a computer rider
     int track = 0;                // practice ride: which track file (sorted by name)

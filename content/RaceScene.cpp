@@ -30,7 +30,7 @@
 #include "race/GridSlot.h"
 #include "race/Menu_Manager.h"
 #include "race/Obstacle_Triggers.h"
-#include "race/Player_DB.h"
+#include "progress/Player_DB.h"
 #include "race/RaceStatus.h"
 #include "race/Race_Manager.h"
 #include "race/Rank_Manager.h"
@@ -64,7 +64,7 @@ struct RaceState {
 
 bool loadData(Engine& e, const GameContext& context, RaceState& s) {
     for (const std::string& file : RideSetup::trackFiles(context)) {
-        auto t = RideSetup::loadTrack(e, file);
+        auto t = RideSetup::loadTrack(e, file, context.surfaces);
         if (!t) return false;
         const std::string stem = std::filesystem::path(file).stem().string();
         s.tracks.emplace(stem, std::move(*t));
@@ -383,7 +383,7 @@ void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
     s.level = levelToBuild(context, static_cast<int>(s.table->levels.size()));
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     const TrackData track = LevelTable::trackFor(level, s.tracks.at(level.track));
-    s.built = RideSetup::buildTrack(e, track, level.reversed());
+    s.built = RideSetup::buildTrack(e, track, level.reversed(), context.surfaces);
     checkpointMarkers(e, s.built);
     looseObstacles(e, s.built);
 }

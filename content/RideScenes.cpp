@@ -10,13 +10,13 @@
 #include "ai/PathProgress.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
+#include "content/RideSetup.h"
+#include "content/RiderRoster.h"
+#include "platform/core/Engine.h"
 #include "race/FallRescue.h"
 #include "race/GridSlot.h"
 #include "race/LoopAutopilot.h"
-#include "content/RideSetup.h"
 #include "race/RideTracker.h"
-#include "content/RiderRoster.h"
-#include "platform/core/Engine.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 
@@ -73,22 +73,25 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     return made.root;
 }
 
-RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
+RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int slot, bool ownBike) {
     RideSetup::Dress d;
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
+    d.surfaces = context.surfaces;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
+    // The chosen bike's kit is the player's; the others ride its model in their own colours.
+    if (ownBike && s.bike && s.bike->police) d.police = &*s.bike->police;
     return d;
 }
 
 // The player on keys or touch gets back on the road after a fall, as a computer rider does.
 void rescueOnFall(GameObject& bike) { bike.addComponent<FallRescue>(); }
 
-void buildTrackStep(Engine& e, RideState& s) {
+void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
     RideSetup::skyAndSun(e);
     if (!s.track) return;
-    s.built = RideSetup::buildTrack(e, *s.track, s.reversed);
+    s.built = RideSetup::buildTrack(e, *s.track, s.reversed, context.surfaces);
     s.start = s.reversed ? s.track->endNode : s.track->startNode;
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
@@ -105,8 +108,8 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RideState>();
     build.step([&e, context, s] {
-        s->track = RideSetup::loadTrack(e, context.assetsDir + "/data/tracks/test_loop.json");
-        buildTrackStep(e, *s);
+        s->track = RideSetup::loadTrack(e, context.assetsDir + "/data/tracks/test_loop.json", context.surfaces);
+        buildTrackStep(e, context, *s);
     });
     build.step([&e, context, s] {
         s->bike = RideSetup::loadBike(e, context);
@@ -116,14 +119,14 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             s->roster = loadRoster(e, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
-            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, 0, true));
+            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, *s, 0, true));
             if (!rider) return;
             rider->addComponent<LoopAutopilot>().driver = rider->getComponent<AI_Movement>();
         } else {
             const int toward = s->start + 1;
             const BikeParts parts = RideSetup::bike(e, *s->bike, RideSetup::nodePosition(*s->built.path, s->start),
                                                     RideSetup::facingAlong(*s->built.path, s->start, toward), "Bike",
-                                                    dressFor(context, 0, true));
+                                                    dressFor(context, *s, 0, true));
             if (!parts.root) return;
             parts.control->activeControl = true;
             rescueOnFall(*parts.root);
@@ -147,11 +150,11 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
         if (context.track >= 0 && context.track < static_cast<int>(files.size())) pick = static_cast<size_t>(context.track);
         else e.log().error("Practice: there is no track " + std::to_string(context.track) + " (tracks 0 to " +
                                std::to_string(files.size() - 1) + "); riding track 0");
-        s->track = RideSetup::loadTrack(e, files[pick]);
+        s->track = RideSetup::loadTrack(e, files[pick], context.surfaces);
         if (s->track && context.reversed && !s->track->reversible)
             e.log().error("Practice: " + s->track->name + " is not ridden reversed; riding it forward");
         s->reversed = s->track && context.reversed && s->track->reversible;
-        buildTrackStep(e, *s);
+        buildTrackStep(e, context, *s);
     });
     build.step([&e, context, s] {
         s->bike = RideSetup::loadBike(e, context);
@@ -167,7 +170,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
         GameObject* player = nullptr;
         if (context.autopilot) {
             if (const RiderProfile* p = profileOfSkill(*s->roster, 2))
-                player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, slots[0], true));
+                player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, *s, slots[0], true));
         } else {
             const int toward = s->start + PathProgress::directionOf(s->start, s->end);
             const Quat facing = RideSetup::facingAlong(*s->built.path, s->start, toward);
@@ -175,7 +178,8 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const float right = (slots[0] % 2 == 0 ? -kSlotSide : kSlotSide) + j.x;
             const float back = static_cast<float>(slots[0] / 2) * kRowGap + j.y;
             const Vec3 at = RideSetup::nodePosition(*s->built.path, s->start) + facing * Vec3(right, 0.0f, -back);
-            const BikeParts parts = RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, slots[0], true));
+            const BikeParts parts =
+                RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, *s, slots[0], true));
             if (parts.root) {
                 parts.control->activeControl = true;
                 rescueOnFall(*parts.root);
@@ -189,7 +193,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const RiderProfile* p = profileOfSkill(*s->roster, skill);
             if (!p) continue;
             const int slot = slots[static_cast<size_t>(skill)];
-            if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, slot, false)))
+            if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, *s, slot, false)))
                 tracker.addRider(*rider, false);
         }
         cameraAndScreen(e, *player, s->track->name, context);

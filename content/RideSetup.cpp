@@ -6,14 +6,13 @@
 #include "ai/AI_Path.h"
 #include "content/BonusHudLayout.h"
 #include "content/GameContext.h"
-#include "vehicle/NearCameraHider.h"
 #include "content/PropLook.h"
-#include "race/RideTracker.h"
 #include "content/RoadTexture.h"
-#include "vehicle/TouchControls.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "platform/audio/AudioListenerAnchor.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
@@ -22,9 +21,13 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/Player_Bonuses.h"
+#include "race/RideTracker.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "vehicle/NearCameraHider.h"
+#include "vehicle/TouchControls.h"
+#include "vehicle/PoliceKit.h"
 
 namespace skid {
 
@@ -45,7 +48,16 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     BikeEffectsKit::Options options;
     options.spatialSound = !d.ownBike;
     options.particleSeed = d.seed;
+    if (d.surfaces) options.surfaces = d.surfaces->groundTable(*d.sounds);
     BikeEffectsKit::equip(parts, *d.sounds, options);
+}
+
+void fitPolice(GameObject& root, const RideSetup::Dress& d) {
+    PoliceKit::Options options;
+    options.synth = d.sounds ? &d.sounds->synth() : nullptr;
+    options.spatialSound = !d.ownBike;
+    options.seed = d.seed;
+    PoliceKit::fit(root, *d.police, options);
 }
 
 // A camera point off the bike's right, looking back across it: the cinematic view.
@@ -100,10 +112,14 @@ void RideSetup::skyAndSun(Engine& e) {
     }
 }
 
-std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path) {
+std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path, const SurfaceTable* surfaces) {
     auto loaded = TrackLoader::loadFile(path);
     if (!loaded.ok()) {
         e.log().error(loaded.error().message());
+        return std::nullopt;
+    }
+    if (const auto refused = surfaces ? surfaces->check(loaded.value()) : std::nullopt) {
+        e.log().error(refused->message());
         return std::nullopt;
     }
     return loaded.value();
@@ -127,6 +143,11 @@ std::optional<BikeDescription> RideSetup::loadBike(Engine& e, const GameContext&
         e.log().error(loaded.error);
         return std::nullopt;
     }
+    if (const auto refused = context.surfaces ? context.surfaces->check(loaded.description->setting, files[pick])
+                                              : std::nullopt) {
+        e.log().error(refused->message());
+        return std::nullopt;
+    }
     return *loaded.description;
 }
 
@@ -139,8 +160,8 @@ std::vector<std::string> RideSetup::trackFiles(const GameContext& context) {
     return files;
 }
 
-BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed) {
-    TrackVisuals visuals;
+BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces) {
+    TrackVisuals visuals(surfaces);
     TrackBuildOptions options;
     options.reversed = reversed;
     visuals.install(options);
@@ -154,7 +175,8 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
         if (!mesh) continue;
         // Flat ground only receives shadows; as a caster it would fill the whole shadow map.
         mesh->castShadows = wall;
-        if (piece->name().rfind("Road", 0) == 0 && piece->tag() == "street") mesh->material = asphalt;
+        const SurfaceType* surface = surfaces ? surfaces->find(piece->tag()) : nullptr;
+        if (piece->name().rfind("Road", 0) == 0 && surface && surface->look.texture == "asphalt") mesh->material = asphalt;
     }
     PropLook props;
     for (GameObject* prop : built.props) {
@@ -181,10 +203,14 @@ void RideSetup::dress(Engine& e, GameObject& root, const Dress& how) {
     look.wheelFront = partOf(root, "wheelFront");
     look.wheelBack = partOf(root, "wheelBack");
     look.bikerMan = partOf(root, "bikerMan");
+    const PoliceKitDescription::Livery* livery = how.police ? &how.police->livery : nullptr;
+    const BikeColours colours = livery ? BikeColours{livery->body, livery->stripe, livery->suit, livery->helmet}
+                                       : how.colours;
     if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack && look.bikerMan)
-        BikeLook::dress(e, look, how.colours);
+        BikeLook::dress(e, look, colours);
     addSideView(e, root);
     equip(root, how);
+    if (how.police) fitPolice(root, how);
 }
 
 Vec3 RideSetup::nodePosition(const AI_Path& path, int index, float lift) {

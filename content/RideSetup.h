@@ -20,6 +20,7 @@ namespace skid {
 class AI_Path;
 class BikeCamera;
 class SoundBank;
+class SurfaceTable;
 class Engine;
 class GameObject;
 class Player_Bonuses;
@@ -33,19 +34,22 @@ public:
     static constexpr int kSightBlockLayer = 9;
 
     static void skyAndSun(Engine& e);
-    // Loads a data file, logging the loader's message on failure.
-    static std::optional<TrackData> loadTrack(Engine& e, const std::string& path);
+    // Loads a data file, logging the loader's message on failure; a track or bike naming a
+    // surface the game's surface table lacks is refused the same way.
+    static std::optional<TrackData> loadTrack(Engine& e, const std::string& path, const SurfaceTable* surfaces);
     static std::optional<BikeDescription> loadBike(Engine& e, const GameContext& context);
     // Track files of the data folder, sorted by name.
     static std::vector<std::string> trackFiles(const GameContext& context);
 
-    static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed);
+    static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces);
     // How one bike is dressed: its colours and, when the game has its clips, its effects.
     struct Dress {
         BikeColours colours;
         const SoundBank* sounds = nullptr;  // none: no sounds, lights or particles (tests)
+        const SurfaceTable* surfaces = nullptr;  // the road surfaces its wheels know
         bool ownBike = false;               // the player's bike is heard at the listener
         uint32_t seed = 1;                  // its particles' random stream
+        const PoliceKitDescription* police = nullptr;  // a police bike: its livery, lights and siren
     };
     // A bike from the factory with its looks, a side view for the camera and its effects.
     static BikeParts bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,

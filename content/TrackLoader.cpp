@@ -32,14 +32,6 @@ void requireAtLeast(const JsonReader& r, std::string_view key, float value, floa
         r.fail(key, std::string("must be ") + (inclusive ? "at least " : "above ") + formatMetres(minimum));
 }
 
-std::string checkedSurface(const JsonReader& r, std::string_view key, std::string fallback) {
-    std::string s = r.text(key, std::move(fallback));
-    const auto& known = TrackLoader::knownSurfaces();
-    if (std::find(known.begin(), known.end(), s) == known.end())
-        r.fail(key, "unknown surface \"" + s + "\" (known: " + joined(known) + ")");
-    return s;
-}
-
 TrackPoint readPoint(const JsonReader& r, const TrackPoint& defaults) {
     TrackPoint p = defaults;
     p.position = r.vec2("pos");
@@ -88,7 +80,7 @@ void readSurfaces(const JsonReader& doc, TrackData& t) {
         const JsonReader r = runs.element(i);
         SurfaceRun run;
         run.fromPoint = r.integer("from");
-        run.surface = checkedSurface(r, "surface", "street");
+        run.surface = r.text("surface", "street");
         if (run.fromPoint <= previous || run.fromPoint >= static_cast<int>(t.points.size()))
             r.fail("from", "must name a control point after the previous run's (0 ... " +
                                std::to_string(t.points.size() - 1) + ")");
@@ -117,7 +109,7 @@ void readRamps(const JsonReader& doc, TrackData& t, float length) {
         ramp.height = r.number("height", ramp.height);
         ramp.width = r.number("width", ramp.width);
         ramp.offset = r.number("offset", 0.0f);
-        ramp.surface = checkedSurface(r, "surface", "street");
+        ramp.surface = r.text("surface", "street");
         const std::string shape = r.text("shape", "wedge");
         if (shape == "hump") ramp.shape = TrackRamp::Shape::Hump;
         else if (shape != "wedge") r.fail("shape", "must be \"wedge\" or \"hump\", found \"" + shape + "\"");
@@ -155,7 +147,7 @@ void readVerge(const JsonReader& doc, TrackData& t) {
     if (!doc.has("verge")) return;
     const JsonReader r = doc.child("verge");
     t.verge.width = r.number("width");
-    t.verge.surface = checkedSurface(r, "surface", "grass");
+    t.verge.surface = r.text("surface", "grass");
     t.verge.drop = r.number("drop", t.verge.drop);
     requireAtLeast(r, "width", t.verge.width, 0.0f, true);
 }
@@ -314,11 +306,6 @@ TrackData readTrack(const JsonReader& doc) {
 }
 
 } // namespace
-
-const std::vector<std::string>& TrackLoader::knownSurfaces() {
-    static const std::vector<std::string> kSurfaces{"street", "dirt", "grass", "sand", "gravel"};
-    return kSurfaces;
-}
 
 const std::vector<std::string>& TrackLoader::zoneKindNames() {
     static const std::vector<std::string> kNames{"Increase",      "Decrease",      "ReverseInc", "ReverseDec",

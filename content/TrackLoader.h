@@ -1,8 +1,8 @@
 #pragma once
 // Reads and validates a track file. Every refusal names the file, the field as a JSON path
-// and the reason: too few points, a road that crosses itself where no bridge is meant, an
-// unknown surface, a zone or checkpoint on a node the path does not have, a start equal to
-// the end, numbers that are not finite.
+// and the reason: too few points, a road that crosses itself where no bridge is meant, a
+// zone or checkpoint on a node the path does not have, a start equal to the end, numbers
+// that are not finite. Surface names are checked against the game's SurfaceTable.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -27,8 +27,6 @@ public:
     static LoadResult<TrackData> parseText(const std::string& text, const std::string& file);
     static LoadResult<TrackData> parse(const nlohmann::json& doc, const std::string& file);
 
-    // Ground tags the bikes' surface tables know.
-    static const std::vector<std::string>& knownSurfaces();
     // Zone kind names in value order (index = Node_Speed_Info::typeOfSpeed value).
     static const std::vector<std::string>& zoneKindNames();
     // How many path nodes the track's centre line gets.

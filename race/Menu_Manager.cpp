@@ -15,7 +15,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-#include "race/Player_DB.h"
+#include "progress/Player_DB.h"
 #include "race/Rank_Manager.h"
 #include "race/Starting_Effect.h"
 #include "race/playerPosition.h"

@@ -129,6 +129,7 @@ BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const st
         readParts(root, d);
         readWheels(root, d);
         readSetting(root, d.setting);
+        if (root.has("police")) d.police = readPoliceKit(root.child("police"));
         result.description = std::move(d);
     } catch (const DataFileRefused& e) {
         result.error = e.error.message();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Math.h"
 #include "vehicle/BikeSetting.h"
+#include "vehicle/PoliceKitDescription.h"
 #include "vehicle/WheelSetting.h"
 
 namespace skid {
@@ -35,6 +36,8 @@ struct BikeDescription {
     // Wheel collider set-up and overrides of the bike settings record.
     WheelSetting wheels;
     BikeSetting setting;
+    // A police bike's livery, lights and siren (PoliceKit fits them); none on other bikes.
+    std::optional<PoliceKitDescription> police;
 };
 
 struct BikeDescriptionResult {

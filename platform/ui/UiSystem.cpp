@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontFolder.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -17,8 +18,8 @@ UiSystem::UiSystem(UiSettings settings)
 
 Status UiSystem::loadFonts(const std::string& directory) {
     const std::string dir = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    if (Status s = regular_.load(dir + "DejaVuSans.ttf"); !s.ok()) return s;
-    return bold_.load(dir + "DejaVuSans-Bold.ttf");
+    if (Status s = regular_.load(dir + kRegularFontFile); !s.ok()) return s;
+    return bold_.load(dir + kBoldFontFile);
 }
 
 const Font* UiSystem::font(bool bold) const {

@@ -30,7 +30,7 @@ class UiSystem : public EngineSystem, public RenderOverlay {
 public:
     explicit UiSystem(UiSettings settings = {});
 
-    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory`.
+    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory` (see FontFolder.h).
     Status loadFonts(const std::string& directory);
     const Font* font(bool bold) const;
     const UiSprites& sprites() const { return sprites_; }

@@ -22,6 +22,7 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsBadOnes) {
         {{"--frames", "12abc"}, false},
         {{"--reversed"}, false},
         {{"--report"}, false},
+        {{"--assets"}, false},
         {{"--fly"}, false},
     };
     for (const Case& c : cases) {
@@ -33,9 +34,10 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsBadOnes) {
             EXPECT_FALSE(r.error.empty()) << joined;
         }
     }
-    const ParseResult full = parseCommandLine({"--level", "3", "--seed", "7", "--data-dir", "d"});
+    const ParseResult full = parseCommandLine({"--level", "3", "--seed", "7", "--data-dir", "d", "--assets", "a"});
     ASSERT_TRUE(full.options);
     EXPECT_EQ(full.options->level, 3);
     EXPECT_EQ(full.options->seed, 7u);
     EXPECT_EQ(full.options->dataDir, "d");
+    EXPECT_EQ(full.options->assetsDir, "a");
 }

@@ -8,6 +8,7 @@
 #include "content/LevelTable.h"
 #include "content/RiderRoster.h"
 #include "content/TrackLoader.h"
+#include "tests/support/TestAssets.h"
 
 using namespace skid;
 using nlohmann::json;
@@ -18,11 +19,11 @@ class LevelTableTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const char* name : {"harbour_sprint", "canyon_run", "forest_loop"}) {
-            auto t = TrackLoader::loadFile(std::string(SKID_ASSETS_DIR) + "/data/tracks/" + name + ".json");
+            auto t = TrackLoader::loadFile(test::assetPath("data/tracks/") + name + ".json");
             ASSERT_TRUE(t.ok()) << t.error().message();
             tracks_[name] = t.value();
         }
-        auto r = RiderRoster::loadFile(std::string(SKID_ASSETS_DIR) + "/data/ai/riders.json");
+        auto r = RiderRoster::loadFile(test::assetPath("data/ai/riders.json"));
         ASSERT_TRUE(r.ok());
         roster_ = r.value();
     }
@@ -49,7 +50,7 @@ std::map<std::string, TrackData> LevelTableTest::tracks_;
 RiderRoster LevelTableTest::roster_;
 
 TEST_F(LevelTableTest, TheGamesTableHasTenFairLevels) {
-    auto loaded = LevelTable::loadFile(std::string(SKID_ASSETS_DIR) + "/data/levels.json", tracks_, roster_);
+    auto loaded = LevelTable::loadFile(test::assetPath("data/levels.json"), tracks_, roster_);
     ASSERT_TRUE(loaded.ok()) << loaded.error().message();
     const auto& levels = loaded.value().levels;
     ASSERT_EQ(levels.size(), 10u);
@@ -59,7 +60,9 @@ TEST_F(LevelTableTest, TheGamesTableHasTenFairLevels) {
         reversed += r.reversed() ? 1 : 0;
         EXPECT_EQ(levels[i].opponents.size(), 3u);
         EXPECT_EQ(r.TotalCheckpoint > 0, i % 2 == 1) << i;
-        if (i >= 2) EXPECT_GT(r.reward1, levels[i - 2].record.reward1) << "rewards grow with the level";
+        if (i >= 2) {
+            EXPECT_GT(r.reward1, levels[i - 2].record.reward1) << "rewards grow with the level";
+        }
     }
     EXPECT_GE(reversed, 2);
 }

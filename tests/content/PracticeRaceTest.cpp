@@ -11,6 +11,7 @@
 
 #include "content/TrackLoader.h"
 #include "SceneRig.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -55,9 +56,9 @@ struct Leg {
 
 std::vector<Leg> legs() {
     GameContext c;
-    c.assetsDir = SKID_ASSETS_DIR;
+    c.assetsDir = test::assetsDir();
     std::vector<std::string> files;
-    for (const auto& f : std::filesystem::directory_iterator(std::string(SKID_ASSETS_DIR) + "/data/tracks"))
+    for (const auto& f : std::filesystem::directory_iterator(test::assetPath("data/tracks")))
         if (f.path().extension() == ".json") files.push_back(f.path().string());
     std::sort(files.begin(), files.end());
     std::vector<Leg> out;

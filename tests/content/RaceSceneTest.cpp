@@ -12,7 +12,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "race/Menu_Manager.h"
-#include "race/Player_DB.h"
+#include "progress/Player_DB.h"
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"
 #include "tests/content/SceneRig.h"

@@ -8,7 +8,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/services/ScriptedAdService.h"
 #include "race/Menu_Manager.h"
-#include "race/Player_DB.h"
+#include "progress/Player_DB.h"
 #include "race/RaceAutopilot.h"
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"

@@ -5,12 +5,13 @@
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
 #include "content/ComputerRiderBuilder.h"
-#include "race/GridSlot.h"
 #include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "race/GridSlot.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeDescription.h"
 #include "TrackFixture.h"
@@ -28,8 +29,8 @@ protected:
     }
 
     ComputerRider buildRider(bool waitBeforeStart) {
-        const auto roster = RiderRoster::loadFile(SKID_ASSETS_DIR "/data/ai/riders.json");
-        const auto bike = loadBikeDescription(SKID_ASSETS_DIR "/data/bikes/sport.json");
+        const auto roster = RiderRoster::loadFile(test::assetPath("data/ai/riders.json"));
+        const auto bike = loadBikeDescription(test::assetPath("data/bikes/sport.json"));
         EXPECT_TRUE(roster.ok());
         EXPECT_TRUE(bike.ok()) << bike.error;
         if (!roster.ok() || !bike.ok()) return {};

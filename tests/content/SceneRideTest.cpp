@@ -3,10 +3,11 @@
 
 #include <cmath>
 
-#include "race/LoopAutopilot.h"
 #include "frontend/SavedRecord.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiPointerEvents.h"
+#include "race/LoopAutopilot.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeControl.h"
 #include "SceneRig.h"
 
@@ -156,7 +157,7 @@ TEST(SceneUse, RidesBuildOnAnEngineWithPhysicsOnly) {
         engine.log().setEcho(false);
         engine.addSystem<PhysicsWorld>();
         GameContext context;
-        context.assetsDir = SKID_ASSETS_DIR;
+        context.assetsDir = test::assetsDir();
         context.autopilot = true;
         registerScenes(engine, context);
         ASSERT_TRUE(engine.loadScene(scene)) << scene;

@@ -9,6 +9,7 @@
 #include "ai/AI_Path.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "SceneRig.h"
@@ -126,7 +127,7 @@ TEST_F(SceneShots, TestRideChaseViewsAndWallPullIn) {
 // Every track from the chase camera a few seconds into a practice ride, then from above.
 TEST_F(SceneShots, EveryTrackFromTheChaseCameraAndFromAbove) {
     size_t tracks = 0;
-    for (const auto& f : std::filesystem::directory_iterator(std::string(SKID_ASSETS_DIR) + "/data/tracks"))
+    for (const auto& f : std::filesystem::directory_iterator(test::assetPath("data/tracks")))
         tracks += f.path().extension() == ".json";
     ASSERT_GE(tracks, 4u);
     for (size_t t = 0; t < tracks; ++t) {

@@ -8,6 +8,7 @@
 #include "content/CentreLine.h"
 #include "content/TrackLoader.h"
 #include "TrackFixture.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -53,8 +54,6 @@ TEST(TrackLoader, RefusesBrokenFilesNamingFileFieldAndReason) {
         {"NaN width", [nan](json& t) { t["points"][2]["width"] = nan; }, "points[2].width", "finite"},
         {"infinite height", [inf](json& t) { t["points"][4]["height"] = inf; }, "points[4].height", "finite"},
         {"position not a pair", [](json& t) { t["points"][1]["pos"] = {1, 2, 3}; }, "points[1].pos", "2 numbers"},
-        {"unknown surface", [](json& t) { t["surfaces"][1]["surface"] = "ice"; }, "surfaces[1].surface",
-         "unknown surface \"ice\""},
         {"surface runs out of order", [](json& t) { t["surfaces"][1]["from"] = 0; }, "surfaces[1].from", "after the previous"},
         {"zone on a missing node", [](json& t) { t["zones"][0]["node"] = 400; }, "zones[0].node",
          "node 400 does not exist"},
@@ -135,7 +134,7 @@ TEST(TrackLoader, ReadsZonesByNameOrNumberAndKeepsTheRaceNodes) {
 // its bends and speeds up after them, has jumps and checkpoints; one serves reversed races.
 TEST(TrackLoader, ShippedTracksLoadAndMakeRaces) {
     int reversible = 0, files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(SKID_ASSETS_DIR "/data/tracks")) {
+    for (const auto& entry : std::filesystem::directory_iterator(test::assetPath("data/tracks"))) {
         if (entry.path().extension() != ".json") continue;
         ++files;
         SCOPED_TRACE(entry.path().filename().string());

@@ -6,10 +6,9 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid::test {
-
-std::string assetPath(const std::string& relative) { return std::string(SKID_ASSETS_DIR) + "/" + relative; }
 
 BikeDescription sportBike() {
     BikeDescriptionResult r = loadBikeDescription(assetPath("data/bikes/sport.json"));

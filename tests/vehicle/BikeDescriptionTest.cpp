@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/BikeFixture.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeDescription.h"
 
 namespace skid {
@@ -31,8 +32,22 @@ TEST(BikeDescription, ShippedSportBikeLoadsWithItsOverrides) {
     EXPECT_FLOAT_EQ(d.setting.bikePower, 120.0f);
     EXPECT_FLOAT_EQ(d.setting.maxWheelie, 40.0f);
     EXPECT_EQ(d.setting.shiftCentre, Vec3(0.0f, -0.8f, 0.35f));
-    ASSERT_FALSE(d.setting.hitGround.empty());
-    EXPECT_EQ(d.setting.hitGround[0].tag, "street");
+}
+
+// A bike may give a surface its own looseness and dust colour; the rest comes from the
+// game's surface table.
+TEST(BikeDescription, ReadsTheBikesOwnSurfaceEntries) {
+    nlohmann::json doc = nlohmann::json::parse(kMinimal);
+    doc["setting"] = {{"hitGround", {{{"tag", "sand"}, {"grounded", true}, {"brakeColor", {0.8, 0.7, 0.5, 0.8}}}, {}}}};
+    const BikeDescriptionResult r = parseBikeDescription(doc.dump(), "bikes/t.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto& table = r.description->setting.hitGround;
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].tag, "sand");
+    EXPECT_TRUE(table[0].grounded);
+    EXPECT_EQ(table[0].brakeColor, Vec4(0.8f, 0.7f, 0.5f, 0.8f));
+    EXPECT_EQ(table[1].tag, "street") << "an entry without a tag";
+    EXPECT_FALSE(table[1].grounded);
 }
 
 TEST(BikeDescription, BadValuesNameFileFieldAndReason) {

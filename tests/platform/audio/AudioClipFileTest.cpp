@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/audio/AudioClipFile.h"
-#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundSynth.h"
 #include "tests/platform/audio/SignalChecks.h"
 
 namespace skid {
@@ -44,10 +44,10 @@ TEST_F(AudioClipFileTest, WavRoundTripKeepsLayoutAndSamples) {
         WavSampleFormat format;
         float tolerance;
     };
-    const SoundBank bank;
+    const ClipPtr engine = SoundSynth().engineLoop("engine", EngineLoopDesign{});
     const std::vector<Case> cases = {{WavSampleFormat::Pcm16, 1.0f / 32768.0f}, {WavSampleFormat::Float32, 0.0f}};
     for (const Case& c : cases) {
-        for (const ClipPtr& original : {bank.clip("engine_low"), stereoRamp()}) {
+        for (const ClipPtr& original : {engine, stereoRamp()}) {
             SCOPED_TRACE(original->name());
             const fs::path path = file(original->name() + ".wav");
             ASSERT_EQ(writeWav(*original, path, c.format), "");

@@ -11,7 +11,7 @@
 #include "platform/audio/AudioListenerAnchor.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "tests/platform/audio/SignalChecks.h"
 
@@ -87,7 +87,12 @@ protected:
     double rms(const Span& s, int which = -1) const { return test::rms(channel(s, which)); }
 
     static inline fs::path dir_;
-    const SoundBank bank;
+    // Sounds of the kinds a game plays: an engine loop, a noise bed, a siren.
+    const SoundSynth synth;
+    const EngineLoopDesign engineDesign;
+    const ClipPtr engineLoop = synth.engineLoop("engine", engineDesign);
+    const ClipPtr hiss = synth.noiseLoop("hiss", NoiseLoopDesign{.bands = {{NoiseBand::Kind::BandPass, 2800, 0.8f, 1.0f}}});
+    const ClipPtr siren = synth.sirenLoop("siren", SirenDesign{});
     Engine& engine() { return *engine_; }
     std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
     AudioSystem* audio = nullptr;
@@ -104,7 +109,7 @@ AudioSource& loopingSource(Engine& engine, ClipPtr clip) {
 }
 
 TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
-    AudioSource& sound = loopingSource(engine(), bank.clip("engine_high"));
+    AudioSource& sound = loopingSource(engine(), engineLoop);
     sound.setSpatial(false);
     const Span full = record(0.4);
     sound.setVolume(0.5f);
@@ -113,7 +118,7 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     const Span muted = record(0.3);
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    const double clip = test::rms(bank.clip("engine_high")->samples());
+    const double clip = test::rms(engineLoop->samples());
     RecordProperty("fullRms", std::to_string(rms(full)));
     // A centred mono source reaches each of the two channels a few dB down.
     EXPECT_GT(rms(full) / clip, 0.4);
@@ -123,7 +128,7 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
 }
 
 TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
-    AudioSource& sound = loopingSource(engine(), bank.clip("engine_low"));
+    AudioSource& sound = loopingSource(engine(), engineLoop);
     sound.setSpatial(false);
     const std::vector<float> pitches = {1.0f, 1.2f, 2.2f};  // design rate, idle, up-shift
     std::vector<Span> spans;
@@ -135,7 +140,7 @@ TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
     for (size_t i = 0; i < pitches.size(); ++i) {
         SCOPED_TRACE(pitches[i]);
         const std::vector<float> left = channel(spans[i], 0);
-        const double expected = SoundBank::kEngineFiringHz * pitches[i];
+        const double expected = synth.firingHz(engineDesign) * pitches[i];
         EXPECT_NEAR(test::fundamentalHz(left, mix->sampleRate(), 20.0, 200.0, left.size() / 2), expected, 0.03 * expected);
     }
 }
@@ -155,7 +160,7 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
     };
     GameObject& camera = engine().createObject("camera");
     camera.addComponent<AudioListenerAnchor>();
-    AudioSource& sound = loopingSource(engine(), bank.clip("nitro"));
+    AudioSource& sound = loopingSource(engine(), hiss);
     std::vector<Span> spans;
     for (const Case& c : cases) {
         camera.transform().setRotation(euler(0, c.listenerYaw, 0));
@@ -172,7 +177,7 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
 }
 
 TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
-    loopingSource(engine(), bank.clip("siren_wail")).setSpatial(false);
+    loopingSource(engine(), siren).setSpatial(false);
     const Span before = record(0.3);
     audio->listener().setPaused(true);
     const Span paused = record(0.3);
@@ -185,7 +190,6 @@ TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
 }
 
 TEST_F(WaveWriterDevice, ClipWhoseSynthesisFailsPlaysSilentAndIsReportedOnce) {
-    const SoundSynth synth;
     EngineLoopDesign noDecay;
     noDecay.pulseDecay = 0;  // exp(-0 / 0): no finite sound
     const ClipPtr broken = synth.engineLoop("dead_engine", noDecay);

@@ -14,6 +14,17 @@ inline double rms(std::span<const float> s) {
     return std::sqrt(sum / static_cast<double>(s.size()));
 }
 
+// The loudest sample's size; not a number when any sample is not finite, so that no level
+// check passes.
+inline float peak(std::span<const float> s) {
+    float p = 0.0f;
+    for (float x : s) {
+        if (!std::isfinite(x)) return NAN;
+        p = std::max(p, std::abs(x));
+    }
+    return p;
+}
+
 // Period by normalised autocorrelation over the first `window` samples: the shortest lag
 // whose correlation is within 8 % of the best in [rate/maxHz, rate/minHz], so a signal
 // with strong harmonics is not read an octave up, nor a repeated pattern an octave down.

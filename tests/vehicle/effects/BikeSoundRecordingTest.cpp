@@ -21,6 +21,7 @@
 #include "tests/platform/audio/SignalChecks.h"
 #include "tests/support/BikeFixture.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "vehicle/BikeSoundDesigns.h"
 
 namespace skid {
 namespace {
@@ -44,7 +45,8 @@ TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     std::ofstream(conf) << "drivers=wave\n[wave]\nfile=" << wav.string() << "\n";
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
 
-    const SoundBank bank;
+    SoundBank bank;
+    BikeSoundDesigns::addTo(bank);
     auto f = std::make_unique<test::BikeFixture>(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, test::sportBike(), 0.1f);
     f->engine.log().setEcho(false);
     // Sources join the system when they are enabled, so the system comes first.
@@ -127,7 +129,7 @@ TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     std::printf("sound:    t   gear  pitch  expected Hz  measured Hz\n");
     for (size_t i = 0; i < samples.size(); i += 5) {
         if (!steady(i)) continue;
-        const double expected = SoundBank::kEngineFiringHz * heardPitch(i), got = measure(samples[i].t, expected);
+        const double expected = BikeSoundDesigns::kEngineFiringHz * heardPitch(i), got = measure(samples[i].t, expected);
         if (got == 0.0) continue;  // past the end of the file
         std::printf("sound: %5.2f  %d    %4.2f   %6.1f       %6.1f\n", samples[i].t, samples[i].gear, samples[i].pitch,
                     expected, got);

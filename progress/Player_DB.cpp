@@ -1,4 +1,4 @@
-#include "race/Player_DB.h"
+#include "progress/Player_DB.h"
 
 #include "platform/core/Survivor.h"
 

@@ -1,4 +1,4 @@
-#include "race/Info_Prompter.h"
+#include "frontend/Info_Prompter.h"
 
 #include "platform/core/Survivor.h"
 
