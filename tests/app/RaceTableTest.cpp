@@ -13,17 +13,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int run(const std::string& args) {
-    const std::string cmd = std::string(SKID_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using skid::test::runGame;
 
 struct Record {
     int money = 0, stars = 0, unlockedNext = 0;
@@ -47,7 +44,7 @@ TEST(RaceTable, EveryLevelRiddenToItsEndAgreesWithTheSavedRecord) {
     for (int level = 0; level < 10; ++level) {
         const Record before = readRecord(data, level);
         const fs::path report = dir.path() / ("level" + std::to_string(level) + ".json");
-        ASSERT_EQ(run("--headless --autopilot --level " + std::to_string(level) + " --data-dir " + data.string() +
+        ASSERT_EQ(runGame("--headless --autopilot --level " + std::to_string(level) + " --data-dir " + data.string() +
                       " --report " + report.string()),
                   0);
         std::ifstream in(report);
@@ -68,8 +65,11 @@ TEST(RaceTable, EveryLevelRiddenToItsEndAgreesWithTheSavedRecord) {
             EXPECT_EQ(after.bestTime, before.bestTime) << what << ": a lost race records no time";
         }
         EXPECT_GE(after.bestTime, 0.0f) << what;
-        for (const nlohmann::json& r : j.at("riders"))
-            if (r.at("isPlayer").get<bool>()) EXPECT_TRUE(r.at("finished").get<bool>() || !won) << what;
+        for (const nlohmann::json& r : j.at("riders")) {
+            if (r.at("isPlayer").get<bool>()) {
+                EXPECT_TRUE(r.at("finished").get<bool>() || !won) << what;
+            }
+        }
     }
     EXPECT_EQ(readRecord(data, 9).unlockedNext, 0) << "no level after the last one";
 }
