@@ -219,6 +219,8 @@ int runGame(const CommandLine& options) {
             last = now;
             frameTimes.add(std::chrono::duration<double>(Clock::now() - now).count());
             if (engine.quitRequested() || (sdlInput && sdlInput->quitRequested())) break;
+            // A window that loses the focus pauses the game, as a phone app sent to the back.
+            if (const auto focus = sdlInput ? sdlInput->takeFocusChange() : std::nullopt) engine.setAppPaused(!*focus);
         }
     } else {
         const long frames = options.frames.value_or(options.track || options.level ? kHeadlessRideFrameCap

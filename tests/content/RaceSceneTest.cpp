@@ -146,6 +146,24 @@ TEST_F(RaceScene, PauseAndResumeRestoreTimeScaleAndTheSoundSetting) {
     EXPECT_EQ(listener.volume(), 1.0f);
 }
 
+TEST_F(RaceScene, EscapePausesAndResumesAndTheWindowLosingFocusPauses) {
+    start(0);
+    rig->keys->tapKey(Key::Escape);
+    rig->engine.run(2);
+    EXPECT_FALSE(mm->isPaused) << "no pause before GO!: the pause button is not on screen yet";
+    toTheStart();
+    rig->keys->tapKey(Key::Escape);
+    rig->engine.run(2);
+    EXPECT_TRUE(mm->isPaused);
+    rig->keys->tapKey(Key::Escape);
+    rig->engine.run(2);
+    EXPECT_FALSE(mm->isPaused);
+    EXPECT_EQ(rig->engine.timeScale(), 1.0f);
+    rig->engine.setAppPaused(true);
+    EXPECT_TRUE(mm->isPaused);
+    EXPECT_TRUE(mm->pauseUI->activeSelf());
+}
+
 // Fault of the rule book: once the result is shown, a bike rolling on through a checkpoint
 // and over the end node paid a lost race again as a win.
 TEST_F(RaceScene, AfterTheResultNothingChangesTheRace) {
