@@ -95,7 +95,7 @@ TEST_P(RaceShots, CheckpointOfferAndResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RaceShots, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.name == std::string("1280x720") ? "Desktop" : info.param.name); });
+                         [](const auto& shape) { return std::string(shape.param.name == std::string("1280x720") ? "Desktop" : shape.param.name); });
 
 } // namespace
 } // namespace skid
