@@ -108,7 +108,7 @@ LoadResult<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
 std::optional<DataError> checkChoices(const CommandLine& o, const GameCatalogue& catalogue) {
     if (auto bad = outside("--track", o.track, static_cast<int>(catalogue.tracks.size()), "track")) return bad;
     if (auto bad = outside("--bike", o.bike, static_cast<int>(catalogue.bikes.size()), "bike")) return bad;
-    if (auto bad = outside("--level", o.level, catalogue.levels, "level")) return bad;
+    if (auto bad = outside("--level", o.level, catalogue.levelCount(), "level")) return bad;
     if (o.reversed && o.track && !catalogue.tracks[static_cast<size_t>(*o.track)].reversible)
         return DataError{{}, "--reversed",
                          catalogue.tracks[static_cast<size_t>(*o.track)].name + " (track " + std::to_string(*o.track) +

@@ -27,9 +27,11 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
+#include "platform/services/DesktopAdService.h"
 #include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
+#include "race/Menu_Manager.h"
 #include "race/RideStatus.h"
 
 namespace skid {
@@ -126,7 +128,10 @@ void printListing(const GameCatalogue& c) {
         std::printf("  %2zu  %s%s\n", i, c.tracks[i].name.c_str(), c.tracks[i].reversible ? "  (also reversed)" : "");
     std::printf("Bikes (--bike N):\n");
     for (size_t i = 0; i < c.bikes.size(); ++i) std::printf("  %2zu  %s\n", i, c.bikes[i].name.c_str());
-    std::printf("Levels (--level N): 0 ... %d\n", c.levels - 1);
+    std::printf("Levels (--level N):\n");
+    for (int i = 0; i < c.levelCount(); ++i)
+        std::printf("  %2d  %s  (%s)\n", i, c.levels.levels[static_cast<size_t>(i)].record.name.c_str(),
+                    raceKindName(raceKindOf(i)));
 }
 
 void printRefusal(const DataError& why) {
@@ -139,6 +144,33 @@ void fillRiders(Engine& engine, RunReport& report) {
     for (const RiderStatus& r : status->riders())
         report.riders.push_back(RiderReport{r.name, r.isPlayer, r.currentIndex, r.finished, r.resets, r.place, r.raceTime});
     report.raceTime = status->playerRaceTime().value_or(0.0);
+}
+
+// A race's result, when the race scene has shown one.
+void fillRace(RunReport& report) {
+    const Menu_Manager* mm = Menu_Manager::instance;
+    if (!mm || !mm->currentLevel()) return;
+    RaceReport race;
+    race.level = mm->currentLevelIndex;
+    race.kind = raceKindName(raceKindOf(mm->currentLevelIndex));
+    race.result = "unfinished";
+    if (const auto& o = mm->outcome()) {
+        race.result = o->won ? "won" : "lost";
+        race.position = mm->finishingPosition();
+        race.raceTime = mm->recordedTime();
+        race.coinsEarned = o->total() * (mm->doubled() ? 2 : 1);
+        race.stars = o->stars;
+    }
+    report.race = race;
+}
+
+// Advertising on this desktop: the overlay, its video outcome from SKIDLINE_AD_VIDEO
+// ("completed", "skipped" or "unavailable"; completed when unset).
+DesktopAdSettings adSettings(Engine& engine) {
+    DesktopAdSettings s;
+    if (const char* v = std::getenv("SKIDLINE_AD_VIDEO"); v && *v && !DesktopAdSettings::parseOutcome(v, s.videoOutcome))
+        engine.log().warning(std::string("SKIDLINE_AD_VIDEO: \"") + v + "\" is not completed, skipped or unavailable");
+    return s;
 }
 
 bool rideOver(Engine& engine) {
@@ -192,6 +224,7 @@ Wiring wireEngine(const CommandLine& options, const GameData& data, RenderMode m
         w.renderer->addOverlay(&engine.addSystemAs<DebugDraw>(std::make_unique<DebugLines>()));
     }
     w.renderer->addOverlay(&ui);
+    engine.addSystemAs<AdService>(std::make_unique<DesktopAdService>(adSettings(engine)));
     return w;
 }
 
@@ -274,6 +307,7 @@ int runGame(const CommandLine& options) {
     context.track = options.track.value_or(0);
     context.reversed = options.reversed;
     context.bike = options.bike.value_or(0);
+    context.level = options.level;
     context.seed = options.seed;
     context.achievements = *data.achievements;
     registerScenes(engine, context);
@@ -283,7 +317,7 @@ int runGame(const CommandLine& options) {
     }
 
     FrameClock frameTimes;
-    const bool ride = options.track.has_value() || options.testRide;
+    const bool ride = options.track.has_value() || options.testRide || options.level.has_value();
     if (mode == RenderMode::Windowed) {
         auto last = Clock::now();
         for (long i = 0; !options.frames || i < *options.frames; ++i) {
@@ -292,9 +326,12 @@ int runGame(const CommandLine& options) {
             last = now;
             frameTimes.add(std::chrono::duration<double>(Clock::now() - now).count());
             if (engine.sceneRefusal() || engine.quitRequested() || (w.sdlInput && w.sdlInput->quitRequested())) break;
+            // A window that loses the focus pauses the game, as a phone app sent to the back.
+            if (const auto focus = w.sdlInput ? w.sdlInput->takeFocusChange() : std::nullopt) engine.setAppPaused(!*focus);
         }
     } else {
-        const long frames = options.frames.value_or(options.track ? kHeadlessRideFrameCap : kHeadlessDefaultFrames);
+        const long frames = options.frames.value_or(options.track || options.level ? kHeadlessRideFrameCap
+                                                                                    : kHeadlessDefaultFrames);
         for (long i = 0; i < frames && !engine.quitRequested() && !engine.sceneRefusal(); ++i) {
             const auto start = Clock::now();
             engine.frame(kHeadlessFrame);
@@ -313,6 +350,7 @@ int runGame(const CommandLine& options) {
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     report.scene = engine.currentScene();
     fillRiders(engine, report);
+    fillRace(report);
     if (!frameTimes.empty()) {
         report.frameTimeMedianMs = frameTimes.quantileMs(0.5);
         report.frameTimeP99Ms = frameTimes.quantileMs(0.99);

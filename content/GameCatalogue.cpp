@@ -1,12 +1,9 @@
 #include "content/GameCatalogue.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
 
-#include "content/LevelTable.h"
 #include "content/RideSetup.h"
-#include "content/RiderRoster.h"
 #include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "vehicle/BikeDescription.h"
@@ -15,7 +12,6 @@ namespace skid {
 
 LoadResult<GameCatalogue> GameCatalogue::load(const std::string& assetsDir, const SurfaceTable* surfaces) {
     GameCatalogue c;
-    std::map<std::string, TrackData> byName;  // the level table names tracks by file name
     LoadResult<DataIndex> trackIndex = DataIndex::load(RideSetup::tracksFolder(assetsDir));
     if (!trackIndex.ok()) return trackIndex.error();
     for (int n = 0; n < trackIndex.value().count(); ++n) {
@@ -24,7 +20,7 @@ LoadResult<GameCatalogue> GameCatalogue::load(const std::string& assetsDir, cons
         if (const std::optional<DataError> refused = surfaces ? surfaces->check(track.value()) : std::nullopt)
             return *refused;
         c.tracks.push_back({track.value().file, track.value().name, track.value().reversible});
-        byName.emplace(std::filesystem::path(trackIndex.value().name(n)).stem().string(), std::move(track.value()));
+        c.trackNamed.emplace(std::filesystem::path(trackIndex.value().name(n)).stem().string(), std::move(track.value()));
     }
     LoadResult<DataIndex> bikeIndex = DataIndex::load(RideSetup::bikesFolder(assetsDir));
     if (!bikeIndex.ok()) return bikeIndex.error();
@@ -37,9 +33,10 @@ LoadResult<GameCatalogue> GameCatalogue::load(const std::string& assetsDir, cons
     }
     LoadResult<RiderRoster> roster = RiderRoster::loadFile(RideSetup::rosterFile(assetsDir));
     if (!roster.ok()) return roster.error();
-    LoadResult<LevelTable> levels = LevelTable::loadFile(RideSetup::levelsFile(assetsDir), byName, roster.value());
+    c.roster = std::move(roster.value());
+    LoadResult<LevelTable> levels = LevelTable::loadFile(RideSetup::levelsFile(assetsDir), c.trackNamed, c.roster);
     if (!levels.ok()) return levels.error();
-    c.levels = static_cast<int>(levels.value().levels.size());
+    c.levels = std::move(levels.value());
     c.indexes_ = {std::move(trackIndex.value()), std::move(bikeIndex.value())};
     return c;
 }

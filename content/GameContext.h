@@ -1,6 +1,7 @@
 #pragma once
 // What the app hands to the scene builders: where the data is, the shared sound clips, and
 // the choices of the command line that shape a scene.
+#include <optional>
 #include <string>
 
 #include "progress/myAchievements.h"
@@ -22,6 +23,7 @@ struct GameContext {
     int track = 0;                // practice ride: entry of data/tracks/index.json
     bool reversed = false;        // practice ride: ridden towards lower node indices
     int bike = 0;                 // entry of data/bikes/index.json
+    std::optional<int> level;     // race: the level chosen on the command line (no menu)
     unsigned seed = 1;
     myAchievements achievements;  // the platform's identifiers (settings)
 };

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/RaceScene.h"
 #include "content/RideScenes.h"
 #include "frontend/SavedRecord.h"
 #include "platform/core/Engine.h"
@@ -14,7 +15,7 @@ void registerScenes(Engine& engine, const GameContext& context) {
             if (PrefsStore* prefs = e.system<PrefsStore>()) (void)SavedRecord::grantFirstRunCoins(*prefs);
         });
     });
-    engine.scenes().add("Main_Game", [](SceneBuild&) {});
+    engine.scenes().add("Main_Game", [context](SceneBuild& build) { RaceScene::build(build, context); });
     engine.scenes().add("Test_Ride", [context](SceneBuild& build) { RideScenes::testRide(build, context); });
     engine.scenes().add("Practice", [context](SceneBuild& build) { RideScenes::practice(build, context); });
 }

@@ -50,7 +50,7 @@ TEST(CommandLine, ChoicesMustExistInTheData) {
     GameCatalogue catalogue;
     catalogue.tracks = {{"a.json", "Alpha", false}, {"b.json", "Bravo", true}};
     catalogue.bikes = {{"s.json", "sport"}};
-    catalogue.levels = 10;
+    catalogue.levels.levels.resize(10);
     struct Case {
         std::vector<std::string> args;
         const char* field;   // "" when accepted

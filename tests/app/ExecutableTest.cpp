@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestAssets.h"
 
@@ -20,23 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int run(const std::string& args) {
-    const std::string cmd = std::string(SKID_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs the game and returns its exit status with everything it printed.
-int runCapturing(const std::string& args, bool withDisplay, std::string& output) {
-    const std::string env = withDisplay ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY ";
-    const std::string cmd = env + SKID_EXECUTABLE + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run(const std::string& args) { return skid::test::runGame(args); }
 
 struct FlagCase {
     const char* name;
@@ -91,12 +76,14 @@ class ExecutableFlags : public testing::TestWithParam<FlagCase> {};
 TEST_P(ExecutableFlags, ExitWithTheStatusAndMessageTheReadmePromises) {
     const FlagCase& c = GetParam();
     const skid::test::TempFolder dir;
-    std::string output;
-    const int status = runCapturing(std::string(c.args) + " --data-dir " + dir.path().string(), c.display, output);
-    EXPECT_EQ(status, c.status) << output;
-    EXPECT_NE(output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << output;
+    const std::string args = std::string(c.args) + " --data-dir " + dir.path().string();
+    const Outcome o = c.display ? runIn(dir.path(), SKID_EXECUTABLE, args)
+                                : runIn(dir.path(), "/usr/bin/env",
+                                        std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + SKID_EXECUTABLE + " " + args);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << o.output;
     if (c.status == 2) {
-        EXPECT_NE(output.find("usage: skidline"), std::string::npos) << output;
+        EXPECT_NE(o.output.find("usage: skidline"), std::string::npos) << o.output;
     }
 }
 
@@ -123,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"WindowWithoutADisplay", "--frames 1", false, 1,
                  "no display found. Run with --headless (or under xvfb-run)."},
         FlagCase{"ListWhatThereIs", "--list", true, 0, "   2  Harbour Sprint  (also reversed)\n   3  Test Loop\nBikes (--bike N):\n   0  sport\n   1  sport police\n"
-                 "Levels (--level N): 0 ... 9"},
+                 "Levels (--level N):\n   0  Harbour Warm-Up  (sprint)\n   1  Forest Clock  (checkpoint)\n"},
         FlagCase{"ReversedRideOnTheTrackThatHasOne", "--headless --track 2 --reversed --frames 2", true, 0, ""},
         FlagCase{"LastLevel", "--headless --level 9 --frames 2", true, 0, ""}),
     [](const testing::TestParamInfo<FlagCase>& p) { return std::string(p.param.name); });
