@@ -299,17 +299,28 @@ TEST_F(RaceScene, ThePauseButtonDoesNothingOnTheResultAndTheMenuRunsAtFullSpeed)
 }
 
 TEST_F(RaceScene, ARaceStartedOnItsOwnShowsThePickerAndAnotherLevelLoadsItsTrack) {
-    GameContext c;
-    rig = std::make_unique<test::SceneRig>(c);
-    ASSERT_TRUE(rig->load("Main_Game"));
-    rig->engine.run(2);
-    mm = Menu_Manager::instance;
-    ASSERT_NE(mm, nullptr);
+    const auto openPicker = [this] {
+        rig = std::make_unique<test::SceneRig>(GameContext{});
+        ASSERT_TRUE(rig->load("Main_Game"));
+        rig->engine.run(2);
+        mm = Menu_Manager::instance;
+        ASSERT_NE(mm, nullptr);
+    };
+    openPicker();
     EXPECT_TRUE(mm->levelSelectionScreen->activeSelf());
     EXPECT_FALSE(mm->hasBegun);
     mm->ChooseLevel(12);  // no such level
-    mm->ChooseLevel(4);
-    mm->ChooseLevel(5);   // a second press changes nothing
+    EXPECT_TRUE(mm->levelSelectionScreen->activeSelf());
+    // The level this scene holds starts at once, and only once however often it is pressed.
+    mm->ChooseLevel(0);
+    rig->seconds(2.0f);
+    mm->ChooseLevel(0);
+    rig->seconds(1.5f);
+    EXPECT_TRUE(mm->hasBegun);
+    EXPECT_NEAR(mm->gameObject().getComponent<Rank_Manager>()->passedTime, 0.5f, 0.1f) << "one countdown";
+
+    openPicker();
+    mm->ChooseLevel(4);  // another track: the scene is built again for it
     rig->engine.run(3);
     ASSERT_NE(Menu_Manager::instance, nullptr);
     EXPECT_EQ(Menu_Manager::instance->currentLevelIndex, 4);
