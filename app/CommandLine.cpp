@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string>
 #include <cstring>
 
 namespace skid {
@@ -19,6 +20,8 @@ bool parseNumber(const std::string& text, T& out, T min, T max) {
 }
 
 } // namespace
+
+int levelCount() { return 10; }
 
 std::string usageText() {
     return "usage: skidline [options]\n"
@@ -54,10 +57,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--test-ride") o.testRide = true;
         else if (a == "--reversed") o.reversed = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--level" || a == "--bike" || a == "--track") {
+        else if (a == "--level") {
+            int n = 0;
+            const int last = levelCount() - 1;
+            if (!value(v) || !parseNumber(v, n, 0, last))
+                return fail("--level needs a level from 0 to " + std::to_string(last));
+            o.level = n;
+        } else if (a == "--bike" || a == "--track") {
             int n = 0;
             if (!value(v) || !parseNumber(v, n, 0, 999)) return fail(a + " needs a number from 0 to 999");
-            (a == "--level" ? o.level : a == "--bike" ? o.bike : o.track) = n;
+            (a == "--bike" ? o.bike : o.track) = n;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !parseNumber(v, n, 1L, 100000000L)) return fail("--frames needs a positive number");

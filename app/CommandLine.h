@@ -30,5 +30,7 @@ struct ParseResult {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
+// Levels of the game's table (assets/data/levels.json), numbered from 0.
+int levelCount();
 
 } // namespace skid

@@ -18,6 +18,8 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsBadOnes) {
         {{"--level"}, false},
         {{"--level", "x"}, false},
         {{"--level", "-1"}, false},
+        {{"--level", "9"}, true},
+        {{"--level", "10"}, false},  // past the last level
         {{"--frames", "0"}, false},
         {{"--frames", "12abc"}, false},
         {{"--reversed"}, false},
