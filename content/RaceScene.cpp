@@ -1,5 +1,6 @@
 #include "content/RaceScene.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -56,7 +57,9 @@ struct RaceState {
     std::optional<LevelTable> table;
     int level = 0;
     BuiltTrack built;
-    std::optional<BikeDescription> bike;
+    std::optional<BikeDescription> bike;          // the player's
+    std::optional<BikeDescription> opponentBike;  // every computer rider rides the first bike
+    int bikeChoice = 0;
     std::vector<GameObject*> playerBikes;
     std::vector<GameObject*> opponents;
     GameObject* manager = nullptr;
@@ -155,7 +158,8 @@ void opponents(Engine& e, const GameContext& context, RaceState& s, const LevelD
         for (const RiderProfile& p : s.roster->riders)
             if (p.name == o.rider) profile = p;
         profile.skill = o.difficultyRow + 1;
-        const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, profile, *s.built.path, rec.startPoint, rec.endPoint);
+        const ComputerRider made =
+            ComputerRiderBuilder::build(e, *s.opponentBike, profile, *s.built.path, rec.startPoint, rec.endPoint);
         if (!made.root) continue;
         placeOnGrid(*made.root, *s.built.path, rec, slot);
         RideSetup::dress(e, *made.root, dressFor(context, slot, false));
@@ -383,16 +387,26 @@ void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
 void buildRiders(SceneBuild& build, const GameContext& context, RaceState& s) {
     Engine& e = build.engine();
     if (!s.table || !s.built.path) return;
-    s.bike = RideSetup::loadBike(build, context);
-    if (!s.bike) return;
+    // Only the chosen bike is built; the others of the garage stay out of the scene.
+    GameContext chosen = context;
+    if (const Player_DB* holder = Player_DB::_Instance()) chosen.bike = holder->bikeChoice;
+    s.bike = RideSetup::loadBike(build, chosen);
+    GameContext first = context;
+    first.bike = 0;
+    s.opponentBike = RideSetup::loadBike(build, first);
+    if (!s.bike || !s.opponentBike) return;
+    s.bikeChoice = std::max(0, chosen.bike);
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
-    if (GameObject* bike = playerBike(e, context, s, level)) s.playerBikes.push_back(bike);
+    if (GameObject* bike = playerBike(e, context, s, level)) {
+        s.playerBikes.assign(static_cast<size_t>(s.bikeChoice) + 1, nullptr);
+        s.playerBikes.back() = bike;
+    }
     opponents(e, context, s, level);
 }
 
 void buildManager(Engine& e, const GameContext& context, RaceState& s) {
-    if (!s.table || s.playerBikes.empty()) return;
-    GameObject& player = *s.playerBikes.front();
+    if (!s.table || s.playerBikes.empty() || !s.playerBikes.back()) return;
+    GameObject& player = *s.playerBikes.back();
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
@@ -412,8 +426,8 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     mm.seed = context.seed;
     mm.achievements = context.achievements;
     mm.playerSkins = riderSkins();
-    mm.customBikeChoice = 0;
-    for (GameObject* b : s.playerBikes) mm.playerBikes.push_back(b->getComponent<BikeControl>());
+    mm.customBikeChoice = s.bikeChoice;
+    for (GameObject* b : s.playerBikes) mm.playerBikes.push_back(b ? b->getComponent<BikeControl>() : nullptr);
     for (size_t i = 0; i < s.table->levels.size(); ++i) {
         LevelRecord rec = s.table->levels[i].record;
         if (static_cast<int>(i) == s.level) {
