@@ -10,12 +10,12 @@
 #include "ai/AI_Path.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/DashboardLayout.h"
+#include "content/GameCatalogue.h"
 #include "content/GameContext.h"
 #include "content/LevelTable.h"
 #include "content/RaceHudLayout.h"
 #include "content/RideSetup.h"
 #include "content/RiderRoster.h"
-#include "content/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
@@ -65,25 +65,16 @@ struct RaceState {
     GameObject* manager = nullptr;
 };
 
-bool loadData(Engine& e, const GameContext& context, RaceState& s) {
-    for (const std::string& file : RideSetup::trackFiles(context)) {
-        auto t = RideSetup::loadTrack(e, file, context.surfaces);
-        if (!t) return false;
-        const std::string stem = std::filesystem::path(file).stem().string();
-        s.tracks.emplace(stem, std::move(*t));
-    }
-    auto roster = RiderRoster::loadFile(context.assetsDir + "/data/ai/riders.json");
-    if (!roster.ok()) {
-        e.log().error(roster.error().message());
+// The whole ride data, checked as one: a refused file refuses the race.
+bool loadData(SceneBuild& build, const GameContext& context, RaceState& s) {
+    LoadResult<GameCatalogue> data = GameCatalogue::load(context.assetsDir, context.surfaces);
+    if (!data.ok()) {
+        build.refuse(data.error());
         return false;
     }
-    s.roster = roster.value();
-    auto table = LevelTable::loadFile(context.assetsDir + "/data/levels.json", s.tracks, *s.roster);
-    if (!table.ok()) {
-        e.log().error(table.error().message());
-        return false;
-    }
-    s.table = table.value();
+    s.tracks = std::move(data.value().trackNamed);
+    s.roster = std::move(data.value().roster);
+    s.table = std::move(data.value().levels);
     return true;
 }
 
@@ -381,9 +372,10 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
     }
 }
 
-void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
+void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
+    Engine& e = build.engine();
     RideSetup::skyAndSun(e);
-    if (!loadData(e, context, s)) return;
+    if (!loadData(build, context, s)) return;
     s.level = levelToBuild(context, static_cast<int>(s.table->levels.size()));
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     const TrackData track = LevelTable::trackFor(level, s.tracks.at(level.track));
@@ -392,15 +384,16 @@ void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
     looseObstacles(e, s.built);
 }
 
-void buildRiders(Engine& e, const GameContext& context, RaceState& s) {
+void buildRiders(SceneBuild& build, const GameContext& context, RaceState& s) {
+    Engine& e = build.engine();
     if (!s.table || !s.built.path) return;
     // Only the chosen bike is built; the others of the garage stay out of the scene.
     GameContext chosen = context;
     if (const Player_DB* holder = Player_DB::_Instance()) chosen.bike = holder->bikeChoice;
-    s.bike = RideSetup::loadBike(e, chosen);
+    s.bike = RideSetup::loadBike(build, chosen);
     GameContext first = context;
     first.bike = 0;
-    s.opponentBike = RideSetup::loadBike(e, first);
+    s.opponentBike = RideSetup::loadBike(build, first);
     if (!s.bike || !s.opponentBike) return;
     s.bikeChoice = std::max(0, chosen.bike);
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
@@ -459,8 +452,8 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
 void RaceScene::build(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RaceState>();
-    build.step([&e, context, s] { buildTrack(e, context, *s); });
-    build.step([&e, context, s] { buildRiders(e, context, *s); });
+    build.step([&build, context, s] { buildTrack(build, context, *s); });
+    build.step([&build, context, s] { buildRiders(build, context, *s); });
     build.step([&e, context, s] { buildManager(e, context, *s); });
 }
 
