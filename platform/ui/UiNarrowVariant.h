@@ -7,6 +7,7 @@
 
 namespace skid {
 
+class Canvas;
 class UiRect;
 
 class UiNarrowVariant : public Component {
@@ -32,6 +33,8 @@ private:
     static Place placeOf(const UiRect& r);
     static void apply(UiRect& r, const Place& p);
 
+    UiRect* rect_ = nullptr;        // found when first run: the widget does not change parent
+    const Canvas* canvas_ = nullptr;
     Place wide_{};
     bool haveWide_ = false;
     bool narrow_ = false;
