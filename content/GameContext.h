@@ -23,6 +23,7 @@ struct GameContext {
     bool reversed = false;        // practice ride: ridden towards lower node indices
     int bike = 0;
     unsigned seed = 1;
+    bool developerKeys = false;   // the garage's F1 to F5 (coins, resets): a developer's game only
     myAchievements achievements;  // the platform's identifiers (settings)
 };
 

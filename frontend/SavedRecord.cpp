@@ -25,6 +25,15 @@ int changeCoins(PrefsStore& prefs, int delta) {
     return balance;
 }
 
+bool buy(PrefsStore& prefs, int price, std::string_view itemKey, int itemValue) {
+    if (price < 0 || itemKey.empty() || prefs.readInt(Money) < price) return false;
+    // The item first: a kill between the two writes leaves the player the item unpaid rather
+    // than the coins gone for nothing.
+    prefs.writeInt(itemKey, itemValue);
+    changeCoins(prefs, -price);
+    return true;
+}
+
 bool grantFirstRunCoins(PrefsStore& prefs) {
     if (prefs.readInt(FirstRunDone) != 0) return false;
     changeCoins(prefs, firstRunCoins);

@@ -44,6 +44,13 @@ std::string levelBestTimeKey(int level);  // float, seconds on the race clock, 0
 // one step. Returns the new balance; it saturates at the int range rather than wrapping.
 int changeCoins(PrefsStore& prefs, int delta);
 
+// A purchase in the garage: the price leaves the balance and the bought item's key takes its
+// new value (1 for an owned bike or rider, the next level for an upgrade), in one step that
+// reads the balance from the store itself, never from a copy shown on screen. Refused, with
+// nothing written, when the stored balance is short of the price or the price is negative,
+// so a balance never goes below 0 through a purchase. Returns whether it was paid.
+bool buy(PrefsStore& prefs, int price, std::string_view itemKey, int itemValue);
+
 // The main menu's first start: when "FIR_TIME" reads 0, adds the first-run coins and then
 // marks them given. Returns whether it gave them. An emptied store gives them again.
 bool grantFirstRunCoins(PrefsStore& prefs);
