@@ -10,6 +10,8 @@
 #include "app/RunReport.h"
 #include "content/GameContext.h"
 #include "content/GameSounds.h"
+#include "race/Menu_Manager.h"
+#include "race/RideStatus.h"
 #include "content/Scenes.h"
 #include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
@@ -24,6 +26,7 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
+#include "platform/services/DesktopAdService.h"
 #include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
@@ -93,6 +96,33 @@ void fillRiders(Engine& engine, RunReport& report) {
     report.raceTime = status->playerRaceTime().value_or(0.0);
 }
 
+// A race's result, when the race scene has shown one.
+void fillRace(RunReport& report) {
+    const Menu_Manager* mm = Menu_Manager::instance;
+    if (!mm || !mm->currentLevel()) return;
+    RaceReport race;
+    race.level = mm->currentLevelIndex;
+    race.kind = raceKindName(raceKindOf(mm->currentLevelIndex));
+    race.result = "unfinished";
+    if (const auto& o = mm->outcome()) {
+        race.result = o->won ? "won" : "lost";
+        race.position = mm->finishingPosition();
+        race.raceTime = mm->recordedTime();
+        race.coinsEarned = o->total() * (mm->doubled() ? 2 : 1);
+        race.stars = o->stars;
+    }
+    report.race = race;
+}
+
+// Advertising on this desktop: the overlay, its video outcome from SKIDLINE_AD_VIDEO
+// ("completed", "skipped" or "unavailable"; completed when unset).
+DesktopAdSettings adSettings(Engine& engine) {
+    DesktopAdSettings s;
+    if (const char* v = std::getenv("SKIDLINE_AD_VIDEO"); v && *v && !DesktopAdSettings::parseOutcome(v, s.videoOutcome))
+        engine.log().warning(std::string("SKIDLINE_AD_VIDEO: \"") + v + "\" is not completed, skipped or unavailable");
+    return s;
+}
+
 bool rideOver(Engine& engine) {
     auto* status = engine.findFirst<RideStatus>();
     return status && status->allFinished();
@@ -153,6 +183,7 @@ int runGame(const CommandLine& options) {
         renderer.addOverlay(&engine.addSystemAs<DebugDraw>(std::make_unique<DebugLines>()));
     }
     renderer.addOverlay(&ui);
+    engine.addSystemAs<AdService>(std::make_unique<DesktopAdService>(adSettings(engine)));
 
     GameContext context;
     context.assetsDir = assets.folder.string();
@@ -172,13 +203,14 @@ int runGame(const CommandLine& options) {
     context.track = options.track.value_or(0);
     context.reversed = options.reversed;
     context.bike = options.bike.value_or(0);
+    context.level = options.level;
     context.seed = options.seed;
     context.achievements = achievements.value();
     registerScenes(engine, context);
     if (!engine.loadScene(firstScene(options))) return 1;
 
     FrameClock frameTimes;
-    const bool ride = options.track.has_value() || options.testRide;
+    const bool ride = options.track.has_value() || options.testRide || options.level.has_value();
     if (windowed) {
         auto last = Clock::now();
         for (long i = 0; !options.frames || i < *options.frames; ++i) {
@@ -187,9 +219,12 @@ int runGame(const CommandLine& options) {
             last = now;
             frameTimes.add(std::chrono::duration<double>(Clock::now() - now).count());
             if (engine.quitRequested() || (sdlInput && sdlInput->quitRequested())) break;
+            // A window that loses the focus pauses the game, as a phone app sent to the back.
+            if (const auto focus = sdlInput ? sdlInput->takeFocusChange() : std::nullopt) engine.setAppPaused(!*focus);
         }
     } else {
-        const long frames = options.frames.value_or(options.track ? kHeadlessRideFrameCap : kHeadlessDefaultFrames);
+        const long frames = options.frames.value_or(options.track || options.level ? kHeadlessRideFrameCap
+                                                                                    : kHeadlessDefaultFrames);
         for (long i = 0; i < frames && !engine.quitRequested(); ++i) {
             const auto start = Clock::now();
             engine.frame(kHeadlessFrame);
@@ -211,6 +246,7 @@ int runGame(const CommandLine& options) {
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     report.scene = engine.currentScene();
     fillRiders(engine, report);
+    fillRace(report);
     if (!frameTimes.empty()) {
         report.frameTimeMedianMs = frameTimes.quantileMs(0.5);
         report.frameTimeP99Ms = frameTimes.quantileMs(0.99);

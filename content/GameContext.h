@@ -1,6 +1,7 @@
 #pragma once
 // What the app hands to the scene builders: where the data is, the shared sound clips, and
 // the choices of the command line that shape a scene.
+#include <optional>
 #include <string>
 
 #include "progress/myAchievements.h"
@@ -22,6 +23,7 @@ struct GameContext {
     int track = 0;                // practice ride: which track file (sorted by name)
     bool reversed = false;        // practice ride: ridden towards lower node indices
     int bike = 0;
+    std::optional<int> level;     // race: the level chosen on the command line (no menu)
     unsigned seed = 1;
     bool developerKeys = false;   // the garage's F1 to F5 (coins, resets): a developer's game only
     myAchievements achievements;  // the platform's identifiers (settings)

@@ -59,7 +59,7 @@ std::optional<float> GridSlot::groundBelow(const Vec3& at) const {
     return std::nullopt;
 }
 
-void GridSlot::onStart() {
+void GridSlot::place() {
     if (!std::isfinite(right) || !std::isfinite(back)) {
         engine().log().error("GridSlot: the slot offset is not a number; the bike stays on the start node");
         return;

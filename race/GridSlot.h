@@ -24,9 +24,11 @@ public:
     // colliders at rest (springs compressed by the body's weight, shared evenly between the
     // wheels); nothing when the object has no sprung wheels or no body.
     static std::optional<float> restHeight(GameObject& bike, float gravity);
+    // Steps from where the bike stands now (its start node) to its slot, level and at rest.
+    void place();
 
 protected:
-    void onStart() override;
+    void onStart() override { place(); }
 
 private:
     // Height of the road under `at`, skipping any bikes in the way; nothing if there is no road.

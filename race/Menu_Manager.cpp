@@ -93,6 +93,7 @@ void Menu_Manager::onStart() {
         ChooseLevel(theDB->levelChoice);
     } else {
         show(levelSelectionScreen, true);
+        if (chooseOnStart) ChooseLevel(*chooseOnStart);
     }
 }
 
@@ -150,6 +151,8 @@ void Menu_Manager::ChooseLevel(int i) {
     thePlayerBike = bikeChoice < static_cast<int>(playerBikes.size()) ? playerBikes[static_cast<size_t>(bikeChoice)] : nullptr;
     if (thePlayerBike) {
         GameObject& bike = thePlayerBike->gameObject();
+        // Active first: setting the bike down on its wheels needs its wheels switched on.
+        bike.setActive(true);
         if (auto* progress = bike.getComponent<playerPosition>()) {
             progress->startIndex = level.startPoint;
             progress->endIndex = level.endPoint;
@@ -164,7 +167,6 @@ void Menu_Manager::ChooseLevel(int i) {
         Transform* parent = man ? man->parent() : nullptr;
         Transform* skin = parent ? parent->findDeep("polySurface14") : nullptr;
         playerRenderer = skin ? skin->gameObject().getComponent<MeshRenderer>() : nullptr;
-        bike.setActive(true);
         if (playerRenderer && skinChoice < static_cast<int>(playerSkins.size()) && playerSkins[static_cast<size_t>(skinChoice)])
             playerRenderer->material = playerSkins[static_cast<size_t>(skinChoice)];
     }
@@ -226,9 +228,10 @@ void Menu_Manager::BeginMatch(int i) {
             if (auto* ai = o ? o->getComponent<AI_Movement>() : nullptr) ai->startRacing = true;
     const int controls = storedInt(engine(), record::Controls);
     if (thePlayerBike) {
-        thePlayerBike->activeControl = true;
         thePlayerBike->tiltControls = controls != 0;
+        // An autopilot's bike takes its driver's commands, never the keys or the screen.
         if (auto* autopilot = thePlayerBike->gameObject().getComponent<AI_Movement>()) autopilot->startRacing = true;
+        else thePlayerBike->activeControl = true;
         if (theBikeCam) {
             theBikeCam->target = &thePlayerBike->transform();
             theBikeCam->cameraSwitchView = thePlayerBike->bikeSetting.cameraSwitchView;
@@ -258,7 +261,9 @@ void Menu_Manager::applyControlLayout(int mode) {
 }
 
 void Menu_Manager::SetControlsTo(int i) {
-    if (PrefsStore* prefs = engine().system<PrefsStore>()) prefs->writeInt(record::Controls, i);
+    // Written whatever its value; an unchanged value costs no write to the file.
+    if (PrefsStore* prefs = engine().system<PrefsStore>(); prefs && (prefs->readInt(record::Controls) != i || !prefs->hasKey(record::Controls)))
+        prefs->writeInt(record::Controls, i);
     if (i != 0 && i != 1) {
         log("Something wrong happening over here!");
         return;

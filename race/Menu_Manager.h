@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Task.h"
 #include "race/LevelRecord.h"
+#include "progress/myAchievements.h"
 #include "race/RaceResult.h"
 
 namespace skid {
@@ -69,6 +70,7 @@ public:
     UiImage* star2 = nullptr;
     UiImage* star3 = nullptr;
     std::shared_ptr<Texture> starComplete;
+    Vec4 starCompleteColor{1.0f, 0.82f, 0.2f, 1.0f};  // tint of an earned star
     BikeCamera* theBikeCam = nullptr;
     Starting_Effect* camSE = nullptr;
     UiText* rank1Txt = nullptr;
@@ -136,6 +138,9 @@ public:
     // The level this scene was built for; choosing another one reloads the scene for it.
     int32_t builtLevel = 0;
     uint32_t seed = 1;  // the result's drawn standings
+    myAchievements achievements;  // the platform's identifiers (settings)
+    // A race scene started on its own picks this level in its picker at once (the command line).
+    std::optional<int32_t> chooseOnStart;
 
     // ---- Set-up and race start (Menu_Manager.cpp)
     void ChooseLevel(int i);
@@ -184,6 +189,7 @@ public:
     void showCheckpointMessage(const std::string& text);
     // Whether the pause button works now: racing, not on the result or the offer.
     bool canPause() const;
+    bool offerShown() const { return offerShown_; }
     // Achievements this scene reported, in order (also sent to the reporter).
     const std::vector<RaceAchievement>& reported() const { return reported_; }
 
@@ -211,6 +217,7 @@ private:
     void fillCheckpointPage(const RaceOutcome& o);
     void fillSprintPage(const RaceOutcome& o);
     void fillRewards(const RaceOutcome& o);
+    void showStars(int earned);
     void fillHeadings(bool won);
     RaceFinish finishOfThisRace() const;
     void requestVideo(int rewardCode);

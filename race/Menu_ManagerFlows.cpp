@@ -14,8 +14,10 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "frontend/Info_Prompter.h"
+#include "progress/AchievementReport.h"
+#include "progress/Player_Bonuses.h"
 #include "progress/Player_DB.h"
-#include "race/RaceBonuses.h"
+#include "race/FinishBrake.h"
 #include "race/RaceClockText.h"
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"
@@ -47,6 +49,16 @@ void setText(UiText* t, const std::string& s) {
 void setInteractable(UiButton* b, bool on) {
     if (b) b->interactable = on;
 }
+Achievement toAchievement(RaceAchievement a) {
+    switch (a) {
+        case RaceAchievement::GetSetGo: return Achievement::GetSetGo;
+        case RaceAchievement::ExpertRider: return Achievement::ExpertRider;
+        case RaceAchievement::StreetChamp: return Achievement::StreetChamp;
+        case RaceAchievement::RacingChamp: return Achievement::RacingChamp;
+    }
+    return Achievement::GetSetGo;
+}
+
 // A coin figure on the result page: "x" for nothing.
 std::string coins(int n) { return n < 1 ? "x" : std::to_string(n); }
 
@@ -74,9 +86,9 @@ RaceFinish Menu_Manager::finishOfThisRace() const {
     if (f.kind == RaceKind::Sprint) {
         f.position = player && player->onFinishPosition != 0 ? player->onFinishPosition : (rm ? rm->lastPlayerRank : 0);
     }
-    if (const auto* bonuses = thePlayerBike ? thePlayerBike->gameObject().getComponent<RaceBonuses>() : nullptr) {
-        f.airTime = bonuses->raceAirTime();
-        f.topSpeedTime = bonuses->raceTopSpeedTime();
+    if (const auto* bonuses = thePlayerBike ? thePlayerBike->gameObject().getComponent<Player_Bonuses>() : nullptr) {
+        f.airTime = bonuses->totalAirTime;
+        f.topSpeedTime = bonuses->totalmsTime;
     }
     f.crashedOnce = thePlayerBike && thePlayerBike->crashedOnce;
     return f;
@@ -105,9 +117,10 @@ void Menu_Manager::ShowGameOverScreen() {
     else fillSprintPage(o);
     fillRewards(o);
     fillHeadings(o.won);
+    // The flags went into the record with the result; the reports follow.
     for (RaceAchievement a : o.reports) {
         reported_.push_back(a);
-        log(std::string("Completed Achievement ") + achievementTitle(a));
+        AchievementReport::send(engine(), achievements, toAchievement(a));
     }
 }
 
@@ -124,9 +137,7 @@ void Menu_Manager::fillCheckpointPage(const RaceOutcome& o) {
         setText(cpExtraTimeText, "0 sec");
         setText(cpRemarkText, "You were unable to finish the race in time.");
     }
-    UiImage* stars[] = {star1, star2, star3};
-    for (int k = 0; k < 3; ++k)
-        if (stars[k] && k < o.stars) stars[k]->sprite = starComplete;
+    showStars(o.stars);
 }
 
 void Menu_Manager::fillSprintPage(const RaceOutcome& o) {
@@ -145,9 +156,16 @@ void Menu_Manager::fillSprintPage(const RaceOutcome& o) {
         if (line.isPlayer && ranks[k]) ranks[k]->color = kYellow;
         CalculatePlayerTimings(times[k], line.time, line.isPlayer);
     }
+    showStars(o.stars);
+}
+
+void Menu_Manager::showStars(int earned) {
     UiImage* stars[] = {star1, star2, star3};
-    for (int k = 0; k < 3; ++k)
-        if (stars[k] && k < o.stars) stars[k]->sprite = starComplete;
+    for (int k = 0; k < 3 && k < earned; ++k) {
+        if (!stars[k]) continue;
+        stars[k]->sprite = starComplete;
+        stars[k]->color = starCompleteColor;
+    }
 }
 
 void Menu_Manager::fillRewards(const RaceOutcome& o) {
@@ -326,13 +344,19 @@ void Menu_Manager::ResumeGameRewarded() {
     if (auto* rm = gameObject().getComponent<Rank_Manager>()) rm->passedTime = kExtraTime;
     if (player) {
         player->timedOut = false;
+        // The continued race completes anew: left set, a bike that reaches the end node
+        // straight after the reset would never be seen finishing, and the race never ends.
+        player->completedRace = false;
         player->ForcedResetPosition();
     }
     if (thePlayerBike) {
-        thePlayerBike->isAIControlled = playerWasAI_;
-        thePlayerBike->brake = false;
-        thePlayerBike->activeControl = true;
+        if (auto* brake = thePlayerBike->gameObject().getComponent<FinishBrake>(); brake && brake->engaged) {
+            brake->engaged = false;
+            thePlayerBike->isAIControlled = playerWasAI_;
+            thePlayerBike->brake = false;
+        }
         if (auto* autopilot = thePlayerBike->gameObject().getComponent<AI_Movement>()) autopilot->startRacing = true;
+        else thePlayerBike->activeControl = true;
     }
     EnableRewardedScreen(false);
     seeningAds = false;
@@ -386,14 +410,14 @@ void Menu_Manager::ConfimPurchasingTrialBike() {
 
 void Menu_Manager::playerStopped() {
     if (!thePlayerBike) return;
-    // The race drives the bike now: no throttle, brakes on, so it stops on the road.
+    // The race drives the bike now: it brakes to a stop on the road.
     if (auto* autopilot = thePlayerBike->gameObject().getComponent<AI_Movement>()) autopilot->startRacing = false;
-    if (!thePlayerBike->isAIControlled || !playerWasAI_) playerWasAI_ = thePlayerBike->isAIControlled;
+    auto* brake = thePlayerBike->gameObject().getComponent<FinishBrake>();
+    if (!brake || brake->engaged) return;
+    playerWasAI_ = thePlayerBike->isAIControlled;
+    // Inputs the race writes are left alone by the rider's input stage.
     thePlayerBike->isAIControlled = true;
-    thePlayerBike->accel = 0.0f;
-    thePlayerBike->steer = 0.0f;
-    thePlayerBike->shift = false;
-    thePlayerBike->brake = true;
+    brake->engaged = true;
 }
 
 void Menu_Manager::showCheckpointMessage(const std::string& text) {

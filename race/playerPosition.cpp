@@ -7,8 +7,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "progress/Player_Bonuses.h"
+#include "race/GridSlot.h"
 #include "race/Menu_Manager.h"
-#include "race/RaceBonuses.h"
 #include "race/RaceClockText.h"
 #include "race/Rank_Manager.h"
 #include "vehicle/BikeControl.h"
@@ -33,7 +34,7 @@ void playerPosition::onCreated() {
 void playerPosition::resolveCompanions() {
     if (!mm) mm = Menu_Manager::instance;
     playerBC = gameObject().getComponent<BikeControl>();
-    if (!myPB) myPB = gameObject().getComponent<RaceBonuses>();
+    if (!myPB) myPB = gameObject().getComponent<Player_Bonuses>();
     if (mm && !rm) rm = mm->gameObject().getComponent<Rank_Manager>();
 }
 
@@ -63,6 +64,9 @@ void playerPosition::InitializeValues() {
         const int start = progress_->startIndex();
         place(referencePath->nodes[static_cast<size_t>(start)]->transform().position(), start);
     }
+    // Placed on the node itself, the bike would stand in the road: its grid slot sets it
+    // down on its wheels beside the node, as at the scene's first frame.
+    if (auto* slot = gameObject().getComponent<GridSlot>()) slot->place();
     lastTop = transform().position().y;
 }
 

@@ -20,7 +20,7 @@ class AudioSource;
 class BikeControl;
 class Menu_Manager;
 class PathProgress;
-class RaceBonuses;
+class Player_Bonuses;
 class Rank_Manager;
 
 class playerPosition : public Component {
@@ -38,7 +38,7 @@ public:
     bool completedRace = false;  // completion handled; cleared on every frame the end does not hold
     bool timedOut = false;       // the checkpoint clock ran out, the first time
     int32_t onFinishPosition = 0;  // standing when the finish line was crossed; 0 until then
-    RaceBonuses* myPB = nullptr;
+    Player_Bonuses* myPB = nullptr;
     AudioSource* cpAS = nullptr;   // checkpoint and finish sound
 
     // Places the bike at the start node, facing along the race, and sets the direction.

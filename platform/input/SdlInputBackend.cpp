@@ -129,6 +129,10 @@ void SdlInputBackend::pointer(long long id, const Vec2& pos, bool down, bool up)
 void SdlInputBackend::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChange_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChange_ = true;
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;

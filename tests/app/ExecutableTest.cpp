@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestAssets.h"
 
@@ -20,11 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int run(const std::string& args) {
-    const std::string cmd = std::string(SKID_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run(const std::string& args) { return skid::test::runGame(args); }
 
 struct Outcome {
     int status = -1;

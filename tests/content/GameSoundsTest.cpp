@@ -49,11 +49,7 @@ TEST(GameSounds, EveryClipIsAudibleFiniteMonoAndWithinFullScale) {
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_GT(clip->length(), 0.02f);
         EXPECT_LT(clip->length(), 10.0f);
-        float peak = 0;
-        for (float s : clip->samples()) {
-            ASSERT_TRUE(std::isfinite(s));
-            peak = std::max(peak, std::abs(s));
-        }
+        const float peak = test::peak(clip->samples());  // not a number if a sample is not finite
         EXPECT_GT(peak, 0.3f);
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(test::rms(clip->samples()), 0.02);

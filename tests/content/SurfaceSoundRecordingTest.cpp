@@ -26,6 +26,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/render/ParticleSystem.h"
+#include "tests/platform/audio/SignalChecks.h"
 #include "tests/support/BikeFixture.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "tests/support/TestAssets.h"
@@ -35,26 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// The best normalised correlation of `heard` with the looping clip at any offset: near 1
-// when the clip is all there is, about (its loudness / the mix's) when it is in the mix, and
-// near 0 when it is not there at all.
-double bestMatch(std::span<const float> heard, std::span<const float> loop) {
-    double heardEnergy = 0.0;
-    for (float x : heard) heardEnergy += static_cast<double>(x) * x;
-    double best = 0.0;
-    const size_t n = loop.size();
-    for (size_t lag = 0; lag < n; ++lag) {
-        double xy = 0.0, yy = 0.0;
-        for (size_t i = 0; i < heard.size(); ++i) {
-            const float y = loop[(lag + i) % n];
-            xy += static_cast<double>(heard[i]) * y;
-            yy += static_cast<double>(y) * y;
-        }
-        best = std::max(best, xy / std::sqrt(heardEnergy * yy + 1e-30));
-    }
-    return best;
-}
 
 TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
     const fs::path dir = fs::path(SKID_SOUND_OUT_DIR) / "recording";
@@ -128,8 +109,8 @@ TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
     const std::vector<float> onStreet = window(gravelFrom - 1.0), onGravel = window(gravelFrom + 1.0);
     ASSERT_EQ(onGravel.size(), 4096u) << "the recording is shorter than the ride";
     const auto street = bank.clip("skid_street")->samples(), gravelSkid = bank.clip("skid_gravel")->samples();
-    const double streetOnStreet = bestMatch(onStreet, street), gravelOnStreet = bestMatch(onStreet, gravelSkid);
-    const double streetOnGravel = bestMatch(onGravel, street), gravelOnGravel = bestMatch(onGravel, gravelSkid);
+    const double streetOnStreet = test::bestLoopMatch(onStreet, street), gravelOnStreet = test::bestLoopMatch(onStreet, gravelSkid);
+    const double streetOnGravel = test::bestLoopMatch(onGravel, street), gravelOnGravel = test::bestLoopMatch(onGravel, gravelSkid);
     std::printf("sound: match with the street squeal / the gravel skid: on the street %.2f / %.2f, on gravel %.2f / %.2f\n",
                 streetOnStreet, gravelOnStreet, streetOnGravel, gravelOnGravel);
     EXPECT_GT(streetOnStreet, 2.0 * gravelOnStreet) << "the street slide should squeal";

@@ -62,11 +62,7 @@ TEST(SoundBank, EveryKindOfClipIsAudibleFiniteMonoAndWithinFullScale) {
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->sampleRate(), 44100);
-        float peak = 0;
-        for (float s : clip->samples()) {
-            ASSERT_TRUE(std::isfinite(s));
-            peak = std::max(peak, std::abs(s));
-        }
+        const float peak = test::peak(clip->samples());  // not a number if a sample is not finite
         EXPECT_GT(peak, 0.3f);
         EXPECT_LE(peak, 1.0f);
     }

@@ -30,6 +30,19 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
     return e;
 }
 
+TEST(SdlInputBackend, TheWindowLosingAndRegainingTheFocusIsReportedOnce) {
+    SdlInputBackend sdl;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    sdl.handle(e);
+    EXPECT_EQ(sdl.takeFocusChange(), false);
+    EXPECT_EQ(sdl.takeFocusChange(), std::nullopt);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    sdl.handle(e);
+    EXPECT_EQ(sdl.takeFocusChange(), true);
+}
+
 TEST(SdlInputBackend, KeysDriveAxesJumpAndTilt) {
     struct Case {
         std::vector<SDL_Scancode> keys;
