@@ -9,6 +9,7 @@
 #include "ai/AI_Path.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/DashboardLayout.h"
+#include "content/GarageCatalogue.h"
 #include "content/GameContext.h"
 #include "content/LevelTable.h"
 #include "content/RaceHudLayout.h"
@@ -48,7 +49,6 @@ namespace {
 constexpr float kSlotSide = 2.2f;  // m either side of the start node
 constexpr float kRowGap = 6.0f;    // m between grid rows
 constexpr float kFallHeight = 10.0f;
-constexpr int kSkins = 5;
 
 struct RaceState {
     std::map<std::string, TrackData> tracks;
@@ -56,7 +56,10 @@ struct RaceState {
     std::optional<LevelTable> table;
     int level = 0;
     BuiltTrack built;
-    std::optional<BikeDescription> bike;
+    std::optional<BikeDescription> bike;            // the opponents' bike, and the player's without a menu
+    std::optional<GarageCatalogue> catalogue;       // the bikes and rider skins of the garage
+    std::optional<GarageBike> chosen;               // the garage bike the menu chose, when it chose one
+    int playerBikeIndex = 0;                        // its number in the catalogue
     std::vector<GameObject*> playerBikes;
     std::vector<GameObject*> opponents;
     GameObject* manager = nullptr;
@@ -81,7 +84,22 @@ bool loadData(Engine& e, const GameContext& context, RaceState& s) {
         return false;
     }
     s.table = table.value();
+    // Without a catalogue the race still runs, on the command line's bike with plain suits.
+    const std::string data = context.assetsDir + "/data";
+    auto catalogue = GarageCatalogue::loadFile(data + "/garage.json", data + "/bikes");
+    if (catalogue.ok()) s.catalogue = std::move(catalogue.value());
+    else e.log().error(catalogue.error().message());
     return true;
+}
+
+// The bike the garage showed last: the player's, owned or lent for this race.
+void chooseBike(const RaceState& s, RaceState& out) {
+    const Player_DB* holder = Player_DB::_Instance();
+    if (!holder || !s.catalogue) return;
+    const int choice = holder->bikeChoice;
+    if (choice < 0 || choice >= static_cast<int>(s.catalogue->bikes.size())) return;
+    out.chosen = s.catalogue->bikes[static_cast<size_t>(choice)];
+    out.playerBikeIndex = choice;
 }
 
 // The menu's choice, else the command line's; a level the table does not have starts the
@@ -124,6 +142,13 @@ void addCamPoints(Engine& e, GameObject& bike) {
 
 GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, const LevelData& level) {
     const LevelRecord& rec = level.record;
+    const BikeDescription& bike = s.chosen ? s.chosen->description : *s.bike;
+    RideSetup::Dress dress = dressFor(context, 0, true);
+    if (s.chosen) {
+        dress.colours.body = s.chosen->colours.body;
+        dress.colours.stripe = s.chosen->colours.stripe;
+    }
+    if (bike.police) dress.police = &*bike.police;
     GameObject* root = nullptr;
     if (context.autopilot) {
         // The computer rider of the middle row rides the player's bike.
@@ -133,12 +158,12 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
         if (!profile) profile = &s.roster->riders.front();
         RiderProfile mine = *profile;
         mine.name = "Player";
-        const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, mine, *s.built.path, rec.startPoint, rec.endPoint);
+        const ComputerRider made = ComputerRiderBuilder::build(e, bike, mine, *s.built.path, rec.startPoint, rec.endPoint);
         root = made.root;
-        if (root) RideSetup::dress(e, *root, dressFor(context, 0, true));
+        if (root) RideSetup::dress(e, *root, dress);
     } else {
-        root = RideSetup::bike(e, *s.bike, RideSetup::nodePosition(*s.built.path, rec.startPoint), Quat(1, 0, 0, 0), "Player",
-                               dressFor(context, 0, true)).root;
+        root = RideSetup::bike(e, bike, RideSetup::nodePosition(*s.built.path, rec.startPoint), Quat(1, 0, 0, 0), "Player",
+                               dress).root;
     }
     if (!root) return nullptr;
     root->setTag("Player");
@@ -246,11 +271,12 @@ void directionSigns(Engine& e, const BuiltTrack& built, Menu_Manager& mm) {
     }
 }
 
-std::vector<std::shared_ptr<Material>> riderSkins() {
-    const Vec4 suits[kSkins] = {{0.85f, 0.1f, 0.1f, 1}, {0.1f, 0.35f, 0.85f, 1}, {0.1f, 0.6f, 0.25f, 1},
-                                {0.95f, 0.6f, 0.05f, 1}, {0.15f, 0.15f, 0.18f, 1}};
+// The garage's riders' suits, by rider number; without a catalogue, one plain suit.
+std::vector<std::shared_ptr<Material>> riderSkins(const RaceState& s) {
     std::vector<std::shared_ptr<Material>> out;
-    for (const Vec4& c : suits) out.push_back(BikeLook::material(c, 0.35f));
+    if (s.catalogue)
+        for (const GarageRider& r : s.catalogue->riders) out.push_back(BikeLook::material(r.suit, 0.35f));
+    if (out.empty()) out.push_back(BikeLook::material(BikeColours{}.suit, 0.35f));
     return out;
 }
 
@@ -377,9 +403,13 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
     }
 }
 
-void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
+void buildData(Engine& e, const GameContext& context, RaceState& s) {
     RideSetup::skyAndSun(e);
-    if (!loadData(e, context, s)) return;
+    if (!loadData(e, context, s)) s.table.reset();
+}
+
+void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
+    if (!s.table) return;
     s.level = levelToBuild(context, static_cast<int>(s.table->levels.size()));
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     const TrackData track = LevelTable::trackFor(level, s.tracks.at(level.track));
@@ -392,6 +422,7 @@ void buildRiders(Engine& e, const GameContext& context, RaceState& s) {
     if (!s.table || !s.built.path) return;
     s.bike = RideSetup::loadBike(e, context);
     if (!s.bike) return;
+    chooseBike(s, s);
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     if (GameObject* bike = playerBike(e, context, s, level)) s.playerBikes.push_back(bike);
     opponents(e, context, s, level);
@@ -418,9 +449,11 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (context.level) mm.chooseOnStart = *context.level;
     mm.seed = context.seed;
     mm.achievements = context.achievements;
-    mm.playerSkins = riderSkins();
-    mm.customBikeChoice = 0;
-    for (GameObject* b : s.playerBikes) mm.playerBikes.push_back(b->getComponent<BikeControl>());
+    mm.playerSkins = riderSkins(s);
+    // The bike sits at its catalogue number, where the choice holder points.
+    mm.customBikeChoice = s.playerBikeIndex;
+    mm.playerBikes.assign(static_cast<size_t>(s.playerBikeIndex) + 1, nullptr);
+    mm.playerBikes[static_cast<size_t>(s.playerBikeIndex)] = player.getComponent<BikeControl>();
     for (size_t i = 0; i < s.table->levels.size(); ++i) {
         LevelRecord rec = s.table->levels[i].record;
         if (static_cast<int>(i) == s.level) {
@@ -445,6 +478,8 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
 void RaceScene::build(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RaceState>();
+    // Four steps: a load behind the menu's loading screen moves its bar after each.
+    build.step([&e, context, s] { buildData(e, context, *s); });
     build.step([&e, context, s] { buildTrack(e, context, *s); });
     build.step([&e, context, s] { buildRiders(e, context, *s); });
     build.step([&e, context, s] { buildManager(e, context, *s); });

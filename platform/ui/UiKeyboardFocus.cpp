@@ -21,6 +21,7 @@ constexpr int kFrameSortOrder = 1000;  // above every screen and dialog
 // to the button in line before a nearer one off to the side.
 constexpr float kSidewaysWeight = 2.5f;
 constexpr float kMinStep = 1.0f;  // pixels: a button must lie this far in the direction asked
+constexpr float kReadingRowWeight = 4.0f;  // a row lower counts more than a screen width across
 
 GameObject& edge(Engine& e, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec4 colour) {
     GameObject& o = e.createObject("Edge", &parent);
@@ -155,10 +156,11 @@ UiButton* UiKeyboardFocus::nearest(const std::vector<Candidate>& all, const Vec2
 }
 
 UiButton* UiKeyboardFocus::first(const std::vector<Candidate>& all) {
+    // Rows first, then left to right within a row.
+    const auto order = [](const Vec2& p) { return p.y * kReadingRowWeight + p.x; };
     const Candidate* best = nullptr;
     for (const Candidate& c : all)
-        if (!best || c.centre.y + kSidewaysWeight * c.centre.x < best->centre.y + kSidewaysWeight * best->centre.x)
-            best = &c;
+        if (!best || order(c.centre) < order(best->centre)) best = &c;
     return best ? best->button : nullptr;
 }
 
