@@ -1,32 +1,33 @@
 #pragma once
 // The garage's catalogue as the designer writes it in assets/data/garage.json: the bikes on
-// display, in the order the game numbers them, and the riders. A bike names its bike file
-// (assets/data/bikes/<bike>.json), whose "upgrades" section holds the saved keys of its three
-// upgrade levels and what each level does on the ride; the catalogue adds the name shown, the
-// price, the key of the ownership flag, the upgrade price ladder and the colours. A rider has
-// a name, a price, the key of its ownership flag and its suit colour (its skin).
+// display and the riders. Bike i of the garage is bike i of the game (entry i of
+// assets/data/bikes/index.json, which the entry names); its bike file's "upgrades" section
+// holds the saved keys of its three upgrade levels and what each level does on the ride. The
+// catalogue adds the name shown, the price, the key of the ownership flag, the upgrade price
+// ladder and the colours. A rider has a name, a price, the key of its ownership flag and its
+// suit colour (its skin).
 //
-// Refused with the file, the JSON path and the reason: a number outside its range (below),
-// a missing key name, two items with one key, a key that is one of the record's own, a first
-// bike or rider that must be bought, a bike file that does not load.
+// Refused with the file, the JSON path and the reason: a number outside its range
+// (GarageLimits.h), a missing key name, two items with one key, a key that is one of the
+// record's own, a first bike or rider that must be bought, a bike out of the index's order, a
+// bike file that does not load.
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/BikeLook.h"
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 #include "vehicle/BikeDescription.h"
 
 namespace skid {
 
 struct GarageBike {
-    std::string bike;                 // bike file name without ".json"
-    std::string name;                 // heading and scene object name
-    int price = 0;                    // coins to buy it
-    std::string lockKey;              // saved ownership flag; empty: owned from the start
+    std::string bike;                    // bike file name without ".json"
+    std::string name;                    // heading and scene object name
+    int price = 0;                       // coins to buy it
+    std::string lockKey;                 // saved ownership flag; empty: owned from the start
     std::array<int, 3> upgradePrices{};  // level 0 -> 1, 1 -> 2, 2 -> 3, shared by the three parts
     std::string engineKey, brakesKey, tyresKey;  // from the bike file's upgrades
     BikeColours colours;
@@ -41,20 +42,12 @@ struct GarageRider {
 };
 
 struct GarageCatalogue {
-    // Ranges of the catalogue's numbers, where the loader reads them.
-    static constexpr int kMaxPrice = 1'000'000;
-    static constexpr size_t kMaxBikes = 16;
-    static constexpr size_t kMaxRiders = 16;
-    static constexpr size_t kMaxNameLength = 24;
-
     std::vector<GarageBike> bikes;
     std::vector<GarageRider> riders;
 
-    // `bikeFiles`: each bike file's parsed JSON by name without ".json".
+    // `bikeFolder` holds the bikes' index.json and files.
     static LoadResult<GarageCatalogue> parse(const nlohmann::json& doc, const std::string& file,
-                                             const std::map<std::string, nlohmann::json>& bikeFiles,
                                              const std::string& bikeFolder);
-    // Reads garage.json and the bike files it names from `bikeFolder`.
     static LoadResult<GarageCatalogue> loadFile(const std::string& path, const std::string& bikeFolder);
 };
 

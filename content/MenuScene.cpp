@@ -1,6 +1,5 @@
 #include "content/MenuScene.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -9,13 +8,14 @@
 #include "content/GarageScreenLayout.h"
 #include "content/GarageSet.h"
 #include "content/LevelScreenLayout.h"
+#include "content/RideSetup.h"
 #include "frontend/Garage_Manager.h"
 #include "frontend/Info_Prompter.h"
 #include "frontend/PF_Value.h"
 #include "frontend/Rider_Idles_Garage.h"
 #include "frontend/SavedRecord.h"
 #include "platform/core/Engine.h"
-#include "platform/core/JsonReader.h"
+#include "platform/core/JsonFile.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -55,58 +55,54 @@ struct MenuState {
     GameObject* manager = nullptr;
 };
 
-std::optional<nlohmann::json> readDocument(Engine& e, const std::string& path) {
-    std::ifstream in(path);
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (!in || doc.is_discarded()) {
-        e.log().error(path + ": (file): cannot be read as JSON");
-        return std::nullopt;
-    }
-    return doc;
-}
+constexpr size_t kMaxLevels = 100;
+constexpr size_t kMaxTips = 200;
+constexpr size_t kMaxTipLength = 160;  // characters: a tip is one line of the loading screen
 
-// The names of the levels in order: the menu needs no more of the level table than that.
-std::vector<std::string> levelNames(Engine& e, const std::string& path) {
+// The names of the levels in order: the menu needs no more of the level table than that
+// (the race reads and checks the whole of it).
+std::vector<std::string> readLevelNames(const JsonReader& doc) {
     std::vector<std::string> names;
-    const auto doc = readDocument(e, path);
-    if (!doc) return names;
-    try {
-        const JsonReader levels = JsonReader(*doc, path).child("levels");
-        for (size_t i = 0; i < levels.size(); ++i) names.push_back(levels.element(i).text("name"));
-    } catch (const DataFileRefused& refused) {
-        e.log().error(refused.error.message());
-        names.clear();
-    }
+    const JsonReader levels = doc.child("levels");
+    for (size_t i = 0; i < levels.size(kMaxLevels); ++i) names.push_back(levels.element(i).text("name"));
     return names;
 }
 
-std::vector<std::string> tips(Engine& e, const std::string& path) {
+std::vector<std::string> readTips(const JsonReader& doc) {
     std::vector<std::string> out;
-    const auto doc = readDocument(e, path);
-    if (!doc) return out;
-    try {
-        const JsonReader list = JsonReader(*doc, path).child("loadingTips");
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list.element(i).json().is_string()) list.element(i).failHere("expected a tip's text");
-            out.push_back(list.element(i).json().get<std::string>());
-        }
-    } catch (const DataFileRefused& refused) {
-        e.log().error(refused.error.message());
-        out.clear();
+    const JsonReader list = doc.child("loadingTips");
+    for (size_t i = 0; i < list.size(kMaxTips); ++i) {
+        const JsonReader tip = list.element(i);
+        if (!tip.json().is_string()) tip.failHere("expected a tip's text");
+        out.push_back(tip.json().get<std::string>());
+        if (out.back().empty() || out.back().size() > kMaxTipLength)
+            tip.failHere("expected a tip of 1 ... " + std::to_string(kMaxTipLength) + " characters");
     }
     return out;
 }
 
-void loadData(Engine& e, const GameContext& context, MenuState& s) {
+// Refused data refuses the menu: the app stops with the file, field and reason.
+bool loadData(SceneBuild& build, const GameContext& context, MenuState& s) {
     const std::string data = context.assetsDir + "/data";
-    auto catalogue = GarageCatalogue::loadFile(data + "/garage.json", data + "/bikes");
+    LoadResult<GarageCatalogue> catalogue = GarageCatalogue::loadFile(data + "/garage.json", RideSetup::bikesFolder(context.assetsDir));
     if (!catalogue.ok()) {
-        e.log().error(catalogue.error().message());
-        return;
+        build.refuse(catalogue.error());
+        return false;
+    }
+    LoadResult<std::vector<std::string>> names = loadDocument<std::vector<std::string>>(RideSetup::levelsFile(context.assetsDir), readLevelNames);
+    if (!names.ok()) {
+        build.refuse(names.error());
+        return false;
+    }
+    LoadResult<std::vector<std::string>> tips = loadDocument<std::vector<std::string>>(data + "/tips.json", readTips);
+    if (!tips.ok()) {
+        build.refuse(tips.error());
+        return false;
     }
     s.data.catalogue = std::move(catalogue.value());
-    s.data.levelNames = levelNames(e, data + "/levels.json");
-    s.data.tips = tips(e, data + "/tips.json");
+    s.data.levelNames = std::move(names.value());
+    s.data.tips = std::move(tips.value());
+    return true;
 }
 
 void bind(UiButton* b, std::function<void()> fn) {
@@ -286,10 +282,10 @@ void buildManagers(Engine& e, const GameContext& context, MenuState& s) {
 void MenuScene::build(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<MenuState>();
-    build.step([&e, context, s] {
+    build.step([&build, context, s] {
+        if (!loadData(build, context, *s)) return;
         // The main menu's first start: the first-run coins, once per saved record.
-        if (PrefsStore* prefs = e.system<PrefsStore>()) (void)SavedRecord::grantFirstRunCoins(*prefs);
-        loadData(e, context, *s);
+        if (PrefsStore* prefs = build.engine().system<PrefsStore>()) (void)SavedRecord::grantFirstRunCoins(*prefs);
     });
     build.step([&e, s] {
         if (s->data.catalogue) s->set = GarageSet::build(e, *s->data.catalogue);

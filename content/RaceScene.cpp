@@ -9,13 +9,13 @@
 #include "ai/AI_Path.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/DashboardLayout.h"
+#include "content/GameCatalogue.h"
 #include "content/GarageCatalogue.h"
 #include "content/GameContext.h"
 #include "content/LevelTable.h"
 #include "content/RaceHudLayout.h"
 #include "content/RideSetup.h"
 #include "content/RiderRoster.h"
-#include "content/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
@@ -65,30 +65,20 @@ struct RaceState {
     GameObject* manager = nullptr;
 };
 
-bool loadData(Engine& e, const GameContext& context, RaceState& s) {
-    for (const std::string& file : RideSetup::trackFiles(context)) {
-        auto t = RideSetup::loadTrack(e, file, context.surfaces);
-        if (!t) return false;
-        const std::string stem = std::filesystem::path(file).stem().string();
-        s.tracks.emplace(stem, std::move(*t));
-    }
-    auto roster = RiderRoster::loadFile(context.assetsDir + "/data/ai/riders.json");
-    if (!roster.ok()) {
-        e.log().error(roster.error().message());
+// The whole ride data, checked as one: a refused file refuses the race.
+bool loadData(SceneBuild& build, const GameContext& context, RaceState& s) {
+    LoadResult<GameCatalogue> data = GameCatalogue::load(context.assetsDir, context.surfaces);
+    if (!data.ok()) {
+        build.refuse(data.error());
         return false;
     }
-    s.roster = roster.value();
-    auto table = LevelTable::loadFile(context.assetsDir + "/data/levels.json", s.tracks, *s.roster);
-    if (!table.ok()) {
-        e.log().error(table.error().message());
-        return false;
-    }
-    s.table = table.value();
-    // Without a catalogue the race still runs, on the command line's bike with plain suits.
-    const std::string data = context.assetsDir + "/data";
-    auto catalogue = GarageCatalogue::loadFile(data + "/garage.json", data + "/bikes");
-    if (catalogue.ok()) s.catalogue = std::move(catalogue.value());
-    else e.log().error(catalogue.error().message());
+    s.tracks = std::move(data.value().trackNamed);
+    s.roster = std::move(data.value().roster);
+    s.table = std::move(data.value().levels);
+    // Without the garage's catalogue the race still runs, on the command line's bike in a plain suit.
+    auto garage = GarageCatalogue::loadFile(context.assetsDir + "/data/garage.json", RideSetup::bikesFolder(context.assetsDir));
+    if (garage.ok()) s.catalogue = std::move(garage.value());
+    else build.engine().log().error(garage.error().message());
     return true;
 }
 
@@ -403,12 +393,13 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
     }
 }
 
-void buildData(Engine& e, const GameContext& context, RaceState& s) {
-    RideSetup::skyAndSun(e);
-    if (!loadData(e, context, s)) s.table.reset();
+void buildData(SceneBuild& build, const GameContext& context, RaceState& s) {
+    RideSetup::skyAndSun(build.engine());
+    if (!loadData(build, context, s)) s.table.reset();
 }
 
-void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
+void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
+    Engine& e = build.engine();
     if (!s.table) return;
     s.level = levelToBuild(context, static_cast<int>(s.table->levels.size()));
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
@@ -418,9 +409,10 @@ void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
     looseObstacles(e, s.built);
 }
 
-void buildRiders(Engine& e, const GameContext& context, RaceState& s) {
+void buildRiders(SceneBuild& build, const GameContext& context, RaceState& s) {
+    Engine& e = build.engine();
     if (!s.table || !s.built.path) return;
-    s.bike = RideSetup::loadBike(e, context);
+    s.bike = RideSetup::loadBike(build, context);
     if (!s.bike) return;
     chooseBike(s, s);
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
@@ -479,9 +471,9 @@ void RaceScene::build(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RaceState>();
     // Four steps: a load behind the menu's loading screen moves its bar after each.
-    build.step([&e, context, s] { buildData(e, context, *s); });
-    build.step([&e, context, s] { buildTrack(e, context, *s); });
-    build.step([&e, context, s] { buildRiders(e, context, *s); });
+    build.step([&build, context, s] { buildData(build, context, *s); });
+    build.step([&build, context, s] { buildTrack(build, context, *s); });
+    build.step([&build, context, s] { buildRiders(build, context, *s); });
     build.step([&e, context, s] { buildManager(e, context, *s); });
 }
 

@@ -40,15 +40,6 @@ constexpr int kRiders = 4;
 constexpr float kSlotSide = 2.2f;
 constexpr float kRowGap = 6.0f;
 
-std::optional<RiderRoster> loadRoster(Engine& e, const GameContext& context) {
-    auto loaded = RiderRoster::loadFile(context.assetsDir + "/data/ai/riders.json");
-    if (!loaded.ok()) {
-        e.log().error(loaded.error().message());
-        return std::nullopt;
-    }
-    return loaded.value();
-}
-
 const RiderProfile* profileOfSkill(const RiderRoster& roster, int skill) {
     for (const RiderProfile& p : roster.riders)
         if (p.skill == skill) return &p;
@@ -107,16 +98,17 @@ void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, co
 void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RideState>();
-    build.step([&e, context, s] {
-        s->track = RideSetup::loadTrack(e, context.assetsDir + "/data/tracks/test_loop.json", context.surfaces);
+    build.step([&build, &e, context, s] {
+        s->track = RideSetup::loadTrack(build, RideSetup::tracksFolder(context.assetsDir) + "/test_loop.json",
+                                        context.surfaces);
         buildTrackStep(e, context, *s);
     });
-    build.step([&e, context, s] {
-        s->bike = RideSetup::loadBike(e, context);
+    build.step([&build, &e, context, s] {
+        s->bike = RideSetup::loadBike(build, context);
         if (!s->track || !s->bike || !s->built.path) return;
         GameObject* rider = nullptr;
         if (context.autopilot) {
-            s->roster = loadRoster(e, context);
+            s->roster = RideSetup::loadRoster(build, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
             rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, *s, 0, true));
@@ -140,25 +132,14 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
 void RideScenes::practice(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RideState>();
-    build.step([&e, context, s] {
-        const std::vector<std::string> files = RideSetup::trackFiles(context);
-        if (files.empty()) {
-            e.log().error("Practice: no track files in " + context.assetsDir + "/data/tracks");
-            return;
-        }
-        size_t pick = 0;
-        if (context.track >= 0 && context.track < static_cast<int>(files.size())) pick = static_cast<size_t>(context.track);
-        else e.log().error("Practice: there is no track " + std::to_string(context.track) + " (tracks 0 to " +
-                               std::to_string(files.size() - 1) + "); riding track 0");
-        s->track = RideSetup::loadTrack(e, files[pick], context.surfaces);
-        if (s->track && context.reversed && !s->track->reversible)
-            e.log().error("Practice: " + s->track->name + " is not ridden reversed; riding it forward");
-        s->reversed = s->track && context.reversed && s->track->reversible;
+    build.step([&build, &e, context, s] {
+        s->track = RideSetup::loadChosenTrack(build, context);
+        s->reversed = context.reversed;
         buildTrackStep(e, context, *s);
     });
-    build.step([&e, context, s] {
-        s->bike = RideSetup::loadBike(e, context);
-        s->roster = loadRoster(e, context);
+    build.step([&build, &e, context, s] {
+        s->bike = RideSetup::loadBike(build, context);
+        if (s->bike) s->roster = RideSetup::loadRoster(build, context);
         if (!s->track || !s->bike || !s->roster || !s->built.path) return;
         // The seed deals the grid slots and nudges each rider within its slot.
         std::mt19937 random(context.seed);

@@ -1,10 +1,10 @@
 #include "content/RideSetup.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "ai/AI_Path.h"
 #include "content/BonusHudLayout.h"
+#include "content/DataIndex.h"
 #include "content/GameContext.h"
 #include "content/PropLook.h"
 #include "content/RoadTexture.h"
@@ -35,6 +35,15 @@ namespace {
 
 constexpr float kGroundMargin = 600.0f;  // m of open ground beyond the track's bounds
 constexpr float kGroundDrop = 0.3f;      // m below the lowest verge edge
+
+template <class T>
+std::optional<T> accepted(SceneBuild& build, LoadResult<T> loaded) {
+    if (!loaded.ok()) {
+        build.refuse(loaded.error());
+        return std::nullopt;
+    }
+    return std::move(loaded.value());
+}
 
 Transform* partOf(GameObject& root, const char* name) { return root.transform().findDeep(name); }
 
@@ -112,52 +121,39 @@ void RideSetup::skyAndSun(Engine& e) {
     }
 }
 
-std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path, const SurfaceTable* surfaces) {
-    auto loaded = TrackLoader::loadFile(path);
-    if (!loaded.ok()) {
-        e.log().error(loaded.error().message());
+std::optional<TrackData> RideSetup::loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces) {
+    std::optional<TrackData> track = accepted(build, TrackLoader::loadFile(path));
+    if (const auto refused = track && surfaces ? surfaces->check(*track) : std::nullopt) {
+        build.refuse(*refused);
         return std::nullopt;
     }
-    if (const auto refused = surfaces ? surfaces->check(loaded.value()) : std::nullopt) {
-        e.log().error(refused->message());
-        return std::nullopt;
-    }
-    return loaded.value();
+    return track;
 }
 
-std::optional<BikeDescription> RideSetup::loadBike(Engine& e, const GameContext& context) {
-    const std::string dir = context.assetsDir + "/data/bikes";
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(dir, ec))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        e.log().error("no bike files in " + dir);
+std::optional<TrackData> RideSetup::loadChosenTrack(SceneBuild& build, const GameContext& context) {
+    const std::optional<std::string> file =
+        accepted(build, DataIndex::numberedFile(tracksFolder(context.assetsDir), context.track));
+    std::optional<TrackData> track = file ? loadTrack(build, *file, context.surfaces) : std::nullopt;
+    if (track && context.reversed && !track->reversible) {
+        build.refuse(DataError{track->file, "reversible", "is false: " + track->name + " has no reversed race"});
         return std::nullopt;
     }
-    const size_t pick = context.bike >= 0 && context.bike < static_cast<int>(files.size())
-                            ? static_cast<size_t>(context.bike) : 0;
-    auto loaded = loadBikeDescription(files[pick]);
-    if (!loaded.ok()) {
-        e.log().error(loaded.error);
-        return std::nullopt;
-    }
-    if (const auto refused = context.surfaces ? context.surfaces->check(loaded.description->setting, files[pick])
-                                              : std::nullopt) {
-        e.log().error(refused->message());
-        return std::nullopt;
-    }
-    return *loaded.description;
+    return track;
 }
 
-std::vector<std::string> RideSetup::trackFiles(const GameContext& context) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(context.assetsDir + "/data/tracks", ec))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+std::optional<BikeDescription> RideSetup::loadBike(SceneBuild& build, const GameContext& context) {
+    const std::optional<std::string> file =
+        accepted(build, DataIndex::numberedFile(bikesFolder(context.assetsDir), context.bike));
+    std::optional<BikeDescription> bike = file ? accepted(build, loadBikeDescription(*file)) : std::nullopt;
+    if (const auto refused = bike && context.surfaces ? context.surfaces->check(bike->setting, *file) : std::nullopt) {
+        build.refuse(*refused);
+        return std::nullopt;
+    }
+    return bike;
+}
+
+std::optional<RiderRoster> RideSetup::loadRoster(SceneBuild& build, const GameContext& context) {
+    return accepted(build, RiderRoster::loadFile(rosterFile(context.assetsDir)));
 }
 
 BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces) {

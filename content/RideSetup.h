@@ -5,10 +5,10 @@
 // nothing is drawn.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "content/BikeLook.h"
 #include "content/DashboardLayout.h"
+#include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
 #include "platform/core/Math.h"
@@ -25,6 +25,7 @@ class Engine;
 class GameObject;
 class Player_Bonuses;
 class RideTracker;
+class SceneBuild;
 struct myAchievements;
 struct GameContext;
 
@@ -34,12 +35,20 @@ public:
     static constexpr int kSightBlockLayer = 9;
 
     static void skyAndSun(Engine& e);
-    // Loads a data file, logging the loader's message on failure; a track or bike naming a
-    // surface the game's surface table lacks is refused the same way.
-    static std::optional<TrackData> loadTrack(Engine& e, const std::string& path, const SurfaceTable* surfaces);
-    static std::optional<BikeDescription> loadBike(Engine& e, const GameContext& context);
-    // Track files of the data folder, sorted by name.
-    static std::vector<std::string> trackFiles(const GameContext& context);
+    // The data of a ride. A file that is refused (or a number its index does not have, or a
+    // surface the game's surface table lacks) refuses the build with the file, field and
+    // reason, and the answer is empty.
+    static std::optional<TrackData> loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces);
+    // Track context.track of the tracks' index, checked against context.reversed.
+    static std::optional<TrackData> loadChosenTrack(SceneBuild& build, const GameContext& context);
+    // Bike context.bike of the bikes' index.
+    static std::optional<BikeDescription> loadBike(SceneBuild& build, const GameContext& context);
+    static std::optional<RiderRoster> loadRoster(SceneBuild& build, const GameContext& context);
+    // Where the data files are.
+    static std::string tracksFolder(const std::string& assetsDir) { return assetsDir + "/data/tracks"; }
+    static std::string bikesFolder(const std::string& assetsDir) { return assetsDir + "/data/bikes"; }
+    static std::string rosterFile(const std::string& assetsDir) { return assetsDir + "/data/ai/riders.json"; }
+    static std::string levelsFile(const std::string& assetsDir) { return assetsDir + "/data/levels.json"; }
 
     static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces);
     // How one bike is dressed: its colours and, when the game has its clips, its effects.

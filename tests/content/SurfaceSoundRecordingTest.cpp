@@ -95,10 +95,10 @@ TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
 
     f.reset();  // closing the device finishes the file
     ClipResult r = loadWav(wav);
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.clip->sampleRate(), 44100);
-    const std::span<const float> all = r.clip->samples();
-    const auto channels = static_cast<size_t>(r.clip->channels());
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    ASSERT_EQ(r.value()->sampleRate(), 44100);
+    const std::span<const float> all = r.value()->samples();
+    const auto channels = static_cast<size_t>(r.value()->channels());
     // 4096 samples of the left channel from `t` s on (plus the mixer's latency).
     const auto window = [&](double t) {
         std::vector<float> w;

@@ -64,9 +64,9 @@ protected:
         audio = nullptr;
         engine_.reset();
         ClipResult r = loadWav(wav());
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_EQ(r.clip->channels(), 2);
-        mix = r.clip;
+        ASSERT_TRUE(r.ok()) << r.error().message();
+        ASSERT_EQ(r.value()->channels(), 2);
+        mix = r.value();
     }
 
     // Samples of one channel (-1: both) in a span, leaving 0.12 s after its start for mixer

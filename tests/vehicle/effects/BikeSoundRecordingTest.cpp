@@ -68,9 +68,9 @@ TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     }
     f.reset();  // closing the device finishes the file
     ClipResult r = loadWav(wav);
-    ASSERT_TRUE(r.ok()) << r.error;
-    const std::span<const float> all = r.clip->samples();
-    const int rate = r.clip->sampleRate(), channels = r.clip->channels();
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    const std::span<const float> all = r.value()->samples();
+    const int rate = r.value()->sampleRate(), channels = r.value()->channels();
     // The firing pulses show in the loudness envelope: rectified, band-limited to 30-250 Hz
     // so that neither the exhaust tone and noise above nor the slow swell below pull the period.
     std::vector<float> envelope(all.size() / static_cast<size_t>(channels));
