@@ -1,5 +1,6 @@
 #include "content/RaceScene.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -56,10 +57,10 @@ struct RaceState {
     std::optional<LevelTable> table;
     int level = 0;
     BuiltTrack built;
-    std::optional<BikeDescription> bike;            // the opponents' bike, and the player's without a menu
-    std::optional<GarageCatalogue> catalogue;       // the bikes and rider skins of the garage
-    std::optional<GarageBike> chosen;               // the garage bike the menu chose, when it chose one
-    int playerBikeIndex = 0;                        // its number in the catalogue
+    std::optional<BikeDescription> bike;          // the player's
+    std::optional<BikeDescription> opponentBike;  // every computer rider rides the first bike
+    int bikeChoice = 0;
+    std::optional<GarageCatalogue> catalogue;     // the garage's colours of the bikes and its rider skins
     std::vector<GameObject*> playerBikes;
     std::vector<GameObject*> opponents;
     GameObject* manager = nullptr;
@@ -80,16 +81,6 @@ bool loadData(SceneBuild& build, const GameContext& context, RaceState& s) {
     if (garage.ok()) s.catalogue = std::move(garage.value());
     else build.engine().log().error(garage.error().message());
     return true;
-}
-
-// The bike the garage showed last: the player's, owned or lent for this race.
-void chooseBike(const RaceState& s, RaceState& out) {
-    const Player_DB* holder = Player_DB::_Instance();
-    if (!holder || !s.catalogue) return;
-    const int choice = holder->bikeChoice;
-    if (choice < 0 || choice >= static_cast<int>(s.catalogue->bikes.size())) return;
-    out.chosen = s.catalogue->bikes[static_cast<size_t>(choice)];
-    out.playerBikeIndex = choice;
 }
 
 // The menu's choice, else the command line's; a level the table does not have starts the
@@ -132,11 +123,13 @@ void addCamPoints(Engine& e, GameObject& bike) {
 
 GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, const LevelData& level) {
     const LevelRecord& rec = level.record;
-    const BikeDescription& bike = s.chosen ? s.chosen->description : *s.bike;
+    const BikeDescription& bike = *s.bike;
     RideSetup::Dress dress = dressFor(context, 0, true);
-    if (s.chosen) {
-        dress.colours.body = s.chosen->colours.body;
-        dress.colours.stripe = s.chosen->colours.stripe;
+    // In the colours the garage shows it in.
+    if (s.catalogue && s.bikeChoice < static_cast<int>(s.catalogue->bikes.size())) {
+        const GarageBike& shown = s.catalogue->bikes[static_cast<size_t>(s.bikeChoice)];
+        dress.colours.body = shown.colours.body;
+        dress.colours.stripe = shown.colours.stripe;
     }
     if (bike.police) dress.police = &*bike.police;
     GameObject* root = nullptr;
@@ -179,7 +172,8 @@ void opponents(Engine& e, const GameContext& context, RaceState& s, const LevelD
         for (const RiderProfile& p : s.roster->riders)
             if (p.name == o.rider) profile = p;
         profile.skill = o.difficultyRow + 1;
-        const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, profile, *s.built.path, rec.startPoint, rec.endPoint);
+        const ComputerRider made =
+            ComputerRiderBuilder::build(e, *s.opponentBike, profile, *s.built.path, rec.startPoint, rec.endPoint);
         if (!made.root) continue;
         placeOnGrid(*made.root, *s.built.path, rec, slot);
         RideSetup::dress(e, *made.root, dressFor(context, slot, false));
@@ -412,17 +406,26 @@ void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
 void buildRiders(SceneBuild& build, const GameContext& context, RaceState& s) {
     Engine& e = build.engine();
     if (!s.table || !s.built.path) return;
-    s.bike = RideSetup::loadBike(build, context);
-    if (!s.bike) return;
-    chooseBike(s, s);
+    // Only the chosen bike is built; the others of the garage stay out of the scene.
+    GameContext chosen = context;
+    if (const Player_DB* holder = Player_DB::_Instance()) chosen.bike = holder->bikeChoice;
+    s.bike = RideSetup::loadBike(build, chosen);
+    GameContext first = context;
+    first.bike = 0;
+    s.opponentBike = RideSetup::loadBike(build, first);
+    if (!s.bike || !s.opponentBike) return;
+    s.bikeChoice = std::max(0, chosen.bike);
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
-    if (GameObject* bike = playerBike(e, context, s, level)) s.playerBikes.push_back(bike);
+    if (GameObject* bike = playerBike(e, context, s, level)) {
+        s.playerBikes.assign(static_cast<size_t>(s.bikeChoice) + 1, nullptr);
+        s.playerBikes.back() = bike;
+    }
     opponents(e, context, s, level);
 }
 
 void buildManager(Engine& e, const GameContext& context, RaceState& s) {
-    if (!s.table || s.playerBikes.empty()) return;
-    GameObject& player = *s.playerBikes.front();
+    if (!s.table || s.playerBikes.empty() || !s.playerBikes.back()) return;
+    GameObject& player = *s.playerBikes.back();
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
@@ -442,10 +445,8 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     mm.seed = context.seed;
     mm.achievements = context.achievements;
     mm.playerSkins = riderSkins(s);
-    // The bike sits at its catalogue number, where the choice holder points.
-    mm.customBikeChoice = s.playerBikeIndex;
-    mm.playerBikes.assign(static_cast<size_t>(s.playerBikeIndex) + 1, nullptr);
-    mm.playerBikes[static_cast<size_t>(s.playerBikeIndex)] = player.getComponent<BikeControl>();
+    mm.customBikeChoice = s.bikeChoice;
+    for (GameObject* b : s.playerBikes) mm.playerBikes.push_back(b ? b->getComponent<BikeControl>() : nullptr);
     for (size_t i = 0; i < s.table->levels.size(); ++i) {
         LevelRecord rec = s.table->levels[i].record;
         if (static_cast<int>(i) == s.level) {

@@ -14,6 +14,7 @@
 #include "content/RiderRoster.h"
 #include "platform/core/Engine.h"
 #include "race/FallRescue.h"
+#include "race/FinishBrake.h"
 #include "race/GridSlot.h"
 #include "race/LoopAutopilot.h"
 #include "race/RideTracker.h"
@@ -61,6 +62,7 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     const Vec3 at = RideSetup::nodePosition(*s.built.path, s.start) + facing * Vec3(grid.right, 0.0f, -grid.back);
     made.root->transform().setPositionAndRotation(at, facing);
     RideSetup::dress(e, *made.root, how);
+    made.root->addComponent<FinishBrake>().driver = made.movement;
     return made.root;
 }
 

@@ -14,9 +14,11 @@
 #include "platform/audio/AudioListenerAnchor.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
@@ -97,6 +99,30 @@ void addGround(Engine& e, const TrackData& track) {
     auto& mesh = ground.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::plane(size.x, size.y, 1.0f)),
                                                    std::move(grass));
     mesh.castShadows = false;
+}
+
+// A crash barrier across each end of an open road, a few metres past its last node: a bike
+// that does not stop in time hits it instead of riding off the end of the world.
+void addEndBarriers(Engine& e, const TrackData& track, const BuiltTrack& built) {
+    if (track.closed || built.nodes.size() < 2) return;
+    auto paint = BikeLook::material({0.85f, 0.15f, 0.12f, 1.0f}, 0.3f);
+    const float width = 2.0f * (track.points.empty() ? 6.0f : 0.5f * track.points.front().width + track.verge.width) + 4.0f;
+    const Vec3 size(std::max(width, 16.0f), 1.6f, 1.0f);
+    auto mesh = std::make_shared<Mesh>(MeshBuilder::box(size));
+    const auto barrier = [&](const GameObject& end, const GameObject& before) {
+        Vec3 out = end.transform().position() - before.transform().position();
+        out.y = 0.0f;
+        if (!(glm::length(out) > 1e-3f)) return;
+        out = glm::normalize(out);
+        GameObject& b = e.createObject("EndBarrier", &built.root->transform());
+        b.setLayer(RideSetup::kSightBlockLayer);
+        b.transform().setPositionAndRotation(end.transform().position() + out * 6.0f + Vec3(0.0f, 0.5f * size.y, 0.0f),
+                                             lookRotation(out));
+        b.addComponent<BoxCollider>(size);
+        b.addComponent<MeshRenderer>(mesh, paint);
+    };
+    barrier(*built.nodes.back(), *built.nodes[built.nodes.size() - 2]);
+    barrier(*built.nodes.front(), *built.nodes[1]);
 }
 
 } // namespace
@@ -181,6 +207,7 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
         props.reshape(e, *prop);
     }
     addGround(e, track);
+    addEndBarriers(e, track, built);
     return built;
 }
 

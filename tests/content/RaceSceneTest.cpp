@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/services/ScriptedAdService.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "race/Menu_Manager.h"
 #include "progress/Player_DB.h"
@@ -80,6 +81,18 @@ TEST_F(RaceScene, NobodyRidesBeforeGoAndTheClockStartsAtGo) {
     EXPECT_EQ(rm->playerPositionText->text, "Check Point :0/4");
     rig->seconds(0.6f);
     EXPECT_TRUE(mm->theBikeCam->enabled());
+}
+
+TEST_F(RaceScene, TheProgressBarKnobsClimbWithTheRiders) {
+    start(0, true);
+    toTheStart();
+    rig->seconds(8.0f);
+    const float bottom = rm->startY;
+    EXPECT_GT(rm->playerPosKnob->getComponent<UiRect>()->anchoredPosition.y, bottom + 10.0f);
+    for (size_t i = 0; i < rm->allAI.size(); ++i) {
+        EXPECT_TRUE(rm->enemyKnobs[i]->activeSelf());
+        EXPECT_GT(rm->enemyKnobs[i]->getComponent<UiRect>()->anchoredPosition.y, bottom + 10.0f);
+    }
 }
 
 TEST_F(RaceScene, ExtraTimeOfferContinueWithFifteenSecondsThenTheSecondExpiryLoses) {
