@@ -25,6 +25,7 @@ struct GameContext {
     int bike = 0;                 // entry of data/bikes/index.json
     std::optional<int> level;     // race: the level chosen on the command line (no menu)
     unsigned seed = 1;
+    bool developerKeys = false;   // the garage's F1 to F5 (coins, resets): a developer's game only
     myAchievements achievements;  // the platform's identifiers (settings)
 };
 

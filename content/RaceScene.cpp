@@ -11,6 +11,7 @@
 #include "content/ComputerRiderBuilder.h"
 #include "content/DashboardLayout.h"
 #include "content/GameCatalogue.h"
+#include "content/GarageCatalogue.h"
 #include "content/GameContext.h"
 #include "content/LevelTable.h"
 #include "content/RaceHudLayout.h"
@@ -49,7 +50,6 @@ namespace {
 constexpr float kSlotSide = 2.2f;  // m either side of the start node
 constexpr float kRowGap = 6.0f;    // m between grid rows
 constexpr float kFallHeight = 10.0f;
-constexpr int kSkins = 5;
 
 struct RaceState {
     std::map<std::string, TrackData> tracks;
@@ -60,6 +60,7 @@ struct RaceState {
     std::optional<BikeDescription> bike;          // the player's
     std::optional<BikeDescription> opponentBike;  // every computer rider rides the first bike
     int bikeChoice = 0;
+    std::optional<GarageCatalogue> catalogue;     // the garage's colours of the bikes and its rider skins
     std::vector<GameObject*> playerBikes;
     std::vector<GameObject*> opponents;
     GameObject* manager = nullptr;
@@ -75,6 +76,10 @@ bool loadData(SceneBuild& build, const GameContext& context, RaceState& s) {
     s.tracks = std::move(data.value().trackNamed);
     s.roster = std::move(data.value().roster);
     s.table = std::move(data.value().levels);
+    // Without the garage's catalogue the race still runs, on the command line's bike in a plain suit.
+    auto garage = GarageCatalogue::loadFile(context.assetsDir + "/data/garage.json", RideSetup::bikesFolder(context.assetsDir));
+    if (garage.ok()) s.catalogue = std::move(garage.value());
+    else build.engine().log().error(garage.error().message());
     return true;
 }
 
@@ -118,6 +123,15 @@ void addCamPoints(Engine& e, GameObject& bike) {
 
 GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, const LevelData& level) {
     const LevelRecord& rec = level.record;
+    const BikeDescription& bike = *s.bike;
+    RideSetup::Dress dress = dressFor(context, 0, true);
+    // In the colours the garage shows it in.
+    if (s.catalogue && s.bikeChoice < static_cast<int>(s.catalogue->bikes.size())) {
+        const GarageBike& shown = s.catalogue->bikes[static_cast<size_t>(s.bikeChoice)];
+        dress.colours.body = shown.colours.body;
+        dress.colours.stripe = shown.colours.stripe;
+    }
+    if (bike.police) dress.police = &*bike.police;
     GameObject* root = nullptr;
     if (context.autopilot) {
         // The computer rider of the middle row rides the player's bike.
@@ -127,12 +141,12 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
         if (!profile) profile = &s.roster->riders.front();
         RiderProfile mine = *profile;
         mine.name = "Player";
-        const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, mine, *s.built.path, rec.startPoint, rec.endPoint);
+        const ComputerRider made = ComputerRiderBuilder::build(e, bike, mine, *s.built.path, rec.startPoint, rec.endPoint);
         root = made.root;
-        if (root) RideSetup::dress(e, *root, dressFor(context, 0, true));
+        if (root) RideSetup::dress(e, *root, dress);
     } else {
-        root = RideSetup::bike(e, *s.bike, RideSetup::nodePosition(*s.built.path, rec.startPoint), Quat(1, 0, 0, 0), "Player",
-                               dressFor(context, 0, true)).root;
+        root = RideSetup::bike(e, bike, RideSetup::nodePosition(*s.built.path, rec.startPoint), Quat(1, 0, 0, 0), "Player",
+                               dress).root;
     }
     if (!root) return nullptr;
     root->setTag("Player");
@@ -241,11 +255,12 @@ void directionSigns(Engine& e, const BuiltTrack& built, Menu_Manager& mm) {
     }
 }
 
-std::vector<std::shared_ptr<Material>> riderSkins() {
-    const Vec4 suits[kSkins] = {{0.85f, 0.1f, 0.1f, 1}, {0.1f, 0.35f, 0.85f, 1}, {0.1f, 0.6f, 0.25f, 1},
-                                {0.95f, 0.6f, 0.05f, 1}, {0.15f, 0.15f, 0.18f, 1}};
+// The garage's riders' suits, by rider number; without a catalogue, one plain suit.
+std::vector<std::shared_ptr<Material>> riderSkins(const RaceState& s) {
     std::vector<std::shared_ptr<Material>> out;
-    for (const Vec4& c : suits) out.push_back(BikeLook::material(c, 0.35f));
+    if (s.catalogue)
+        for (const GarageRider& r : s.catalogue->riders) out.push_back(BikeLook::material(r.suit, 0.35f));
+    if (out.empty()) out.push_back(BikeLook::material(BikeColours{}.suit, 0.35f));
     return out;
 }
 
@@ -372,10 +387,14 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
     }
 }
 
+void buildData(SceneBuild& build, const GameContext& context, RaceState& s) {
+    RideSetup::skyAndSun(build.engine());
+    if (!loadData(build, context, s)) s.table.reset();
+}
+
 void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
     Engine& e = build.engine();
-    RideSetup::skyAndSun(e);
-    if (!loadData(build, context, s)) return;
+    if (!s.table) return;
     s.level = levelToBuild(context, static_cast<int>(s.table->levels.size()));
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     const TrackData track = LevelTable::trackFor(level, s.tracks.at(level.track));
@@ -425,7 +444,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (context.level) mm.chooseOnStart = *context.level;
     mm.seed = context.seed;
     mm.achievements = context.achievements;
-    mm.playerSkins = riderSkins();
+    mm.playerSkins = riderSkins(s);
     mm.customBikeChoice = s.bikeChoice;
     for (GameObject* b : s.playerBikes) mm.playerBikes.push_back(b ? b->getComponent<BikeControl>() : nullptr);
     for (size_t i = 0; i < s.table->levels.size(); ++i) {
@@ -452,6 +471,8 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
 void RaceScene::build(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RaceState>();
+    // Four steps: a load behind the menu's loading screen moves its bar after each.
+    build.step([&build, context, s] { buildData(build, context, *s); });
     build.step([&build, context, s] { buildTrack(build, context, *s); });
     build.step([&build, context, s] { buildRiders(build, context, *s); });
     build.step([&e, context, s] { buildManager(e, context, *s); });

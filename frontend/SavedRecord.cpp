@@ -33,6 +33,15 @@ int changeCoins(PrefsStore& prefs, int delta) {
     return balance;
 }
 
+bool buy(PrefsStore& prefs, int price, std::string_view itemKey, int itemValue) {
+    if (price < 0 || itemKey.empty() || itemKey == Money || prefs.readInt(Money) < price) return false;
+    PrefsBatch batch(prefs);
+    changeCoins(batch, -price);
+    batch.writeInt(itemKey, itemValue);
+    prefs.write(batch);
+    return true;
+}
+
 bool grantFirstRunCoins(PrefsStore& prefs) {
     if (prefs.readInt(FirstRunDone) != 0) return false;
     PrefsBatch batch(prefs);

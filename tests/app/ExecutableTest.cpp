@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "skidline: --track: there is no track 99; the tracks are 0 ... 3 (see --list)"},
         FlagCase{"TrackJustPastTheLast", "--headless --track 4", true, 2, "there is no track 4"},
         FlagCase{"BikeThatDoesNotExist", "--headless --bike 99", true, 2,
-                 "skidline: --bike: there is no bike 99; the bikes are 0 ... 1"},
+                 "skidline: --bike: there is no bike 99; the bikes are 0 ... 3"},
         FlagCase{"LevelThatDoesNotExist", "--headless --level 10", true, 2,
                  "skidline: --level: there is no level 10; the levels are 0 ... 9"},
         FlagCase{"ReversedOnATrackWithoutOne", "--headless --track 1 --reversed", true, 2,
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "xvfb-run, or leave out --screenshot."},
         FlagCase{"WindowWithoutADisplay", "--frames 1", false, 1,
                  "no display found. Run with --headless (or under xvfb-run)."},
-        FlagCase{"ListWhatThereIs", "--list", true, 0, "   2  Harbour Sprint  (also reversed)\n   3  Test Loop\nBikes (--bike N):\n   0  sport\n   1  sport police\n"
+        FlagCase{"ListWhatThereIs", "--list", true, 0, "   2  Harbour Sprint  (also reversed)\n   3  Test Loop\nBikes (--bike N):\n   0  sport\n   1  sport police\n   2  street\n   3  superbike\n"
                  "Levels (--level N):\n   0  Harbour Warm-Up  (sprint)\n   1  Forest Clock  (checkpoint)\n"},
         FlagCase{"ReversedRideOnTheTrackThatHasOne", "--headless --track 2 --reversed --frames 2", true, 0, ""},
         FlagCase{"LastLevel", "--headless --level 9 --frames 2", true, 0, ""}),

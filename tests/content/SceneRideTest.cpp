@@ -102,7 +102,7 @@ TEST(SceneRefusal, ARideTheDataDoesNotHaveIsRefusedWholly) {
     };
     const Case cases[] = {
         {"track 99", 99, false, 0, "tracks/index.json", "files", "has no entry 99 (it lists 0 ... 3)"},
-        {"bike 5", 0, false, 5, "bikes/index.json", "files", "has no entry 5 (it lists 0 ... 1)"},
+        {"bike 5", 0, false, 5, "bikes/index.json", "files", "has no entry 5 (it lists 0 ... 3)"},
         {"forest loop reversed", 1, true, 0, "tracks/forest_loop.json", "reversible", "Forest Loop has no reversed race"},
     };
     for (const Case& c : cases) {

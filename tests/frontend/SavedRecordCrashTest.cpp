@@ -100,5 +100,23 @@ TEST(SavedRecordCrash, AFailedGrantIsSavedWholeOnceTheDiskTakesItAgain) {
     EXPECT_FALSE(SavedRecord::grantFirstRunCoins(*last.store));
 }
 
+// A purchase is one batch too: a failure between the coins and the item keeps neither in the
+// file, so a restart finds the coins unspent and the item not owned.
+TEST(SavedRecordCrash, APurchaseCutShortLeavesNeitherTheCoinsNorTheItem) {
+    test::TempFolder folder;
+    Log log;
+    log.setEcho(false);
+    {
+        PrefsOpenResult opened = PrefsStore::openInFolder(folder.path(), log);
+        opened.store->writeInt(SavedRecord::Money, 900);
+        opened.store->setFaultHook([](size_t written, size_t keys) { return !(keys == 2 && written == 1); });
+        EXPECT_TRUE(SavedRecord::buy(*opened.store, 600, "BK_Item", 1));
+        EXPECT_EQ(opened.store->readInt(SavedRecord::Money), 300) << "the player sees the purchase at once";
+    }
+    PrefsOpenResult next = PrefsStore::openInFolder(folder.path(), log);
+    EXPECT_EQ(next.store->readInt(SavedRecord::Money), 900);
+    EXPECT_EQ(next.store->readInt("BK_Item"), 0);
+}
+
 } // namespace
 } // namespace skid
