@@ -17,12 +17,12 @@
 #include "content/GameContext.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/render/RenderTestScene.h"
 #include "tests/platform/ui/DashboardTestScene.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -86,7 +86,7 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
     if (!started) return;
     Renderer& renderer = *started;
     UiSystem& ui = engine.addSystem<UiSystem>();
-    (void)ui.loadFonts(SKID_FONT_DIR);
+    (void)ui.loadFonts(test::fontDir());
     testscene::build(engine);
     testscene::Dashboard dash = testscene::dashboard(engine, ui);
     engine.run(5);
@@ -125,12 +125,11 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
 // autopilot, or the practice ride on track 0 with its computer riders): track, dressed
 // bikes, chase camera, dashboard and touch buttons, physics and the computer drivers.
 void rideFrames(benchmark::State& state, const char* scene, RenderMode mode) {
-    SoundBank sounds;
     Engine engine;
     engine.log().setEcho(false);
     engine.addSystem<Input>();
     UiSystem& ui = engine.addSystem<UiSystem>();
-    (void)ui.loadFonts(SKID_FONT_DIR);
+    (void)ui.loadFonts(test::fontDir());
     engine.addSystem<PhysicsWorld>();
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
     Renderer* started = startRenderer(state, engine, mode);
@@ -138,8 +137,7 @@ void rideFrames(benchmark::State& state, const char* scene, RenderMode mode) {
     Renderer& renderer = *started;
     renderer.addOverlay(&ui);
     GameContext context;
-    context.assetsDir = SKID_ASSETS_DIR;
-    context.sounds = &sounds;
+    context.assetsDir = test::assetsDir();
     context.autopilot = true;
     registerScenes(engine, context);
     if (!engine.loadScene(scene) || !engine.find("RideStatus")) {

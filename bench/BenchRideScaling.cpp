@@ -6,13 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include "content/GameContext.h"
-#include "content/RideStatus.h"
+#include "content/GameSounds.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "race/RideStatus.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -22,10 +25,13 @@ constexpr int kFramesPerSecond = 60;
 constexpr int kRideSeconds = 40;
 
 void BM_PracticeRideRiders(benchmark::State& state) {
+    static const SurfaceTable surfaces = SurfaceTable::loadFile(test::assetPath("data/surfaces.json")).value();
     SoundBank sounds;
+    GameSounds::addTo(sounds, surfaces);
     GameContext context;
-    context.assetsDir = SKID_ASSETS_DIR;
+    context.assetsDir = test::assetsDir();
     context.sounds = &sounds;
+    context.surfaces = &surfaces;
     context.autopilot = true;
     context.headless = true;
     context.riders = static_cast<int>(state.range(0));

@@ -1,28 +1,35 @@
 #include "content/RideSetup.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "ai/AI_Path.h"
+#include "content/BonusHudLayout.h"
+#include "content/DataIndex.h"
 #include "content/GameContext.h"
-#include "content/NearCameraHider.h"
 #include "content/PropLook.h"
-#include "content/RideTracker.h"
 #include "content/RoadTexture.h"
-#include "content/TouchControls.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "platform/audio/AudioListenerAnchor.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/Player_Bonuses.h"
+#include "race/RideTracker.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "vehicle/NearCameraHider.h"
+#include "vehicle/TouchControls.h"
+#include "vehicle/PoliceKit.h"
 
 namespace skid {
 
@@ -30,6 +37,15 @@ namespace {
 
 constexpr float kGroundMargin = 600.0f;  // m of open ground beyond the track's bounds
 constexpr float kGroundDrop = 0.3f;      // m below the lowest verge edge
+
+template <class T>
+std::optional<T> accepted(SceneBuild& build, LoadResult<T> loaded) {
+    if (!loaded.ok()) {
+        build.refuse(loaded.error());
+        return std::nullopt;
+    }
+    return std::move(loaded.value());
+}
 
 Transform* partOf(GameObject& root, const char* name) { return root.transform().findDeep(name); }
 
@@ -43,7 +59,16 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     BikeEffectsKit::Options options;
     options.spatialSound = !d.ownBike;
     options.particleSeed = d.seed;
+    if (d.surfaces) options.surfaces = d.surfaces->groundTable(*d.sounds);
     BikeEffectsKit::equip(parts, *d.sounds, options);
+}
+
+void fitPolice(GameObject& root, const RideSetup::Dress& d) {
+    PoliceKit::Options options;
+    options.synth = d.sounds ? &d.sounds->synth() : nullptr;
+    options.spatialSound = !d.ownBike;
+    options.seed = d.seed;
+    PoliceKit::fit(root, *d.police, options);
 }
 
 // A camera point off the bike's right, looking back across it: the cinematic view.
@@ -76,6 +101,30 @@ void addGround(Engine& e, const TrackData& track) {
     mesh.castShadows = false;
 }
 
+// A crash barrier across each end of an open road, a few metres past its last node: a bike
+// that does not stop in time hits it instead of riding off the end of the world.
+void addEndBarriers(Engine& e, const TrackData& track, const BuiltTrack& built) {
+    if (track.closed || built.nodes.size() < 2) return;
+    auto paint = BikeLook::material({0.85f, 0.15f, 0.12f, 1.0f}, 0.3f);
+    const float width = 2.0f * (track.points.empty() ? 6.0f : 0.5f * track.points.front().width + track.verge.width) + 4.0f;
+    const Vec3 size(std::max(width, 16.0f), 1.6f, 1.0f);
+    auto mesh = std::make_shared<Mesh>(MeshBuilder::box(size));
+    const auto barrier = [&](const GameObject& end, const GameObject& before) {
+        Vec3 out = end.transform().position() - before.transform().position();
+        out.y = 0.0f;
+        if (!(glm::length(out) > 1e-3f)) return;
+        out = glm::normalize(out);
+        GameObject& b = e.createObject("EndBarrier", &built.root->transform());
+        b.setLayer(RideSetup::kSightBlockLayer);
+        b.transform().setPositionAndRotation(end.transform().position() + out * 6.0f + Vec3(0.0f, 0.5f * size.y, 0.0f),
+                                             lookRotation(out));
+        b.addComponent<BoxCollider>(size);
+        b.addComponent<MeshRenderer>(mesh, paint);
+    };
+    barrier(*built.nodes.back(), *built.nodes[built.nodes.size() - 2]);
+    barrier(*built.nodes.front(), *built.nodes[1]);
+}
+
 } // namespace
 
 void RideSetup::skyAndSun(Engine& e) {
@@ -98,47 +147,43 @@ void RideSetup::skyAndSun(Engine& e) {
     }
 }
 
-std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path) {
-    auto loaded = TrackLoader::loadFile(path);
-    if (!loaded.ok()) {
-        e.log().error(loaded.error().message());
+std::optional<TrackData> RideSetup::loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces) {
+    std::optional<TrackData> track = accepted(build, TrackLoader::loadFile(path));
+    if (const auto refused = track && surfaces ? surfaces->check(*track) : std::nullopt) {
+        build.refuse(*refused);
         return std::nullopt;
     }
-    return loaded.value();
+    return track;
 }
 
-std::optional<BikeDescription> RideSetup::loadBike(Engine& e, const GameContext& context) {
-    const std::string dir = context.assetsDir + "/data/bikes";
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(dir, ec))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        e.log().error("no bike files in " + dir);
+std::optional<TrackData> RideSetup::loadChosenTrack(SceneBuild& build, const GameContext& context) {
+    const std::optional<std::string> file =
+        accepted(build, DataIndex::numberedFile(tracksFolder(context.assetsDir), context.track));
+    std::optional<TrackData> track = file ? loadTrack(build, *file, context.surfaces) : std::nullopt;
+    if (track && context.reversed && !track->reversible) {
+        build.refuse(DataError{track->file, "reversible", "is false: " + track->name + " has no reversed race"});
         return std::nullopt;
     }
-    const size_t pick = context.bike >= 0 && context.bike < static_cast<int>(files.size())
-                            ? static_cast<size_t>(context.bike) : 0;
-    auto loaded = loadBikeDescription(files[pick]);
-    if (!loaded.ok()) {
-        e.log().error(loaded.error);
+    return track;
+}
+
+std::optional<BikeDescription> RideSetup::loadBike(SceneBuild& build, const GameContext& context) {
+    const std::optional<std::string> file =
+        accepted(build, DataIndex::numberedFile(bikesFolder(context.assetsDir), context.bike));
+    std::optional<BikeDescription> bike = file ? accepted(build, loadBikeDescription(*file)) : std::nullopt;
+    if (const auto refused = bike && context.surfaces ? context.surfaces->check(bike->setting, *file) : std::nullopt) {
+        build.refuse(*refused);
         return std::nullopt;
     }
-    return *loaded.description;
+    return bike;
 }
 
-std::vector<std::string> RideSetup::trackFiles(const GameContext& context) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(context.assetsDir + "/data/tracks", ec))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+std::optional<RiderRoster> RideSetup::loadRoster(SceneBuild& build, const GameContext& context) {
+    return accepted(build, RiderRoster::loadFile(rosterFile(context.assetsDir)));
 }
 
-BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed) {
-    TrackVisuals visuals;
+BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces) {
+    TrackVisuals visuals(surfaces);
     TrackBuildOptions options;
     options.reversed = reversed;
     visuals.install(options);
@@ -152,7 +197,8 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
         if (!mesh) continue;
         // Flat ground only receives shadows; as a caster it would fill the whole shadow map.
         mesh->castShadows = wall;
-        if (piece->name().rfind("Road", 0) == 0 && piece->tag() == "street") mesh->material = asphalt;
+        const SurfaceType* surface = surfaces ? surfaces->find(piece->tag()) : nullptr;
+        if (piece->name().rfind("Road", 0) == 0 && surface && surface->look.texture == "asphalt") mesh->material = asphalt;
     }
     PropLook props;
     for (GameObject* prop : built.props) {
@@ -161,6 +207,7 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
         props.reshape(e, *prop);
     }
     addGround(e, track);
+    addEndBarriers(e, track, built);
     return built;
 }
 
@@ -179,10 +226,14 @@ void RideSetup::dress(Engine& e, GameObject& root, const Dress& how) {
     look.wheelFront = partOf(root, "wheelFront");
     look.wheelBack = partOf(root, "wheelBack");
     look.bikerMan = partOf(root, "bikerMan");
+    const PoliceKitDescription::Livery* livery = how.police ? &how.police->livery : nullptr;
+    const BikeColours colours = livery ? BikeColours{livery->body, livery->stripe, livery->suit, livery->helmet}
+                                       : how.colours;
     if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack && look.bikerMan)
-        BikeLook::dress(e, look, how.colours);
+        BikeLook::dress(e, look, colours);
     addSideView(e, root);
     equip(root, how);
+    if (how.police) fitPolice(root, how);
 }
 
 Vec3 RideSetup::nodePosition(const AI_Path& path, int index, float lift) {
@@ -228,8 +279,25 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
     camera.BikeUI.barShiftGUI = w.boost;
     camera.BikeUI.speedText = w.speed;
     camera.BikeUI.GearText = w.gear;
-    if (auto* control = bikeRoot.getComponent<BikeControl>()) TouchControls::wire(w, *control, &camera);
+    if (auto* control = bikeRoot.getComponent<BikeControl>())
+        TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
     return w;
+}
+
+Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
+                                   const DashboardWidgets* screen) {
+    Player_Bonuses& b = bikeRoot.addComponent<Player_Bonuses>();
+    b.achievements = ids;
+    const UiSystem* ui = e.system<UiSystem>();
+    if (!screen || !ui) return b;
+    const BonusHudWidgets w = BonusHudLayout::build(e, ui->sprites(), screen->canvas->transform());
+    b.airTimeObjs = w.airTime.object;
+    b.airTimeText = w.airTime.value;
+    b.maxSpeedObj = w.topSpeed.object;
+    b.maxSpeedText = w.topSpeed.value;
+    b.cpTextObj = w.checkpoint.object;
+    b.cpTimeText = w.checkpoint.value;
+    return b;
 }
 
 RideTracker& RideSetup::tracker(Engine& e, AI_Path* path, int startIndex, int endIndex) {

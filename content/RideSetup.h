@@ -5,10 +5,10 @@
 // nothing is drawn.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "content/BikeLook.h"
 #include "content/DashboardLayout.h"
+#include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
 #include "platform/core/Math.h"
@@ -20,9 +20,13 @@ namespace skid {
 class AI_Path;
 class BikeCamera;
 class SoundBank;
+class SurfaceTable;
 class Engine;
 class GameObject;
+class Player_Bonuses;
 class RideTracker;
+class SceneBuild;
+struct myAchievements;
 struct GameContext;
 
 class RideSetup {
@@ -31,19 +35,30 @@ public:
     static constexpr int kSightBlockLayer = 9;
 
     static void skyAndSun(Engine& e);
-    // Loads a data file, logging the loader's message on failure.
-    static std::optional<TrackData> loadTrack(Engine& e, const std::string& path);
-    static std::optional<BikeDescription> loadBike(Engine& e, const GameContext& context);
-    // Track files of the data folder, sorted by name.
-    static std::vector<std::string> trackFiles(const GameContext& context);
+    // The data of a ride. A file that is refused (or a number its index does not have, or a
+    // surface the game's surface table lacks) refuses the build with the file, field and
+    // reason, and the answer is empty.
+    static std::optional<TrackData> loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces);
+    // Track context.track of the tracks' index, checked against context.reversed.
+    static std::optional<TrackData> loadChosenTrack(SceneBuild& build, const GameContext& context);
+    // Bike context.bike of the bikes' index.
+    static std::optional<BikeDescription> loadBike(SceneBuild& build, const GameContext& context);
+    static std::optional<RiderRoster> loadRoster(SceneBuild& build, const GameContext& context);
+    // Where the data files are.
+    static std::string tracksFolder(const std::string& assetsDir) { return assetsDir + "/data/tracks"; }
+    static std::string bikesFolder(const std::string& assetsDir) { return assetsDir + "/data/bikes"; }
+    static std::string rosterFile(const std::string& assetsDir) { return assetsDir + "/data/ai/riders.json"; }
+    static std::string levelsFile(const std::string& assetsDir) { return assetsDir + "/data/levels.json"; }
 
-    static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed);
+    static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces);
     // How one bike is dressed: its colours and, when the game has its clips, its effects.
     struct Dress {
         BikeColours colours;
         const SoundBank* sounds = nullptr;  // none: no sounds, lights or particles (tests)
+        const SurfaceTable* surfaces = nullptr;  // the road surfaces its wheels know
         bool ownBike = false;               // the player's bike is heard at the listener
         uint32_t seed = 1;                  // its particles' random stream
+        const PoliceKitDescription* police = nullptr;  // a police bike: its livery, lights and siren
     };
     // A bike from the factory with its looks, a side view for the camera and its effects.
     static BikeParts bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,
@@ -59,6 +74,9 @@ public:
     // The riding screen for this bike, when the engine has a UI.
     static std::optional<DashboardWidgets> dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
                                                      const std::string& title);
+    // The riding bonuses of the player's bike, with their displays on `screen` when it has one.
+    static Player_Bonuses& bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
+                                   const DashboardWidgets* screen);
     static RideTracker& tracker(Engine& e, AI_Path* path, int startIndex, int endIndex);
 
     // Colours that tell riders apart.

@@ -44,6 +44,8 @@ SKID_ALC(ALCenum, alcGetError, (ALCdevice * device), (device))
 SKID_ALC(const ALCchar*, alcGetString, (ALCdevice * device, ALCenum param), (device, param))
 SKID_ALC(void, alcGetIntegerv, (ALCdevice * device, ALCenum param, ALCsizei size, ALCint* values),
          (device, param, size, values))
+SKID_ALC(ALCboolean, alcIsExtensionPresent, (ALCdevice * device, const ALCchar* name), (device, name))
+SKID_ALC(void*, alcGetProcAddress, (ALCdevice * device, const ALCchar* name), (device, name))
 
 #define SKID_AL_(result, name, params, args) SKID_AL(AL_APIENTRY, result, name, params, args)
 

@@ -53,11 +53,11 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
         std::vector<std::string> order;
     };
     const std::vector<Case> cases{
-        {0, 4, 1, 89.81667135097086, {"Yuki", "Player", "Dex", "Marla"}},
-        {0, 16, 1, 93.78333822451532,
-         {"Yuki 2", "Yuki 3", "Rafe", "Rafe 2", "Yuki", "Ines 2", "Ines", "Dex 3", "Dex 2", "Player", "Dex", "Marla 3",
-          "Bram 2", "Marla", "Marla 2", "Bram"}},
-        {1, 4, 2, 68.28333689458668, {"Yuki", "Player", "Dex", "Marla"}},
+        {0, 4, 1, 85.58333779685199, {"Yuki", "Player", "Dex", "Marla"}},
+        {0, 16, 1, 86.06667115539312,
+         {"Yuki 3", "Yuki 2", "Rafe 2", "Yuki", "Player", "Ines", "Ines 2", "Dex 2", "Dex", "Dex 3", "Rafe", "Marla 3",
+          "Marla", "Bram", "Marla 2", "Bram 2"}},
+        {1, 4, 2, 71.25000371597707, {"Yuki", "Dex", "Player", "Marla"}},
     };
     for (const Case& c : cases) {
         const RaceResult r = ride(c.track, c.riders, c.seed);
