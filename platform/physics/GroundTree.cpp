@@ -6,7 +6,10 @@
 
 namespace skid {
 
-GroundTree::Ray::Ray(const btVector3& rayFrom, const btVector3& rayTo) : from(rayFrom) {
+GroundTree::Ray::Ray(const btVector3& rayFrom, const btVector3& rayTo)
+    : from(rayFrom), boxLo(rayFrom), boxHi(rayFrom) {
+    boxLo.setMin(rayTo);
+    boxHi.setMax(rayTo);
     btVector3 dir = rayTo - rayFrom;
     dir.normalize();
     for (int i = 0; i < 3; ++i) {
@@ -17,6 +20,8 @@ GroundTree::Ray::Ray(const btVector3& rayFrom, const btVector3& rayTo) : from(ra
 }
 
 bool GroundTree::Ray::crosses(const btVector3& lo, const btVector3& hi) const {
+    for (int i = 0; i < 3; ++i)
+        if (boxLo[i] > hi[i] || boxHi[i] < lo[i]) return false;
     const btVector3 bounds[2] = {lo, hi};
     btScalar tmin = 1;
     return btRayAabb2(from, inverseDirection, signs, bounds, tmin, 0, length);

@@ -46,6 +46,7 @@ public:
         Ray(const btVector3& from, const btVector3& to);
         bool crosses(const btVector3& lo, const btVector3& hi) const;
         btVector3 from, inverseDirection;
+        btVector3 boxLo, boxHi;  // the segment's own bounds: most boxes miss those, at a few compares
         unsigned signs[3];
         btScalar length;
     };
