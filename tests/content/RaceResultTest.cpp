@@ -4,6 +4,7 @@
 // is meant to change the race, record the new result here in the same commit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iomanip>
 #include <string>
 #include <vector>
@@ -16,32 +17,20 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;  // the headless app's frame
 constexpr double kRaceCap = 300.0;      // s of game time
 
-struct RaceResult {
-    double playerTime = 0.0;
-    std::vector<std::string> order;  // names in the order they reached the end node
-};
-
-RaceResult ride(int track, int riders, unsigned seed) {
+// The riders home, first to last.
+std::vector<RiderStatus> ride(int track, int riders, unsigned seed) {
     GameContext context;
     context.autopilot = true;
     context.track = track;
     context.seed = seed;
     context.riders = riders;
     test::SceneRig rig(context);
-    RaceResult out;
-    if (!rig.load("Practice") || !rig.status()) return out;
-    std::vector<bool> home;
-    while (!rig.status()->allFinished() && rig.engine.time().timeSinceLevelLoad() < kRaceCap) {
-        rig.engine.frame(kFrame);
-        const std::vector<RiderStatus> now = rig.status()->riders();
-        home.resize(now.size(), false);
-        for (size_t i = 0; i < now.size(); ++i) {
-            if (now[i].finished && !home[i]) out.order.push_back(now[i].name);
-            home[i] = now[i].finished;
-        }
-    }
-    out.playerTime = rig.status()->playerRaceTime().value_or(0.0);
-    return out;
+    if (!rig.load("Practice") || !rig.status()) return {};
+    while (!rig.status()->allFinished() && rig.engine.time().timeSinceLevelLoad() < kRaceCap) rig.engine.frame(kFrame);
+    std::vector<RiderStatus> home = rig.status()->riders();
+    std::erase_if(home, [](const RiderStatus& r) { return r.place == 0; });
+    std::sort(home.begin(), home.end(), [](const RiderStatus& a, const RiderStatus& b) { return a.place < b.place; });
+    return home;
 }
 
 TEST(RaceResult, TheSameSeedRidesTheSameRace) {
@@ -60,11 +49,19 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
         {1, 4, 2, 71.25000371597707, {"Yuki", "Dex", "Player", "Marla"}},
     };
     for (const Case& c : cases) {
-        const RaceResult r = ride(c.track, c.riders, c.seed);
-        std::string order;
-        for (const std::string& name : r.order) order += "\"" + name + "\", ";
-        EXPECT_NEAR(r.playerTime, c.playerTime, 1e-6) << std::setprecision(16) << r.playerTime << " s on" << "track " << c.track << ", " << c.riders << " riders, seed " << c.seed;
-        EXPECT_EQ(r.order, c.order) << "track " << c.track << ", " << c.riders << " riders, seed " << c.seed << ": " << order;
+        SCOPED_TRACE("track " + std::to_string(c.track) + ", " + std::to_string(c.riders) + " riders, seed " +
+                     std::to_string(c.seed));
+        const std::vector<RiderStatus> home = ride(c.track, c.riders, c.seed);
+        std::vector<std::string> order;
+        std::string listed;
+        double playerTime = 0.0;
+        for (const RiderStatus& r : home) {
+            order.push_back(r.name);
+            listed += "\"" + r.name + "\", ";
+            if (r.isPlayer) playerTime = r.raceTime.value_or(0.0);
+        }
+        EXPECT_NEAR(playerTime, c.playerTime, 1e-6) << std::setprecision(16) << playerTime;
+        EXPECT_EQ(order, c.order) << listed;
     }
 }
 
