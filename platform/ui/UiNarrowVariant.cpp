@@ -27,7 +27,7 @@ void UiNarrowVariant::narrowAt(Vec2 anchor, Vec2 position) {
     anchoredPosition = position;
 }
 
-void UiNarrowVariant::onStart() {
+void UiNarrowVariant::captureWide() {
     if (haveWide_) return;
     if (const UiRect* r = gameObject().getComponent<UiRect>()) {
         wide_ = placeOf(*r);
@@ -35,7 +35,10 @@ void UiNarrowVariant::onStart() {
     }
 }
 
-void UiNarrowVariant::update() {
+void UiNarrowVariant::onStart() { captureWide(); }
+
+void UiNarrowVariant::refresh() {
+    captureWide();
     UiRect* r = gameObject().getComponent<UiRect>();
     const Canvas* canvas = gameObject().getComponentInParent<Canvas>();
     if (!r || !canvas || !haveWide_) return;

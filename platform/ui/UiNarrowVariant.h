@@ -22,10 +22,14 @@ public:
     bool narrow() const { return narrow_; }
 
 protected:
+    // Also as it is shown: a dialog opened this frame is laid out in its place at once.
+    void onEnable() override { refresh(); }
     void onStart() override;
-    void update() override;
+    void update() override { refresh(); }
 
 private:
+    void captureWide();
+    void refresh();
     struct Place {
         Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta;
     };
