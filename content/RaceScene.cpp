@@ -189,10 +189,10 @@ void checkpointMarkers(Engine& e, const BuiltTrack& built) {
     auto ring = std::make_shared<Mesh>(MeshBuilder::torus(6.5f, 0.35f, 40, 8));
     for (GameObject* cp : built.checkpoints) {
         GameObject& marker = e.createObject("CheckpointMarker", &cp->transform());
-        marker.transform().setLocalPosition(Vec3(0.0f, 6.0f, 0.0f));
+        marker.transform().setLocalPosition(Vec3(0.0f, 7.2f, 0.0f));  // its foot just above the road
         GameObject& spin = e.createObject("Ring", &marker.transform());
+        // The ring stands across the road (its axis along the road) and spins about that axis.
         spin.addComponent<MeshRenderer>(ring, mat).castShadows = false;
-        spin.transform().setLocalRotation(euler(90.0f, 0.0f, 0.0f));
         marker.addComponent<Checkpoint_Rotater>();
     }
 }

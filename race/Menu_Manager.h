@@ -26,6 +26,7 @@
 namespace skid {
 
 class BikeCamera;
+class Camera;
 class BikeControl;
 class GameObject;
 class Material;
@@ -208,6 +209,7 @@ private:
     void prepareScene();
     void animateCountdownText();
     void slowMotionFade();
+    Camera* effectsCamera();  // the camera on camSE's object, which carries blur and grayscale
     void setBlur(bool on);
     void setGrayscale(bool on);
     void tickWarning();
@@ -231,6 +233,7 @@ private:
     bool extraTimeGiven_ = false;
     bool offerShown_ = false;
     bool waitingForVideo_ = false;
+    Camera* effectsCamera_ = nullptr;
     float warningLeft_ = 0.0f;  // real seconds the no-video notice stays up
     bool playerWasAI_ = false;  // the player's bike had a computer driver before it stopped
     std::vector<RaceAchievement> reported_;

@@ -7,6 +7,7 @@
 
 namespace skid {
 
+class Canvas;
 class UiRect;
 
 class UiNarrowVariant : public Component {
@@ -24,18 +25,20 @@ public:
 protected:
     // Also as it is shown: a dialog opened this frame is laid out in its place at once.
     void onEnable() override { refresh(); }
-    void onStart() override;
+    void onStart() override { refresh(); }
     void update() override { refresh(); }
 
 private:
-    void captureWide();
-    void refresh();
     struct Place {
         Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta;
     };
     static Place placeOf(const UiRect& r);
     static void apply(UiRect& r, const Place& p);
+    void find();
+    void refresh();
 
+    UiRect* rect_ = nullptr;        // found when first run: the widget does not change parent
+    const Canvas* canvas_ = nullptr;
     Place wide_{};
     bool haveWide_ = false;
     bool narrow_ = false;

@@ -21,9 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// One stretch of the recording, between two wall-clock moments.
+// One stretch of the recording, in seconds of the mixer's own clock since the device opened.
+// The mixer, not the wall clock, says where a sound lands in the file: on a busy machine the
+// mixer thread runs late and then catches up, so wall-clock spans drift off their sounds.
 struct Span {
-    Clock::time_point from, to;
+    double from = 0, to = 0;
 };
 
 class WaveWriterDevice : public ::testing::Test {
@@ -45,17 +47,20 @@ protected:
         engine().log().setEcho(false);
         engine().log().startCapture();
         audio = &engine().addSystem<AudioSystem>(engine().log());
-        opened = Clock::now();  // the writer starts its file when the device opens
         ASSERT_TRUE(audio->hasDevice()) << (engine().log().lines().empty() ? "" : engine().log().lines().back().text);
+        ASSERT_TRUE(audio->mixedSeconds().has_value()) << "the wave writer has no device clock";
     }
 
-    // Keeps the engine's frames going for `seconds` of wall time while the mixer writes.
+    // Keeps the engine's frames going until the mixer has rendered `seconds` more sound.
     Span record(double seconds) {
-        const Span s{Clock::now(), Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))};
-        while (Clock::now() < s.to) {
+        Span s;
+        s.from = *audio->mixedSeconds();
+        const auto giveUp = Clock::now() + std::chrono::seconds(20);
+        while (*audio->mixedSeconds() < s.from + seconds && Clock::now() < giveUp) {
             engine().frame(1.0f / 60.0f);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        s.to = *audio->mixedSeconds();
         return s;
     }
 
@@ -69,12 +74,13 @@ protected:
         mix = r.value();
     }
 
-    // Samples of one channel (-1: both) in a span, leaving 0.12 s after its start for mixer
-    // latency and 0.05 s before its end for a mixer running late on a busy machine.
+    // Samples of one channel (-1: both) in a span, leaving 0.12 s after its start for the
+    // mixer's look-ahead (a change reaches the sound one mixing period later) and 0.05 s
+    // before its end.
     std::vector<float> channel(const Span& s, int which) const {
         const double rate = mix->sampleRate();
-        auto frameAt = [&](Clock::time_point t, double margin) {
-            return std::min(mix->frameCount(), static_cast<size_t>((std::chrono::duration<double>(t - opened).count() + margin) * rate));
+        auto frameAt = [&](double t, double margin) {
+            return std::min(mix->frameCount(), static_cast<size_t>(std::max(0.0, t + margin) * rate));
         };
         const size_t first = frameAt(s.from, 0.12), last = frameAt(s.to, -0.05);
         EXPECT_GT(last, first + 1000) << "the recording is shorter than the test played";
@@ -96,7 +102,6 @@ protected:
     Engine& engine() { return *engine_; }
     std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
     AudioSystem* audio = nullptr;
-    Clock::time_point opened;
     ClipPtr mix;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/audio/SoundBank.h"
 #include "tests/platform/audio/SignalChecks.h"
 #include "tests/support/BikeFixture.h"
+#include "tests/support/MixerClock.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/BikeSoundDesigns.h"
 
@@ -27,15 +28,12 @@ namespace skid {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct Sample {
     double t;  // seconds since the device opened
     int gear;
     float pitch, idleVolume;
 };
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     // Kept in the build folder for listening and for sox.
@@ -52,19 +50,19 @@ TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     // Sources join the system when they are enabled, so the system comes first.
     AudioSystem& audio = f->engine.addSystem<AudioSystem>(f->engine.log());
     BikeEffectsKit::equip(f->parts, bank, BikeEffectsKit::Options{false, 1});
-    const Clock::time_point opened = Clock::now();
     ASSERT_TRUE(audio.hasDevice());
+    ASSERT_TRUE(audio.mixedSeconds().has_value()) << "the wave writer has no device clock";
 
     // From a standstill: full throttle 3 s, off 1.5 s (revs fall), then part throttle. One
-    // fixed step per frame, paced by the wall clock so that the writer's time is the ride's.
+    // fixed step per frame, paced by the mixer's clock so that the writer's time is the ride's.
     std::vector<Sample> samples;
     constexpr int kFrames = 400;  // 8 s
     for (int i = 0; i < kFrames; ++i) {
         f->throttle(i < 150 ? 1.0f : i < 225 ? 0.0f : 0.4f);
-        std::this_thread::sleep_until(opened + std::chrono::microseconds(20000LL * (i + 1)));
+        test::waitForMixer(audio, 0.02 * (i + 1));
         f->step();
         const BikeControl& b = f->bike();
-        samples.push_back({seconds(Clock::now() - opened), b.currentGear, b.Pitch, b.bikeSounds.IdleEngine->volume()});
+        samples.push_back({test::mixerSeconds(audio), b.currentGear, b.Pitch, b.bikeSounds.IdleEngine->volume()});
     }
     f.reset();  // closing the device finishes the file
     ClipResult r = loadWav(wav);
