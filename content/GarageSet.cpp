@@ -222,8 +222,9 @@ GarageSetObjects GarageSet::build(Engine& e, const GarageCatalogue& catalogue) {
     riderModel(e, catalogue, out);
 
     GameObject& view = e.createObject("CharacterSelectionCamPos");
-    const Vec3 riderCam = kRiderSpot + Vec3(1.15f, 1.45f, -2.7f);
-    view.transform().setPositionAndRotation(riderCam, lookRotation(kRiderSpot + Vec3(0, 1.0f, 0) - riderCam));
+    // The whole rider between the name at the top and the buttons at the bottom.
+    const Vec3 riderCam = kRiderSpot + Vec3(1.2f, 1.5f, -3.4f);
+    view.transform().setPositionAndRotation(riderCam, lookRotation(kRiderSpot + Vec3(0, 1.15f, 0) - riderCam));
     out.riderView = &view.transform();
 
     GameObject& cam = e.createObject("MenuCamera");
@@ -231,6 +232,7 @@ GarageSetObjects GarageSet::build(Engine& e, const GarageCatalogue& catalogue) {
     cam.transform().setPositionAndRotation(kOverviewCamera, lookRotation(kOverviewLook - kOverviewCamera));
     Camera& camera = cam.addComponent<Camera>();
     camera.fieldOfView = 50.0f;
+    camera.minHorizontalFieldOfView = 58.0f;  // upright the bike and rider still fit across
     camera.drawSky = false;
     camera.clearColor = {0.06f, 0.07f, 0.09f, 1.0f};
     camera.post.focusDistance = 1.5f;

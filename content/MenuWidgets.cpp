@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiNarrowVariant.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSprites.h"
 #include "platform/ui/UiText.h"
@@ -65,6 +66,13 @@ UiButton& MenuWidgets::button(Engine& e, const UiSprites& s, const std::string& 
     t.fontSize = std::min(size.y * 0.45f, 34.0f);
     t.bold = true;
     return b;
+}
+
+void MenuWidgets::narrow(GameObject& o, Vec2 anchor, Vec2 pos, std::optional<Vec2> size) {
+    UiNarrowVariant& v = o.addComponent<UiNarrowVariant>();
+    v.narrowerThan = kNarrowerThan;
+    v.narrowAt(anchor, pos);
+    if (size) v.sizeDelta = *size;
 }
 
 UiButton& MenuWidgets::arrowButton(Engine& e, const UiSprites& s, const std::string& name, Transform& parent,
