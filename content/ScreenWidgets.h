@@ -1,7 +1,8 @@
 #pragma once
-// The menu's building blocks on a 1280 x 720 canvas, in one look: texts, plain panels, covers
-// that fill the screen (and swallow the touches meant for what lies below), and buttons with a
-// label. Each returns what a layout needs to keep; the screens are made of these.
+// The building blocks of the game's screens on a 1280 x 720 canvas, in one look: texts, plain
+// panels, covers that fill the screen (and swallow the touches meant for what lies below), and
+// buttons with a label. Each returns what a layout needs to keep; the menu's screens are made
+// of these, and the race's texts and covers too.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +20,9 @@ class UiImage;
 class UiText;
 struct UiSprites;
 
-class MenuWidgets {
+class ScreenWidgets {
 public:
-    // Canvas units across below which the menu takes its narrow layout.
+    // Canvas units across below which a screen takes its narrow layout.
     static constexpr float kNarrowerThan = 1000.0f;
     static constexpr Vec4 kPanel{0.05f, 0.06f, 0.10f, 0.86f};
     static constexpr Vec4 kButton{0.16f, 0.45f, 0.85f, 0.95f};
