@@ -6,7 +6,6 @@
 
 #include "frontend/Garage_Manager.h"
 #include "frontend/SavedRecord.h"
-#include "platform/services/ScriptedAdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiKeyboardFocus.h"
@@ -15,6 +14,7 @@
 #include "race/Menu_Manager.h"
 #include "race/RaceClockText.h"
 #include "tests/content/SceneRig.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
@@ -27,9 +27,10 @@ protected:
         GameContext c;
         c.autopilot = autopilot;
         rig = std::make_unique<test::SceneRig>(c);
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         prefs().writeInt(SavedRecord::Money, coins);
         prefs().writeInt(SavedRecord::FirstRunDone, 1);
+        prefs().writeInt(SavedRecord::AdConsent, 1);  // answered: no consent prompt over the garage
         ASSERT_TRUE(rig->load("Main_Menu"));
         seconds(1.5f);
     }

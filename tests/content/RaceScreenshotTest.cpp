@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "platform/render/Screenshot.h"
-#include "platform/services/ScriptedAdService.h"
 #include "race/Menu_Manager.h"
 #include "progress/Player_DB.h"
 #include "race/RaceAutopilot.h"
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"
 #include "SceneRig.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
@@ -34,7 +34,7 @@ protected:
         c.autopilot = true;  // rides on its own, so the pictures show a race under way
         rig = std::make_unique<test::SceneRig>(c, RenderMode::Offscreen, GetParam().width, GetParam().height);
         if (!rig->started.ok()) return false;
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         EXPECT_TRUE(rig->load("Main_Game"));
         rig->engine.run(2, kFrame);
         return Menu_Manager::instance != nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdSettings.h"
 #include "content/GameContext.h"
 #include "content/GameSounds.h"
 #include "content/Scenes.h"
@@ -31,6 +32,9 @@ struct SceneRig {
         auto table = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
         if (table.ok()) surfaces = std::move(table.value());
         else ADD_FAILURE() << table.error().message();
+        if (auto ads = AdSettings::loadFile(context.assetsDir + "/data/" + AdSettings::fileName); ads.ok())
+            context.ads = std::move(ads.value());
+        else ADD_FAILURE() << ads.error().message();
         GameSounds::addTo(sounds, surfaces);
         context.sounds = &sounds;
         context.surfaces = &surfaces;
