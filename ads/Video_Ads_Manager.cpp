@@ -121,12 +121,15 @@ void Video_Ads_Manager::HandleShowResult(VideoShowResult result) {
     resumeAudio();
     logShowResult(result);
     if (result == VideoShowResult::Finished) GetReward(pendingReward(engine()));
+    // A video that could not be shown is no video: the player is told, as for the others.
+    else if (result == VideoShowResult::Failed) ShowNoPrompt();
 }
 
 void Video_Ads_Manager::HandleResultsRewardedBikeTrial(VideoShowResult result) {
     resumeAudio();
     logShowResult(result);
     if (result == VideoShowResult::Finished) GetReward(static_cast<int>(RewardCode::BikeTrial));
+    else if (result == VideoShowResult::Failed) ShowNoPrompt();
 }
 
 // ---- Rewards and the notice --------------------------------------------------------------
@@ -169,6 +172,7 @@ Menu_Manager* Video_Ads_Manager::raceManager() const {
 }
 
 void Video_Ads_Manager::ShowNoPrompt() {
+    log("No rewarded video can be shown");
     // Hidden and shown again, the notice's display starts afresh.
     if (Menu_Manager* mm = raceManager()) {
         mm->ShowVideoAdWarning(false);

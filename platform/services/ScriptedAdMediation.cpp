@@ -28,6 +28,11 @@ void ScriptedAdMediation::finishRewarded(bool watched) {
     rewardedVideoClosed.emit();
 }
 
+void ScriptedAdMediation::failRewarded(const MediationError& error) {
+    rewardedOpen_ = false;
+    rewardedVideoShowFailed.emit(error);
+}
+
 void ScriptedAdMediation::closeInterstitial() {
     interstitialOpen_ = false;
     interstitialClosed.emit();

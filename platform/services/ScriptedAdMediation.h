@@ -43,6 +43,8 @@ public:
 
     // The rewarded video ends: watched (rewarded, then closed) or closed early.
     void finishRewarded(bool watched);
+    // The rewarded video cannot be shown after all.
+    void failRewarded(const MediationError& error);
     void closeInterstitial();
 
 private:

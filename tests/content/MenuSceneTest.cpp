@@ -38,15 +38,7 @@ protected:
 
     PrefsStore& prefs() { return *rig->engine.system<PrefsStore>(); }
     void seconds(float s) { rig->seconds(s, kFrame); }
-    // A widget by its path from a named object, e.g. "MenuCanvas/Garage/GarageUI/MoveOn", or by
-    // its name alone when it is the only one of that name.
-    GameObject* at(const std::string& path) {
-        const size_t slash = path.find('/');
-        GameObject* root = rig->engine.find(path.substr(0, slash), true);
-        if (!root || slash == std::string::npos) return root;
-        Transform* t = root->transform().find(path.substr(slash + 1));
-        return t ? &t->gameObject() : nullptr;
-    }
+    GameObject* at(const std::string& path) { return rig->at(path); }
     bool shown(const std::string& path) {
         GameObject* o = at(path);
         return o && o->activeInHierarchy();
@@ -56,21 +48,7 @@ protected:
         UiText* t = o ? o->getComponent<UiText>() : nullptr;
         return t ? t->text : "<no text at " + path + ">";
     }
-    // A finger down and up on the button's centre, as a player taps it.
-    void tap(const std::string& path) {
-        GameObject* o = at(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->activeInHierarchy()) << path << " is not shown";
-        Vec2 p;
-        ASSERT_TRUE(rig->ui->screenCentre(*o->getComponent<UiRect>(), p)) << path;
-        EXPECT_EQ(rig->ui->pointerTargetAt(p), o->getComponent<UiButton>()) << path << " is covered";
-        rig->keys->setTouches({Touch{1, p, true, false}});
-        rig->engine.frame(kFrame);
-        rig->keys->setTouches({Touch{1, p, false, true}});
-        rig->engine.frame(kFrame);
-        rig->keys->setTouches({});
-        rig->engine.frame(kFrame);
-    }
+    void tap(const std::string& path) { rig->tap(path, kFrame); }
     void key(Key k) {
         rig->keys->tapKey(k);
         rig->engine.frame(kFrame);
