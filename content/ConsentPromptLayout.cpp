@@ -11,6 +11,9 @@ namespace skid {
 namespace {
 constexpr int kPromptSortOrder = 500;  // above the menu's screens, below an ad
 constexpr int kPromptScope = 90;       // takes the keyboard's Esc from every menu screen
+// The panel is 900 wide: a canvas 960 units wide keeps it large on a phone held upright.
+constexpr Vec2 kPromptReference{960.0f, 720.0f};
+constexpr Vec4 kPromptPanel{0.05f, 0.06f, 0.10f, 0.97f};
 using W = MenuWidgets;
 } // namespace
 
@@ -20,8 +23,9 @@ ConsentPromptWidgets ConsentPromptLayout::build(Engine& e, const UiSprites& s) {
     Canvas& canvas = root.addComponent<Canvas>();
     canvas.sortOrder = kPromptSortOrder;
     canvas.shrinkToFit = true;
+    canvas.referenceResolution = kPromptReference;
     GameObject& cover = W::cover(e, "Cover", root.transform(), {0, 0, 0, 0.72f});
-    GameObject& panel = W::panel(e, "Panel", cover.transform(), {0.5f, 0.5f}, {0, 0}, {900, 460});
+    GameObject& panel = W::panel(e, "Panel", cover.transform(), {0.5f, 0.5f}, {0, 0}, {900, 460}, kPromptPanel);
     Transform& p = panel.transform();
     W::label(e, "Title", p, {0.5f, 1}, {0, -60}, {820, 60}, "YOUR PRIVACY", 48, true, W::kGold);
     W::label(e, "Body", p, {0.5f, 0.5f}, {0, 40}, {840, 190},

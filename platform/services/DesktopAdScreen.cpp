@@ -17,7 +17,9 @@ namespace skid {
 namespace {
 
 constexpr int kOverlaySortOrder = 1100;  // above every screen of the game and the toasts
-constexpr Vec4 kBackdrop{0.03f, 0.03f, 0.05f, 0.97f};
+constexpr Vec4 kBackdrop{0.03f, 0.03f, 0.05f, 0.99f};
+// The card is 760 wide: a canvas 960 units wide keeps it whole on a phone held upright.
+constexpr Vec2 kOverlayReference{960.0f, 720.0f};
 constexpr Vec4 kCard{0.12f, 0.16f, 0.28f, 1.0f};
 constexpr Vec4 kBadge{1.0f, 0.8f, 0.15f, 1.0f};
 constexpr Vec4 kDim{0.7f, 0.72f, 0.78f, 1.0f};
@@ -42,7 +44,7 @@ UiText& text(GameObject& o, const std::string& s, float size, bool bold, Vec4 co
 
 std::string countdownText(bool rewarded, float left) {
     const int seconds = static_cast<int>(std::ceil(std::max(0.0f, left)));
-    return rewarded ? "Reward in " + std::to_string(seconds) : std::to_string(seconds);
+    return (rewarded ? "Reward in " : "Back to the game in ") + std::to_string(seconds);
 }
 
 } // namespace
@@ -98,7 +100,10 @@ void DesktopAdScreen::drawOverlay() {
     Engine& e = engine_;
     GameObject& root = e.createObject("AdOverlay");
     e.keepAcrossLoads(root);
-    root.addComponent<Canvas>().sortOrder = kOverlaySortOrder;
+    Canvas& canvas = root.addComponent<Canvas>();
+    canvas.sortOrder = kOverlaySortOrder;
+    canvas.referenceResolution = kOverlayReference;
+    canvas.shrinkToFit = true;
     Transform& c = root.transform();
     // The backdrop swallows every touch meant for the game below.
     GameObject& back = widget(e, "Backdrop", c, {0.5f, 0.5f}, {0, 0}, {0, 0});
