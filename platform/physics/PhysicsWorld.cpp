@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -25,6 +26,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world; any that did not are cut loose here.
+    for (Joint* j : impl_->joints) {
+        impl_->dropConstraint(*j);
+        j->world_ = nullptr;
+    }
     for (Collider* c : impl_->colliders) {
         impl_->unwatch(*c);
         if (c->object_) impl_->world.removeCollisionObject(c->object_.get());
@@ -92,6 +97,7 @@ void PhysicsWorld::addRigidbody(Rigidbody& body) {
 
 void PhysicsWorld::removeRigidbody(Rigidbody& body) {
     if (body.world_ != this) return;
+    impl_->dropJointsOf(body);
     if (body.inWorld_) impl_->world.removeRigidBody(body.body_.get());
     body.inWorld_ = false;
     for (Collider* c : body.colliders_) {

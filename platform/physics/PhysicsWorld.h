@@ -25,6 +25,7 @@ namespace skid {
 
 class Collider;
 class Engine;
+class Joint;
 class Rigidbody;
 class WheelCollider;
 
@@ -67,6 +68,8 @@ public:
     void removeCollider(Collider& collider);
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelCollider& wheel);
+    void addJoint(Joint& joint);
+    void removeJoint(Joint& joint);
 
     // For the wheels: closest solid hit below, skipping `ignore`'s colliders and every body
     // or collider on objects under it, back faces and normals more than maxSlopeDeg from `up`.

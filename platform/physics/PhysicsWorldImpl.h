@@ -16,6 +16,9 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace skid {
+
+class Joint;
+
 namespace physics_detail {
 
 // userIndex of our Bullet objects: what the userPointer points at.
@@ -123,6 +126,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     std::vector<Rigidbody*> bodies;     // registration order
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
+    std::vector<Joint*> joints;
     // Between full passes only these are looked at: colliders that ride on a body or still
     // lack a shape (every step), and the static ones whose transform reported a move.
     std::vector<Collider*> riding;
@@ -173,6 +177,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void refreshLayers(bool full);
     void buildBody(Rigidbody& body);
     void applyBodySettings(Rigidbody& body, float h);
+    void applyContinuousCollision(Rigidbody& body);
     void pushTransforms(bool full);
     void placeObject(Collider& c);
     void syncWheels();
@@ -180,6 +185,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void writeBack();
     void freezeAngular(Rigidbody& body);
     void dispatchContacts();
+    void syncJoints();
+    void dropConstraint(Joint& j);
+    void dropJointsOf(const Rigidbody& body);
     // True when the pair is a trigger and boxes only: their overlaps are then recorded (from
     // a fresh test, or when the pair is at rest from what touched before).
     bool overlapBoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1, bool test);
