@@ -110,6 +110,43 @@ void readSetting(const JsonReader& root, BikeSetting& s) {
     if (!(s.shiftDownRPM < s.shiftUpRPM)) j.fail("shiftDownRPM", "must be below shiftUpRPM");
 }
 
+// An upgrade may at most quarter or quadruple a designed value, and needs one entry for each
+// of the levels 0 to 3.
+constexpr float kUpgradeFactorMin = 0.25f;
+constexpr float kUpgradeFactorMax = 4.0f;
+constexpr size_t kUpgradeLevels = 4;
+
+std::vector<float> readUpgradeTable(const JsonReader& at, std::string_view key) {
+    const JsonReader list = at.child(key);
+    if (list.size() < kUpgradeLevels) list.failHere("expected an entry for each upgrade level 0 to 3");
+    std::vector<float> table;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const float f = list.element(i).asNumber();
+        if (f < kUpgradeFactorMin || f > kUpgradeFactorMax) list.element(i).failHere("must be within 0.25 and 4");
+        table.push_back(f);
+    }
+    return table;
+}
+
+void readUpgrades(const JsonReader& root, BikeDescription& d) {
+    if (!root.has("upgrades")) return;
+    const JsonReader u = root.child("upgrades");
+    const JsonReader keys = u.child("keys");
+    BikeDescription::Upgrades up;
+    up.ENPF_Name = keys.text("engine");
+    up.BRPF_Name = keys.text("brakes");
+    up.TYPF_Name = keys.text("tyres");
+    for (const char* k : {"engine", "brakes", "tyres"})
+        if (keys.text(k).empty()) keys.fail(k, "expected the name of a saved key");
+    if (up.ENPF_Name == up.BRPF_Name || up.ENPF_Name == up.TYPF_Name || up.BRPF_Name == up.TYPF_Name)
+        keys.failHere("the three upgrades need three different keys");
+    up.engineCurve = readUpgradeTable(u, "engineCurve");
+    up.speedCurve = readUpgradeTable(u, "speedCurve");
+    up.brakesCurve = readUpgradeTable(u, "brakesCurve");
+    up.tyresCurve = readUpgradeTable(u, "tyresCurve");
+    d.upgrades = std::move(up);
+}
+
 } // namespace
 
 BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const std::string& fileName) {
@@ -129,6 +166,7 @@ BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const st
         readParts(root, d);
         readWheels(root, d);
         readSetting(root, d.setting);
+        readUpgrades(root, d);
         result.description = std::move(d);
     } catch (const DataFileRefused& e) {
         result.error = e.error.message();

@@ -13,6 +13,18 @@
 namespace skid {
 
 struct BikeDescription {
+    // What the garage's engine, brakes and tyres upgrades do on the ride: entry k of each
+    // table multiplies the designed value at upgrade level k (levels 0 to 3, so at least four
+    // entries). The three saved keys hold this bike's levels; the garage uses the same names.
+    struct Upgrades {
+        std::string ENPF_Name;
+        std::string BRPF_Name;
+        std::string TYPF_Name;
+        std::vector<float> engineCurve;  // bikePower
+        std::vector<float> speedCurve;   // LimitForwardSpeed
+        std::vector<float> brakesCurve;  // brakePower
+        std::vector<float> tyresCurve;   // stiffness
+    };
     struct Box {
         Vec3 size{1.0f};    // full edge lengths, m
         Vec3 center{0.0f};  // in the bike's frame
@@ -35,6 +47,7 @@ struct BikeDescription {
     // Wheel collider set-up and overrides of the bike settings record.
     WheelSetting wheels;
     BikeSetting setting;
+    std::optional<Upgrades> upgrades;  // none: the bike takes no upgrades
 };
 
 struct BikeDescriptionResult {

@@ -33,6 +33,10 @@ TEST(BikeDescription, ShippedSportBikeLoadsWithItsOverrides) {
     EXPECT_EQ(d.setting.shiftCentre, Vec3(0.0f, -0.8f, 0.35f));
     ASSERT_FALSE(d.setting.hitGround.empty());
     EXPECT_EQ(d.setting.hitGround[0].tag, "street");
+    ASSERT_TRUE(d.upgrades.has_value());
+    EXPECT_EQ(d.upgrades->engineCurve.size(), 4u);
+    EXPECT_FLOAT_EQ(d.upgrades->engineCurve[0], 1.0f) << "level 0 is the bike as designed";
+    EXPECT_NE(d.upgrades->ENPF_Name, d.upgrades->BRPF_Name);
 }
 
 TEST(BikeDescription, BadValuesNameFileFieldAndReason) {
@@ -60,10 +64,19 @@ TEST(BikeDescription, BadValuesNameFileFieldAndReason) {
         {"no reverse", "/setting", {{"gears", {10, 9}}}, "setting.gears[0]: the reverse ratio"},
         {"rpm band upside down", "/setting", {{"shiftDownRPM", 5000}}, "setting.shiftDownRPM: must be below"},
         {"surface tag not text", "/setting", {{"hitGround", {{{"tag", 3}}}}}, "setting.hitGround[0].tag"},
+        {"three levels only", "/upgrades/engineCurve", {1, 1.1, 1.2}, "upgrades.engineCurve: expected an entry for each"},
+        {"upgrade halves too much", "/upgrades/tyresCurve", {1, 1, 0.2, 1}, "upgrades.tyresCurve[2]: must be within"},
+        {"upgrade too strong", "/upgrades/speedCurve", {1, 1, 1, 5}, "upgrades.speedCurve[3]: must be within"},
+        {"shared key", "/upgrades/keys/tyres", "E", "upgrades.keys: the three upgrades need three different keys"},
+        {"empty key", "/upgrades/keys/brakes", "", "upgrades.keys.brakes: expected the name"},
+        {"no brakes table", "/upgrades/brakesCurve", nullptr, "upgrades.brakesCurve: is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         nlohmann::json doc = nlohmann::json::parse(kMinimal);
+        doc["upgrades"] = {{"keys", {{"engine", "E"}, {"brakes", "B"}, {"tyres", "T"}}},
+                           {"engineCurve", {1, 1.1, 1.2, 1.3}}, {"speedCurve", {1, 1, 1, 1}},
+                           {"brakesCurve", {1, 1, 1, 1}}, {"tyresCurve", {1, 1, 1, 1, 1.5}}};
         const nlohmann::json::json_pointer ptr(c.pointer);
         if (c.value.is_null()) doc[ptr.parent_pointer()].erase(ptr.back());
         else doc[ptr] = c.value;

@@ -1,0 +1,178 @@
+#include "vehicle/BikeAnimation.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicle/BikeControl.h"
+
+namespace skid {
+
+namespace {
+constexpr float kCrashSpeed = 50.0f;         // the bike must be faster than this
+constexpr float kProbeLength = 1.0f;         // m
+constexpr float kAirborneProbeDrop = -0.25f; // per metre ahead
+constexpr float kSteerSpeed = 50.0f;         // "right" follows the steering above this speed
+constexpr float kSteerEase = 10.0f;          // per second
+constexpr float kGroundedHold = 2.0f;        // 0.2 s at kGroundedEase per second
+constexpr float kGroundedEase = 10.0f;
+constexpr float kRightingForce = 10000.0f;   // N, upwards, for one frame
+constexpr float kReverseIK = -1.0f;          // below this signed speed only the left hand holds on
+constexpr float kLeftFootSpeed = 30.0f;      // the left foot finds its peg above this speed
+} // namespace
+
+void BikeAnimation::onCreated() {
+    if (myBike) BikeScript = myBike->gameObject().getComponent<BikeControl>();
+    if (player) {
+        animator = player->gameObject().getComponent<Animator>();
+        myPosition = player->localPosition();
+        myRotation = player->localRotation();
+    }
+    DisableRagdoll(true);
+    if (myBike) bikeRigidbody = myBike->gameObject().getComponent<Rigidbody>();
+    if (animator) animator->addIKListener(*this);
+    // The first frame's re-mount would switch the ragdoll off again, but fixed steps run
+    // before it: seat the rider now so no physics step ever sees loose bones inside the bike.
+    if (timer == 0.0f && BikeScript && player) remount();
+}
+
+// A bike put away while its rider lies thrown (bike switching) takes him along, so no limp
+// rider is left behind on the road; the bike is still lifted when it rides again.
+void BikeAnimation::onDisable() {
+    if (player && !player->parent() && BikeScript) seatRider();
+}
+
+void BikeAnimation::onDestroy() {
+    if (animator) animator->removeIKListener(*this);
+}
+
+void BikeAnimation::update() {
+    if (!BikeScript || !player) return;
+    const float dt = engine().time().deltaTime();
+    if (timer != 0.0f) timer = approach(timer, 0.0f, dt);
+    if (probeHits()) crash();
+    if (timer == 0.0f) remount();
+    if (animator && animator->enabled()) animationParameters(dt);
+}
+
+// ---- Crash ---------------------------------------------------------------------------------
+
+bool BikeAnimation::probeHits() const {
+    PhysicsWorld* world = engine().system<PhysicsWorld>();
+    if (!world || !eventPoint || !(BikeScript->speed > kCrashSpeed)) return false;
+    const Vec3 local = BikeScript->grounded ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, kAirborneProbeDrop, 1.0f);
+    RaycastHit hit;
+    if (!world->raycast(eventPoint->position(), eventPoint->transformDirection(local), kProbeLength, kAllLayers, hit,
+                        true))
+        return false;
+    // A trigger (a checkpoint) or anything of the own bike and rider never throws him.
+    return !hit.collider->isTrigger && &hit.collider->transform().root() != &transform().root();
+}
+
+void BikeAnimation::crash() {
+    if (player->parent()) {
+        if (crashSound) crashSound->play();
+        player->setParent(nullptr, true);
+        BikeScript->crashedOnce = true;
+        throwRider();
+    } else {
+        DisableRagdoll(true);
+    }
+    if (animator) animator->setEnabled(false);
+    BikeScript->crash = true;
+    timer = RestTime;
+}
+
+// The rider leaves the bike with the motion he had on it: every bone starts with the bike's
+// velocity at its own place, so he flies on over the bars instead of dropping behind.
+void BikeAnimation::throwRider() {
+    DisableRagdoll(true);
+    if (!bikeRigidbody) return;
+    for (Rigidbody* body : bodies_) body->setVelocity(bikeRigidbody->getPointVelocity(body->transform().position()));
+}
+
+void BikeAnimation::seatRider() {
+    if (animator) animator->setEnabled(true);
+    DisableRagdoll(false);
+    if (Transform* seat = BikeScript->bikeSetting.MainBody) {
+        player->setParent(seat, false);
+        player->setLocalPosition(myPosition);
+        player->setLocalRotation(myRotation);
+    }
+}
+
+void BikeAnimation::remount() {
+    seatRider();
+    if (!BikeScript->crash) return;
+    if (bikeRigidbody) {
+        bikeRigidbody->addForce(Vec3(0.0f, kRightingForce, 0.0f), ForceMode::Force);
+        bikeRigidbody->moveRotation(euler(0.0f, transform().eulerAngles().y, 0.0f));
+    }
+    BikeScript->crash = false;
+}
+
+// ---- Ragdoll -------------------------------------------------------------------------------
+
+void BikeAnimation::refreshRagdollParts() {
+    if (partsVersion_ == engine().structureVersion()) return;
+    bodies_ = player->gameObject().getComponentsInChildren<Rigidbody>();
+    colliders_ = player->gameObject().getComponentsInChildren<Collider>();
+    partsVersion_ = engine().structureVersion();
+}
+
+void BikeAnimation::DisableRagdoll(bool active) {
+    if (!player) return;
+    refreshRagdollParts();
+    for (Rigidbody* body : bodies_) body->isKinematic = !active;
+    for (Collider* c : colliders_) c->setEnabled(active);
+    // Switching changes the structure; the lists themselves are still the same.
+    partsVersion_ = engine().structureVersion();
+}
+
+// ---- Animation -----------------------------------------------------------------------------
+
+void BikeAnimation::animationParameters(float dt) {
+    const BikeControl& b = *BikeScript;
+    steer = b.speed > kSteerSpeed && grounded ? b.steer : approach(steer, 0.0f, kSteerEase * dt);
+    if (b.grounded) {
+        groundedTime = kGroundedHold;
+        grounded = true;
+    } else {
+        groundedTime = approach(groundedTime, 0.0f, kGroundedEase * dt);
+        if (groundedTime == 0.0f) grounded = false;
+    }
+    speed = b.currentGear <= 0 && b.Backward ? -b.speed : b.speed;
+    animator->setFloat("speed", speed);
+    animator->setFloat("right", steer);
+    animator->setBool("grounded", grounded);
+}
+
+void BikeAnimation::onIK() {
+    if (!animator || !animator->enabled() || !BikeScript) return;
+    using G = AvatarIKGoal;
+    if (!ikActive) {
+        animator->setIKPositionWeight(G::RightHand, 0.0f);
+        animator->setIKRotationWeight(G::RightHand, 0.0f);
+        return;
+    }
+    for (G g : {G::RightHand, G::LeftHand, G::RightFoot, G::LeftFoot}) {
+        animator->setIKPositionWeight(g, 1.0f);
+        animator->setIKRotationWeight(g, 1.0f);
+    }
+    const auto follow = [this](G goal, const Transform* point) {
+        if (!point) return;
+        animator->setIKPosition(goal, point->position());
+        animator->setIKRotation(goal, point->rotation());
+    };
+    follow(G::LeftHand, IKPoints.leftHand);
+    if (speed > kReverseIK) {
+        follow(G::RightHand, IKPoints.rightHand);
+        follow(G::RightFoot, IKPoints.rightFoot);
+        if (BikeScript->speed > kLeftFootSpeed) follow(G::LeftFoot, IKPoints.leftFoot);
+    }
+}
+
+} // namespace skid
