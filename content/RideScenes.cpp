@@ -14,6 +14,7 @@
 #include "content/LoopAutopilot.h"
 #include "content/RideSetup.h"
 #include "content/RideTracker.h"
+#include "content/RiderKit.h"
 #include "content/RiderRoster.h"
 #include "platform/core/Engine.h"
 #include "vehicle/BikeCamera.h"
@@ -29,6 +30,7 @@ struct RideState {
     BuiltTrack built;
     std::optional<BikeDescription> bike;
     std::optional<RiderRoster> roster;
+    std::optional<RiderKit> rider;
     bool reversed = false;
     int start = 0;
     int end = 0;
@@ -68,16 +70,20 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     grid.back = static_cast<float>(slot / 2) * kRowGap + jitter.y;
     const Vec3 at = RideSetup::nodePosition(*s.built.path, s.start) + facing * Vec3(grid.right, 0.0f, -grid.back);
     made.root->transform().setPositionAndRotation(at, facing);
-    RideSetup::dress(e, *made.root, how);
+    RideSetup::Dress withBike = how;
+    withBike.bike = &*s.bike;
+    RideSetup::dress(e, *made.root, withBike);
     return made.root;
 }
 
-RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
+RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int slot, bool ownBike) {
     RideSetup::Dress d;
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
+    d.rider = s.rider ? &*s.rider : nullptr;
+    d.skin = RideSetup::skin(slot, ownBike);
     return d;
 }
 
@@ -96,10 +102,11 @@ void buildTrackStep(Engine& e, RideState& s) {
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
 
-void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context) {
+void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context,
+                     const RideState& s) {
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
-    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr);
+    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr, s.rider ? &*s.rider : nullptr);
 }
 
 } // namespace
@@ -113,26 +120,27 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
     });
     build.step([&e, context, s] {
         s->bike = RideSetup::loadBike(e, context);
+        s->rider = RideSetup::loadRider(e, context);
         if (!s->track || !s->bike || !s->built.path) return;
         GameObject* rider = nullptr;
         if (context.autopilot) {
             s->roster = loadRoster(e, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
-            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, 0, true));
+            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, *s, 0, true));
             if (!rider) return;
             rider->addComponent<LoopAutopilot>().driver = rider->getComponent<AI_Movement>();
         } else {
             const int toward = s->start + 1;
             const BikeParts parts = RideSetup::bike(e, *s->bike, RideSetup::nodePosition(*s->built.path, s->start),
                                                     RideSetup::facingAlong(*s->built.path, s->start, toward), "Bike",
-                                                    dressFor(context, 0, true));
+                                                    dressFor(context, *s, 0, true));
             if (!parts.root) return;
             parts.control->activeControl = true;
             rescueOnFall(*parts.root, *s);
             rider = parts.root;
         }
-        cameraAndScreen(e, *rider, "TEST RIDE", context);
+        cameraAndScreen(e, *rider, "TEST RIDE", context, *s);
         RideSetup::tracker(e, s->built.path, s->start, s->end).addRider(*rider, true);
     });
 }
@@ -159,6 +167,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
     build.step([&e, context, s] {
         s->bike = RideSetup::loadBike(e, context);
         s->roster = loadRoster(e, context);
+        s->rider = RideSetup::loadRider(e, context);
         if (!s->track || !s->bike || !s->roster || !s->built.path) return;
         // The seed deals the grid slots and nudges each rider within its slot.
         std::mt19937 random(context.seed);
@@ -170,7 +179,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
         GameObject* player = nullptr;
         if (context.autopilot) {
             if (const RiderProfile* p = profileOfSkill(*s->roster, 2))
-                player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, slots[0], true));
+                player = computerRider(e, *s, *p, "Player", slots[0], jitter(), dressFor(context, *s, slots[0], true));
         } else {
             const int toward = s->start + (s->end < s->start ? -1 : 1);
             const Quat facing = RideSetup::facingAlong(*s->built.path, s->start, toward);
@@ -178,7 +187,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const float right = (slots[0] % 2 == 0 ? -kSlotSide : kSlotSide) + j.x;
             const float back = static_cast<float>(slots[0] / 2) * kRowGap + j.y;
             const Vec3 at = RideSetup::nodePosition(*s->built.path, s->start) + facing * Vec3(right, 0.0f, -back);
-            const BikeParts parts = RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, slots[0], true));
+            const BikeParts parts = RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, *s, slots[0], true));
             if (parts.root) {
                 parts.control->activeControl = true;
                 rescueOnFall(*parts.root, *s);
@@ -192,10 +201,10 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const RiderProfile* p = profileOfSkill(*s->roster, skill);
             if (!p) continue;
             const int slot = slots[static_cast<size_t>(skill)];
-            if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, slot, false)))
+            if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, *s, slot, false)))
                 tracker.addRider(*rider, false);
         }
-        cameraAndScreen(e, *player, s->track->name, context);
+        cameraAndScreen(e, *player, s->track->name, context, *s);
     });
 }
 

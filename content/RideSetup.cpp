@@ -6,6 +6,8 @@
 #include "ai/AI_Path.h"
 #include "content/BonusHudLayout.h"
 #include "content/GameContext.h"
+#include "content/RiderBuilder.h"
+#include "content/RiderKit.h"
 #include "content/NearCameraHider.h"
 #include "content/PropLook.h"
 #include "content/RideTracker.h"
@@ -13,7 +15,10 @@
 #include "content/TouchControls.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioListenerAnchor.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
@@ -25,6 +30,7 @@
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "vehicle/Player_Skill.h"
 
 namespace skid {
 
@@ -46,6 +52,29 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     options.spatialSound = !d.ownBike;
     options.particleSeed = d.seed;
     BikeEffectsKit::equip(parts, *d.sounds, options);
+}
+
+// The garage's upgrades of this bike, applied when it first runs.
+void fitUpgrades(GameObject& root, const BikeDescription::Upgrades& u) {
+    Player_Skill& skill = root.addComponent<Player_Skill>();
+    skill.ENPF_Name = u.ENPF_Name;
+    skill.BRPF_Name = u.BRPF_Name;
+    skill.TYPF_Name = u.TYPF_Name;
+    skill.engineCurve = u.engineCurve;
+    skill.speedCurve = u.speedCurve;
+    skill.brakesCurve = u.brakesCurve;
+    skill.tyresCurve = u.tyresCurve;
+}
+
+// The rider on the bike, with his own crash sound.
+void seatRider(Engine& e, GameObject& root, const RideSetup::Dress& d) {
+    if (!d.rider || !d.bike || !d.bike->rider) return;
+    AudioSource* crash = nullptr;
+    if (d.sounds) {
+        crash = &root.addComponent<AudioSource>(d.sounds->clip("crash"));
+        crash->setSpatial(!d.ownBike);
+    }
+    RiderBuilder::build(e, root, *d.rider, *d.bike->rider, d.skin, crash);
 }
 
 // A camera point off the bike's right, looking back across it: the cinematic view.
@@ -130,6 +159,15 @@ std::optional<BikeDescription> RideSetup::loadBike(Engine& e, const GameContext&
     return *loaded.description;
 }
 
+std::optional<RiderKit> RideSetup::loadRider(Engine& e, const GameContext& context) {
+    auto loaded = RiderKit::load(context.assetsDir + "/data");
+    if (!loaded.ok()) {
+        e.log().error(loaded.error().message());
+        return std::nullopt;
+    }
+    return std::move(loaded.value());
+}
+
 std::vector<std::string> RideSetup::trackFiles(const GameContext& context) {
     std::vector<std::string> files;
     std::error_code ec;
@@ -169,7 +207,11 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
 BikeParts RideSetup::bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,
                           const std::string& name, const Dress& how) {
     BikeParts parts = BikeFactory::build(e, d, at, facing, name);
-    if (parts.root) dress(e, *parts.root, how);
+    if (!parts.root) return parts;
+    Dress withBike = how;
+    withBike.bike = &d;
+    dress(e, *parts.root, withBike);
+    if (how.ownBike && d.upgrades) fitUpgrades(*parts.root, *d.upgrades);
     return parts;
 }
 
@@ -180,9 +222,8 @@ void RideSetup::dress(Engine& e, GameObject& root, const Dress& how) {
     look.bikeSteer = partOf(root, "bikeSteer");
     look.wheelFront = partOf(root, "wheelFront");
     look.wheelBack = partOf(root, "wheelBack");
-    look.bikerMan = partOf(root, "bikerMan");
-    if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack && look.bikerMan)
-        BikeLook::dress(e, look, how.colours);
+    if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack) BikeLook::dress(e, look, how.colours);
+    seatRider(e, root, how);
     addSideView(e, root);
     equip(root, how);
 }
@@ -235,7 +276,7 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
 }
 
 Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
-                                   const DashboardWidgets* screen) {
+                                   const DashboardWidgets* screen, const RiderKit* kit) {
     Player_Bonuses& b = bikeRoot.addComponent<Player_Bonuses>();
     b.achievements = ids;
     const UiSystem* ui = e.system<UiSystem>();
@@ -247,6 +288,12 @@ Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchi
     b.maxSpeedText = w.topSpeed.value;
     b.cpTextObj = w.checkpoint.object;
     b.cpTimeText = w.checkpoint.value;
+    if (kit) {
+        Animator& pop = w.airTime.object->addComponent<Animator>();
+        pop.skeleton = kit->displaySkeleton;
+        pop.controller = kit->display;
+        b.airTIme_Animator = &pop;
+    }
     return b;
 }
 
@@ -261,12 +308,14 @@ RideTracker& RideSetup::tracker(Engine& e, AI_Path* path, int startIndex, int en
 
 BikeColours RideSetup::colours(int rider) {
     static const BikeColours kSet[] = {
-        {{0.86f, 0.10f, 0.08f, 1}, {0.96f, 0.96f, 0.96f, 1}, {0.10f, 0.22f, 0.70f, 1}, {0.97f, 0.82f, 0.12f, 1}},
-        {{0.10f, 0.45f, 0.90f, 1}, {0.98f, 0.85f, 0.10f, 1}, {0.12f, 0.12f, 0.14f, 1}, {0.95f, 0.95f, 0.95f, 1}},
-        {{0.10f, 0.65f, 0.25f, 1}, {0.10f, 0.10f, 0.10f, 1}, {0.85f, 0.85f, 0.85f, 1}, {0.10f, 0.60f, 0.20f, 1}},
-        {{0.98f, 0.55f, 0.05f, 1}, {0.10f, 0.10f, 0.12f, 1}, {0.35f, 0.10f, 0.45f, 1}, {0.15f, 0.15f, 0.18f, 1}},
+        {{0.86f, 0.10f, 0.08f, 1}, {0.96f, 0.96f, 0.96f, 1}},
+        {{0.10f, 0.45f, 0.90f, 1}, {0.98f, 0.85f, 0.10f, 1}},
+        {{0.10f, 0.65f, 0.25f, 1}, {0.10f, 0.10f, 0.10f, 1}},
+        {{0.98f, 0.55f, 0.05f, 1}, {0.10f, 0.10f, 0.12f, 1}},
     };
     return kSet[static_cast<size_t>(rider) % 4];
 }
+
+int RideSetup::skin(int rider, bool ownBike) { return ownBike ? 0 : 1 + static_cast<int>(static_cast<unsigned>(rider) % 4u); }
 
 } // namespace skid

@@ -24,6 +24,7 @@ class Engine;
 class GameObject;
 class Player_Bonuses;
 class RideTracker;
+struct RiderKit;
 struct myAchievements;
 struct GameContext;
 
@@ -36,18 +37,24 @@ public:
     // Loads a data file, logging the loader's message on failure.
     static std::optional<TrackData> loadTrack(Engine& e, const std::string& path);
     static std::optional<BikeDescription> loadBike(Engine& e, const GameContext& context);
+    static std::optional<RiderKit> loadRider(Engine& e, const GameContext& context);
     // Track files of the data folder, sorted by name.
     static std::vector<std::string> trackFiles(const GameContext& context);
 
     static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed);
-    // How one bike is dressed: its colours and, when the game has its clips, its effects.
+    // How one bike is dressed: its colours, its rider and, when the game has its clips, its
+    // effects.
     struct Dress {
         BikeColours colours;
-        const SoundBank* sounds = nullptr;  // none: no sounds, lights or particles (tests)
-        bool ownBike = false;               // the player's bike is heard at the listener
-        uint32_t seed = 1;                  // its particles' random stream
+        const SoundBank* sounds = nullptr;       // none: no sounds, lights or particles (tests)
+        bool ownBike = false;                    // the player's bike is heard at the listener
+        uint32_t seed = 1;                       // its particles' random stream
+        const RiderKit* rider = nullptr;         // none: the bike rides without a rider
+        const BikeDescription* bike = nullptr;   // where the rider meets it (set by bike())
+        int skin = 0;                            // which of the rider kit's skins he wears
     };
-    // A bike from the factory with its looks, a side view for the camera and its effects.
+    // A bike from the factory with its looks, its rider, a side view for the camera and its
+    // effects; the player's own bike also takes its saved upgrades.
     static BikeParts bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,
                           const std::string& name, const Dress& dress);
     // Looks, a side view and effects for a bike the factory made elsewhere (computer riders).
@@ -61,13 +68,15 @@ public:
     // The riding screen for this bike, when the engine has a UI.
     static std::optional<DashboardWidgets> dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
                                                      const std::string& title);
-    // The riding bonuses of the player's bike, with their displays on `screen` when it has one.
+    // The riding bonuses of the player's bike, with their displays on `screen` when it has one
+    // (the air-time display pops with the kit's display animation).
     static Player_Bonuses& bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
-                                   const DashboardWidgets* screen);
+                                   const DashboardWidgets* screen, const RiderKit* kit);
     static RideTracker& tracker(Engine& e, AI_Path* path, int startIndex, int endIndex);
 
-    // Colours that tell riders apart.
+    // Colours that tell riders apart, and the skin a computer rider wears (the player's is 0).
     static BikeColours colours(int rider);
+    static int skin(int rider, bool ownBike);
 };
 
 } // namespace skid

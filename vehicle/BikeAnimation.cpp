@@ -39,10 +39,13 @@ void BikeAnimation::onCreated() {
     if (timer == 0.0f && BikeScript && player) remount();
 }
 
-// A bike put away while its rider lies thrown (bike switching) takes him along, so no limp
-// rider is left behind on the road; the bike is still lifted when it rides again.
+// A bike put away while its rider lies thrown (a computer rider put back on the path, bike
+// switching) takes him along, so no limp rider is left behind on the road, and rides on
+// upright when it comes back rather than lying loose until the rest time is over.
 void BikeAnimation::onDisable() {
-    if (player && !player->parent() && BikeScript) seatRider();
+    if (!player || !BikeScript) return;
+    if (!player->parent()) seatRider();
+    if (BikeScript->crash) timer = 0.0f;
 }
 
 void BikeAnimation::onDestroy() {

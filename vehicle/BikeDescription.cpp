@@ -52,6 +52,22 @@ void readParts(const JsonReader& root, BikeDescription& d) {
     for (size_t i = 0; i < views.size(); ++i) d.cameraViews.push_back(views.element(i).asVec3());
 }
 
+void readRider(const JsonReader& root, BikeDescription& d) {
+    if (!root.has("rider")) return;
+    const JsonReader r = root.child("rider");
+    BikeDescription::RiderMounts m;
+    m.crashProbe = r.vec3("crashProbe");
+    const auto mount = [&r](const char* key) {
+        const JsonReader j = r.child(key);
+        return BikeDescription::Mount{j.vec3("at"), j.vec3("rotation", Vec3(0.0f))};
+    };
+    m.rightHand = mount("rightHand");
+    m.leftHand = mount("leftHand");
+    m.rightFoot = mount("rightFoot");
+    m.leftFoot = mount("leftFoot");
+    d.rider = m;
+}
+
 void readWheels(const JsonReader& root, BikeDescription& d) {
     if (!root.has("wheels")) return;
     const JsonReader w = root.child("wheels");
@@ -164,6 +180,7 @@ BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const st
         if (d.name.empty()) root.fail("name", "expected non-empty text");
         readBody(root, d);
         readParts(root, d);
+        readRider(root, d);
         readWheels(root, d);
         readSetting(root, d.setting);
         readUpgrades(root, d);

@@ -25,6 +25,17 @@ struct BikeDescription {
         std::vector<float> brakesCurve;  // brakePower
         std::vector<float> tyresCurve;   // stiffness
     };
+    // Where the rider meets the bike, in the bike's frame: the crash probe's origin at the
+    // front (it looks along the bike's forward axis), the grips (they turn with the handlebar)
+    // and the pegs. Rotations are Euler degrees: the hand's or foot's world rotation there.
+    struct Mount {
+        Vec3 at{0.0f};
+        Vec3 rotation{0.0f};
+    };
+    struct RiderMounts {
+        Vec3 crashProbe{0.0f};
+        Mount rightHand, leftHand, rightFoot, leftFoot;
+    };
     struct Box {
         Vec3 size{1.0f};    // full edge lengths, m
         Vec3 center{0.0f};  // in the bike's frame
@@ -48,6 +59,7 @@ struct BikeDescription {
     WheelSetting wheels;
     BikeSetting setting;
     std::optional<Upgrades> upgrades;  // none: the bike takes no upgrades
+    std::optional<RiderMounts> rider;  // none: the bike carries no animated rider
 };
 
 struct BikeDescriptionResult {

@@ -15,7 +15,7 @@ std::unique_ptr<btTypedConstraint> HingeJoint::makeConstraint(btRigidBody& conne
                                                               const Mat4& inConnected, const Mat4& inOwn) const {
     auto c = std::make_unique<btHingeConstraint>(connected, own, toBtFrame(inConnected), toBtFrame(inOwn), false);
     // Bullet measures the hinge angle against the right-hand turn about its axis.
-    c->setLimit(-upperLimit * kDegToRad, -lowerLimit * kDegToRad, 0.9f, 0.3f, 1.0f);
+    c->setLimit(-upperLimit * kDegToRad, -lowerLimit * kDegToRad, 1.0f, 0.6f, 1.0f);
     return c;
 }
 

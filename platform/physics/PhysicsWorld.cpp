@@ -75,6 +75,21 @@ void PhysicsWorld::setIgnoreLayerCollision(int a, int b, bool ignore) {
         if (c->object_) impl_->world.refreshBroadphaseProxy(c->object_.get());
 }
 
+void PhysicsWorld::setIgnoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+    if (&a == &b) return;
+    const auto key = bodyPair(&a, &b);
+    if (ignore) impl_->ignoredPairs.insert(key);
+    else impl_->ignoredPairs.erase(key);
+    // Pairs the two already have are dropped or found again at the next step.
+    for (const Rigidbody* r : {&a, &b})
+        if (r->inWorld_) impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+                r->body_->getBroadphaseHandle(), &impl_->dispatcher);
+}
+
+void PhysicsWorld::forgetIgnoredPairs(const Rigidbody& body) {
+    std::erase_if(impl_->ignoredPairs, [&](const auto& p) { return p.first == &body || p.second == &body; });
+}
+
 bool PhysicsWorld::layersCollide(int a, int b) const {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
     return maskHasLayer(impl_->collides[static_cast<size_t>(a)], b);

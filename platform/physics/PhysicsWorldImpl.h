@@ -82,6 +82,10 @@ inline void relativePose(const Transform& base, const Transform& t, Vec3& pos, Q
     rot = glm::normalize(inv * t.rotation());
 }
 
+inline std::pair<const Rigidbody*, const Rigidbody*> bodyPair(const Rigidbody* a, const Rigidbody* b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
 struct PairKey {
     std::uint64_t a, b;
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
@@ -117,6 +121,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
 
         void updateAabbs() override;
         void saveKinematicState(btScalar timeStep) override;
+        // Bullet sweeps only convex bodies; ours are compounds (see PhysicsWorldSweep.cpp).
+        void integrateTransforms(btScalar timeStep) override;
 
     private:
         const std::vector<Rigidbody*>& bodies_;
@@ -153,6 +159,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     btSequentialImpulseConstraintSolver solver;
     BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
     std::set<physics_detail::PairKey> touching;
+    // Bodies that pass through each other (a thrown rider and his own bike), by component.
+    std::set<std::pair<const Rigidbody*, const Rigidbody*>> ignoredPairs;
     std::uint64_t nextId = 1;
     std::int64_t steps = 0;
     bool dirty = true;
@@ -211,7 +219,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
             !physics_detail::isTriggerObject(o0) && !physics_detail::isTriggerObject(o1))
             return false;
         const int l0 = physics_detail::layerOf(o0), l1 = physics_detail::layerOf(o1);
-        return maskHasLayer(collides[static_cast<size_t>(l0)], l1);
+        if (!maskHasLayer(collides[static_cast<size_t>(l0)], l1)) return false;
+        return !(b0 && b1 && !ignoredPairs.empty() && ignoredPairs.count(physics_detail::bodyPair(b0, b1)));
     }
 };
 

@@ -22,6 +22,9 @@ void Ragdoll::build(const std::vector<RagdollBone>& bones, const RagdollSettings
         body.sleepLinearVelocity = settings.sleepLinearVelocity;
         body.sleepAngularVelocity = settings.sleepAngularVelocity;
         body.isKinematic = true;
+        // The body turns about the middle of its capsule, and that is the point its sweep
+        // follows: a shin flying foot first must not pass a wall while its knee is held.
+        body.setCenterOfMass(b.center);
         CapsuleCollider& capsule = o.addComponent<CapsuleCollider>(b.radius, std::max(b.length, 2.0f * b.radius),
                                                                    b.direction, b.center);
         capsule.setEnabled(false);

@@ -14,11 +14,12 @@
 namespace skid {
 namespace {
 
-// The knee's bend: how far the shin swings back from the thigh's line, degrees (negative
-// would be a knee bent forwards).
+// The knee's bend: how far the shin swings back from the thigh's line, degrees, from -90
+// (a knee bent forwards) to 270.
 float kneeBend(const Transform& shin) {
     const Vec3 down = shin.localRotation() * Vec3(0, -1, 0);
-    return std::atan2(-down.z, -down.y) * kRadToDeg;
+    const float bend = std::atan2(-down.z, -down.y) * kRadToDeg;
+    return bend < -90.0f ? bend + 360.0f : bend;
 }
 
 class RagdollTest : public test::PhysicsFixture {
@@ -120,47 +121,69 @@ TEST_F(RagdollTest, SwitchedOffItRidesWithItsCarrierAndCostsTheWorldNothing) {
     for (Rigidbody* b : bodies()) EXPECT_TRUE(b->isKinematic);
 }
 
-TEST_F(RagdollTest, ThrownIntoAWallItFallsRollsAndSleepsOnTheGroundNeverThroughEither) {
+struct Throw {
+    Vec3 velocity;  // m/s, given to every bone
+    Vec3 spin;      // rad/s
+};
+
+class RagdollThrow : public RagdollTest, public testing::WithParamInterface<Throw> {};
+
+TEST_P(RagdollThrow, FallsRollsAndSleepsOnTheGroundNeverThroughTheWallOrTheRoad) {
     constexpr float kWallZ = 4.0f;
     buildWorld(kWallZ);
     buildBody(nullptr, {0, 1.0f, 0});
     setPhysical(true);
     engine.flushLifecycle();
-    for (Rigidbody* b : bodies()) b->setVelocity({0, 2, 25});  // thrown at 90 km/h
+    for (Rigidbody* b : bodies()) {
+        b->setVelocity(GetParam().velocity);
+        b->setAngularVelocity(GetParam().spin);
+    }
     // A capsule's centre is its body's middle: it must never be found past the wall or under
     // the road. Joint points at a capsule's tip may dip in for a step, as any contact does.
     const auto centre = [](Rigidbody* b) {
         const auto* c = b->gameObject().getComponent<CapsuleCollider>();
         return b->transform().transformPoint(c->center);
     };
-    float lowest = 10.0f, furthest = -10.0f, kneeMin = 0.0f;
+    float lowest = 10.0f, furthest = -10.0f, kneeMin = 0.0f, kneeMax = 0.0f;
     bool slept = false;
-    for (int i = 0; i < 8 * 50 && !slept; ++i) {
+    for (int i = 0; i < 10 * 50 && !slept; ++i) {
         steps(1);
-        for (Rigidbody* b : bodies()) {
+        const std::vector<Rigidbody*> all = bodies();
+        for (Rigidbody* b : all) {
             const Vec3 p = centre(b);
             ASSERT_TRUE(isFinite(p) && isFinite(b->transform().rotation())) << "step " << i;
             lowest = std::min(lowest, p.y);
             furthest = std::max(furthest, p.z);
         }
-        for (Transform* s : shins) kneeMin = std::min(kneeMin, kneeBend(*s));
-        const std::vector<Rigidbody*> all = bodies();
+        for (Transform* s : shins) {
+            kneeMin = std::min(kneeMin, kneeBend(*s));
+            kneeMax = std::max(kneeMax, kneeBend(*s));
+        }
         slept = std::all_of(all.begin(), all.end(), [](Rigidbody* b) { return b->isSleeping(); });
     }
     EXPECT_GT(lowest, 0.03f) << "no capsule under the road";
     EXPECT_LT(furthest, kWallZ) << "nothing passed through the wall";
-    EXPECT_GT(kneeMin, -8.0f) << "a knee never bends the wrong way (beyond the joint's give)";
-    ASSERT_TRUE(slept) << "at rest within 8 s";
+    // Limits give a little under a hard blow, never so far that a knee folds the wrong way.
+    EXPECT_GT(kneeMin, -15.0f) << "a knee bent forwards";
+    EXPECT_LT(kneeMax, 185.0f) << "a knee folded through itself";
+    ASSERT_TRUE(slept) << "at rest within 10 s";
     for (Rigidbody* b : bodies()) {
         EXPECT_GT(b->transform().position().y, -0.02f) << b->gameObject().name() << " lies on the road";
         EXPECT_LT(b->transform().position().z, kWallZ + 0.02f);
     }
-    EXPECT_LT(glm::length(hips->position() - Vec3(0, 0, kWallZ)), 3.0f) << "came to rest at the wall, not far off";
+    EXPECT_LT(glm::length(hips->position() - Vec3(0, 0, kWallZ)), 4.0f) << "came to rest at the wall, not far off";
     // At rest nothing is written back, so the transforms stay unchanged.
     for (Rigidbody* b : bodies()) b->transform().clearChanged();
     steps(5);
     for (Rigidbody* b : bodies()) EXPECT_FALSE(b->transform().hasChanged());
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RagdollThrow,
+                         testing::Values(Throw{{0, 2, 15}, {0, 0, 0}},    // speed 40 into the wall
+                                         Throw{{0, 2, 25}, {0, 0, 0}},    // speed 70
+                                         Throw{{0, 1, 40}, {3, 0, 1}},    // speed 110, tumbling
+                                         Throw{{3, -6, 30}, {0, 0, 4}},   // down onto the road and on
+                                         Throw{{0, 0, 60}, {0, 2, 0}}));  // speed 160
 
 TEST_F(RagdollTest, SwitchedBackTheJointsLetGoAndTheBodiesLeaveTheWorld) {
     buildWorld(50.0f);
