@@ -24,7 +24,15 @@ constexpr float kReverseIK = -1.0f;          // below this signed speed only the
 constexpr float kLeftFootSpeed = 30.0f;      // the left foot finds its peg above this speed
 } // namespace
 
-void BikeAnimation::onCreated() {
+void BikeAnimation::onCreated() { setUp(); }
+
+// Added to a bike that is already riding, the component is created before its fields are
+// filled in: it sets itself up when it first runs instead.
+void BikeAnimation::onStart() {
+    if (!BikeScript) setUp();
+}
+
+void BikeAnimation::setUp() {
     if (myBike) BikeScript = myBike->gameObject().getComponent<BikeControl>();
     if (player) {
         animator = player->gameObject().getComponent<Animator>();

@@ -69,11 +69,13 @@ public:
 
 protected:
     void onCreated() override;
+    void onStart() override;
     void update() override;
     void onDisable() override;
     void onDestroy() override;
 
 private:
+    void setUp();
     bool probeHits() const;
     void crash();
     void throwRider();
