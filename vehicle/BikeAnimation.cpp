@@ -1,11 +1,14 @@
 #include "vehicle/BikeAnimation.h"
 
+#include <algorithm>
+
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicle/BikeControl.h"
 
@@ -22,6 +25,10 @@ constexpr float kGroundedEase = 10.0f;
 constexpr float kRightingForce = 10000.0f;   // N, upwards, for one frame
 constexpr float kReverseIK = -1.0f;          // below this signed speed only the left hand holds on
 constexpr float kLeftFootSpeed = 30.0f;      // the left foot finds its peg above this speed
+constexpr float kThrowSpeed = 20.0f;         // m/s at most (speed 54) for the thrown rider
+constexpr float kPartClearance = 0.15f;      // m a thrown part starts clear of a surface (its radius)
+constexpr float kGroundProbe = 3.0f;         // m above and below the bike that the ground is looked for
+constexpr float kAnyGroundSlope = 89.0f;     // degrees: whatever faces up counts as ground
 } // namespace
 
 void BikeAnimation::onCreated() { setUp(); }
@@ -98,11 +105,41 @@ void BikeAnimation::crash() {
 }
 
 // The rider leaves the bike with the motion he had on it: every bone starts with the bike's
-// velocity at its own place, so he flies on over the bars instead of dropping behind.
+// velocity at its own place, so he flies on over the bars instead of dropping behind. A very
+// fast crash throws him no faster than kThrowSpeed: a limp body much faster than that tumbles
+// out of sight and slides through the thin walls of a track.
 void BikeAnimation::throwRider() {
+    refreshRagdollParts();
+    keepOnTheBikesSide();
     DisableRagdoll(true);
     if (!bikeRigidbody) return;
-    for (Rigidbody* body : bodies_) body->setVelocity(bikeRigidbody->getPointVelocity(body->transform().position()));
+    for (Rigidbody* body : bodies_) {
+        Vec3 v = bikeRigidbody->getPointVelocity(body->transform().position());
+        if (glm::length(v) > kThrowSpeed) v *= kThrowSpeed / glm::length(v);
+        body->setVelocity(v);
+    }
+}
+
+// A rider rides without colliders: leaning into a wall he grinds along, his shoulder or head
+// is in it or past it when he is thrown. The whole rider (never one part, which would tear a
+// joint) moves back towards the bike until every part is on the bike's side of whatever solid
+// lies between the bike and the part, so nothing is left behind a wall or under the road.
+void BikeAnimation::keepOnTheBikesSide() {
+    PhysicsWorld* world = engine().system<PhysicsWorld>();
+    if (!world || !bikeRigidbody) return;
+    const Vec3 from = bikeRigidbody->worldCenterOfMass();
+    Vec3 back(0.0f);
+    for (Rigidbody* body : bodies_) {
+        const Vec3 centre = body->transform().transformPoint(body->centerOfMass()) + back;
+        const Vec3 out = centre - from;
+        const float reach = glm::length(out);
+        if (reach < 1e-3f) continue;
+        RaycastHit hit;
+        if (!world->raycast(from, out, reach + kPartClearance, kAllLayers, hit) || hit.rigidbody()) continue;
+        // Out along the surface's normal: a part that met it at a glancing angle clears it too.
+        back += hit.point + hit.normal * kPartClearance - centre;
+    }
+    player->translate(back);
 }
 
 void BikeAnimation::seatRider() {
@@ -121,8 +158,29 @@ void BikeAnimation::remount() {
     if (bikeRigidbody) {
         bikeRigidbody->addForce(Vec3(0.0f, kRightingForce, 0.0f), ForceMode::Force);
         bikeRigidbody->moveRotation(euler(0.0f, transform().eulerAngles().y, 0.0f));
+        liftClearOfTheGround();
     }
     BikeScript->crash = false;
+}
+
+// A bike that lay on its side has its origin a hand's width above the ground: turned upright
+// about that origin its wheels would stand deep in the road, where they cannot push it out.
+// It is lifted until its wheels hang just clear of the ground below it.
+void BikeAnimation::liftClearOfTheGround() {
+    PhysicsWorld* world = engine().system<PhysicsWorld>();
+    if (!world || !myBike) return;
+    float hang = 0.0f;  // m from the bike's origin down to the lowest point of a fully extended wheel
+    for (const WheelComponent& w : BikeScript->wheels) {
+        if (!w.collider) continue;
+        const Vec3 mount = myBike->inverseTransformPoint(w.collider->transform().position());
+        hang = std::max(hang, -mount.y + w.collider->suspensionDistance + w.collider->radius);
+    }
+    const Vec3 at = bikeRigidbody->position();
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    const PhysicsWorld::WheelCast ground = world->castWheel(at + up * kGroundProbe, up, 2.0f * kGroundProbe,
+                                                            bikeRigidbody, kAnyGroundSlope);
+    if (!ground.hit || at.y >= ground.point.y + hang) return;
+    bikeRigidbody->movePosition(Vec3(at.x, ground.point.y + hang, at.z));
 }
 
 // ---- Ragdoll -------------------------------------------------------------------------------

@@ -79,8 +79,10 @@ private:
     bool probeHits() const;
     void crash();
     void throwRider();
+    void keepOnTheBikesSide();
     void seatRider();
     void remount();
+    void liftClearOfTheGround();
     void animationParameters(float dt);
     void refreshRagdollParts();
 

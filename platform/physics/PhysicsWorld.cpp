@@ -206,6 +206,7 @@ void PhysicsWorld::step(float dt) {
     w.stepWheels(dt);
     w.triggerOverlaps.clear();
     w.world.stepSimulation(dt, 0, dt);
+    w.keepCentresInFront();
     w.writeBack();
     ++w.steps;
     w.dispatchContacts();

@@ -125,6 +125,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
         void integrateTransforms(btScalar timeStep) override;
 
     private:
+        btVector3 sweptEnd(btRigidBody& body, btVector3 to);
+
         const std::vector<Rigidbody*>& bodies_;
     };
 
@@ -194,6 +196,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void freezeAngular(Rigidbody& body);
     void dispatchContacts();
     void syncJoints();
+    void keepCentresInFront();
     void dropConstraint(Joint& j);
     void dropJointsOf(const Rigidbody& body);
     // True when the pair is a trigger and boxes only: their overlaps are then recorded (from
