@@ -52,6 +52,7 @@ private:
     friend class PhysicsWorld;
 
     PhysicsWorld* world_ = nullptr;
+    Rigidbody* ownBody_ = nullptr;  // this object's body, as the world last looked it up
     std::unique_ptr<btTypedConstraint> constraint_;
     const btRigidBody* builtConnected_ = nullptr;  // the Bullet bodies the constraint was made for
     const btRigidBody* builtOwn_ = nullptr;

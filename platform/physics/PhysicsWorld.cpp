@@ -108,6 +108,7 @@ void PhysicsWorld::addRigidbody(Rigidbody& body) {
     body.appliedMass_ = -1.0f;
     impl_->bodies.push_back(&body);
     impl_->dirty = true;
+    impl_->dirtyJointBodies = true;
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody& body) {
@@ -130,6 +131,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& body) {
     body.world_ = nullptr;
     std::erase(impl_->bodies, &body);
     impl_->dirty = true;
+    impl_->dirtyJointBodies = true;
 }
 
 void PhysicsWorld::addCollider(Collider& c) {

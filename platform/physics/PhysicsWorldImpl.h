@@ -135,6 +135,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
     std::vector<Joint*> joints;
+    bool dirtyJointBodies = true;  // a joint or a body came or went: look the joints' bodies up again
     // Between full passes only these are looked at: colliders that ride on a body or still
     // lack a shape (every step), and the static ones whose transform reported a move.
     std::vector<Collider*> riding;

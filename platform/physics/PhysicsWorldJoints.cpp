@@ -26,6 +26,7 @@ void PhysicsWorld::addJoint(Joint& j) {
     if (j.world_ == this) return;
     j.world_ = this;
     impl_->joints.push_back(&j);
+    impl_->dirtyJointBodies = true;
 }
 
 void PhysicsWorld::removeJoint(Joint& j) {
@@ -51,7 +52,9 @@ void PhysicsWorld::Impl::dropJointsOf(const Rigidbody& body) {
 
 void PhysicsWorld::Impl::syncJoints() {
     for (Joint* j : joints) {
-        Rigidbody* own = j->gameObject().getComponent<Rigidbody>();
+        // The own body is looked up again only after bodies came or went (a full pass).
+        if (dirtyJointBodies) j->ownBody_ = j->gameObject().getComponent<Rigidbody>();
+        Rigidbody* own = j->ownBody_;
         Rigidbody* other = j->connectedBody;
         const auto usable = [&](const Rigidbody* b) { return b && b->world_ == owner && b->inWorld_ && b->body_; };
         const bool want = j->isActiveAndEnabled() && usable(own) && usable(other) && own != other &&
@@ -72,6 +75,7 @@ void PhysicsWorld::Impl::syncJoints() {
         j->builtConnected_ = other->body_.get();
         world.addConstraint(j->constraint_.get(), !j->enableCollision);
     }
+    dirtyJointBodies = false;
 }
 
 } // namespace skid

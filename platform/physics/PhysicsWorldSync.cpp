@@ -170,13 +170,18 @@ void PhysicsWorld::Impl::applyBodySettings(Rigidbody& body, float h) {
     if (rb.getLinearSleepingThreshold() != body.sleepLinearVelocity ||
         rb.getAngularSleepingThreshold() != body.sleepAngularVelocity)
         rb.setSleepingThresholds(body.sleepLinearVelocity, body.sleepAngularVelocity);
-    // Bullet damps by (1 - d)^h; pick d so a step loses exactly drag·h of the velocity.
-    auto damping = [h](float d) {
-        if (!std::isfinite(d) || d <= 0.0f) return 0.0f;
-        const float keep = std::max(0.0f, 1.0f - d * h);
-        return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / h);
-    };
-    rb.setDamping(damping(body.drag), damping(body.angularDrag));
+    // Bullet damps by (1 - d)^h; pick d so a step loses exactly drag·h of the velocity. Worked
+    // out again only when a drag or the step changes: most bodies keep theirs for good.
+    const std::array<float, 3> dragKey{body.drag, body.angularDrag, h};
+    if (dragKey != body.appliedDrag_) {
+        auto damping = [h](float d) {
+            if (!std::isfinite(d) || d <= 0.0f) return 0.0f;
+            const float keep = std::max(0.0f, 1.0f - d * h);
+            return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / h);
+        };
+        rb.setDamping(damping(body.drag), damping(body.angularDrag));
+        body.appliedDrag_ = dragKey;
+    }
 }
 
 void PhysicsWorld::Impl::pushTransforms(bool full) {

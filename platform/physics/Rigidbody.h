@@ -121,6 +121,7 @@ private:
     float appliedMass_ = -1.0f;
     bool appliedKinematic_ = false;
     bool appliedGravity_ = true;
+    std::array<float, 3> appliedDrag_{-1.0f, -1.0f, -1.0f};  // drag, angular drag, step
     bool appliedContinuous_ = false;
     int appliedLayer_ = -1;
     bool shapeDirty_ = true;

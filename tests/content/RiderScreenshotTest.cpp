@@ -8,7 +8,9 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/ui/UiText.h"
+#include "progress/FeatText.h"
+#include "progress/Player_Bonuses.h"
 #include "vehicle/BikeAnimation.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
@@ -52,18 +54,6 @@ protected:
         cam.transform().setPosition(at);
         cam.transform().lookAt(target);
         cam.fieldOfView = 45.0f;
-        if (getenv("RIDER_DUMP") && !bikeFrame) for (Rigidbody* b : animation->player->gameObject().getComponentsInChildren<Rigidbody>()) {
-            const Transform& t = b->transform();
-            const Vec3 p = t.position();
-            const float gap = t.parent() ? glm::length(p - t.parent()->position()) : 0.0f;
-            const float want = glm::length(t.localPosition());
-            std::printf("%s %s at %.2f %.2f %.2f gap %.3f local %.3f kin %d sleep %d\n", name.c_str(), t.gameObject().name().c_str(), p.x, p.y, p.z, gap, want, b->isKinematic, b->isSleeping());
-        }
-        if (getenv("RIDER_DUMP") && bikeFrame) for (const char* b : {"bikerMan", "Spine", "Chest", "Head", "UpperArm_R", "LowerArm_R", "Hand_R", "UpperLeg_R", "LowerLeg_R", "Foot_R", "IKRightFoot", "IKRightHand"}) {
-            Transform* t = bike->transform().findDeep(b);
-            Vec3 p = bike->transform().inverseTransformPoint(t->position());
-            std::printf("%s %s: %.3f %.3f %.3f\n", name.c_str(), b, p.x, p.y, p.z);
-        }
         GameObject* screen = rig->engine.find("Canvas");
         if (screen) screen->setActive(false);
         rig->engine.frame(0.0f);
@@ -107,12 +97,25 @@ TEST_F(RiderShots, RidingLeaningAndReversing) {
     photo("reversing", Vec3(2.0f, 0.5f, 1.6f));
 }
 
-TEST_F(RiderShots, Airborne) {
+TEST_F(RiderShots, AirborneAndTheBonusDisplays) {
     open(true);
     if (IsSkipped()) return;
     ASSERT_TRUE(rideUntil([&] { return !animation->grounded; }, 60.0f)) << "the autopilot never left the ground";
     ride(0.1f);
     photo("airborne_side", Vec3(3.0f, 0.2f, 0.5f));
+    // The test loop's ramp gives hops shorter than a counted jump: the displays are shown as
+    // a long jump, a top-speed stretch and a checkpoint would show them, to see them laid out.
+    Player_Bonuses& bonuses = *bike->getComponent<Player_Bonuses>();
+    bonuses.airTimeObjs->setActive(true);
+    bonuses.airTimeText->text = featText(1.25f);
+    bonuses.maxSpeedObj->setActive(true);
+    bonuses.maxSpeedText->text = featText(12.75f);
+    bonuses.ShowCPText("+10s");
+    rig->engine.frame(0.0f);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(rig->renderer->readPixels(px, w, h));
+    EXPECT_TRUE(writePng(std::string(SKID_SHOT_DIR) + "/../rider/bonus_displays.png", w, h, px).ok());
 }
 
 TEST_F(RiderShots, ThrownOffIntoAWallAndBackOn) {
