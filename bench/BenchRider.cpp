@@ -19,6 +19,7 @@
 #include "vehicle/BikeAnimation.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeDescription.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeFactory.h"
 
 namespace skid {
@@ -47,7 +48,7 @@ protected:
     void lateUpdate() override { watch->seconds = std::chrono::duration<double>(Clock::now() - watch->start).count(); }
 };
 
-const std::string kData = std::string(SKID_ASSETS_DIR) + "/data";
+const std::string kData = test::assetPath("data");
 
 // A flat mesh of 4 m cells, `half` m each way from the origin.
 void buildGround(Engine& e, float half) {
@@ -80,14 +81,14 @@ struct RiderWorld {
         auto d = loadBikeDescription(kData + "/bikes/sport.json");
         if (!k.ok() || !d.ok()) return;
         kit = k.value();
-        bike = *d.description;
+        bike = d.value();
         buildGround(engine, 1200.0f);
         engine.createObject("LapStart").addComponent<LapStart>().watch = &watch;
         for (int i = 0; i < count; ++i) {
             const Vec3 at((i % 2 == 0 ? -2.5f : 2.5f), 0.96f, -1000.0f + 8.0f * static_cast<float>(i / 2));
             BikeParts parts = BikeFactory::build(engine, bike, at, Quat(1, 0, 0, 0), "Bike" + std::to_string(i));
             parts.control->isAIControlled = true;
-            riders.push_back(RiderBuilder::build(engine, *parts.root, kit, *bike.rider, i, nullptr));
+            riders.push_back(RiderBuilder::build(engine, *parts.root, kit, *bike.rider, RiderBuilder::Look{i}, nullptr));
             bikes.push_back(parts);
         }
         engine.createObject("LapStop").addComponent<LapStop>().watch = &watch;

@@ -24,9 +24,12 @@ struct BikeLookParts {
     Transform* wheelBack = nullptr;
 };
 
+// The bike's paint, and the rider's suit and helmet on it (the rider builder's).
 struct BikeColours {
     Vec4 body{0.86f, 0.10f, 0.08f, 1.0f};
     Vec4 stripe{0.96f, 0.96f, 0.96f, 1.0f};
+    Vec4 suit{0.10f, 0.22f, 0.70f, 1.0f};
+    Vec4 helmet{0.97f, 0.82f, 0.12f, 1.0f};
 };
 
 class BikeLook {

@@ -54,7 +54,7 @@ void buildRagdoll(Engine& e, GameObject& bikeRoot, const std::vector<Transform*>
 } // namespace
 
 RiderParts RiderBuilder::build(Engine& e, GameObject& bikeRoot, const RiderKit& kit,
-                               const BikeDescription::RiderMounts& mounts, int skin, AudioSource* crashSound) {
+                               const BikeDescription::RiderMounts& mounts, const Look& look, AudioSource* crashSound) {
     RiderParts r;
     Transform& bike = bikeRoot.transform();
     Transform* riderRoot = bike.findDeep("bikerMan");
@@ -63,8 +63,9 @@ RiderParts RiderBuilder::build(Engine& e, GameObject& bikeRoot, const RiderKit& 
     if (!riderRoot || !body || !bars || kit.skins.empty()) return r;
 
     r.bones = buildBones(e, *riderRoot, kit);
-    const size_t skinCount = kit.skins.size();
-    RiderLook::dress(e, r.bones, kit, kit.skins[(static_cast<size_t>(skin) % skinCount + skinCount) % skinCount]);
+    const int skins = static_cast<int>(kit.skins.size());
+    const RiderSkin& skin = kit.skins[static_cast<size_t>(((look.skin % skins) + skins) % skins)];
+    RiderLook::dress(e, r.bones, kit, RiderLook::Colours{&skin, look.suit, look.helmet});
     buildRagdoll(e, bikeRoot, r.bones, kit);
     r.animator = &riderRoot->gameObject().addComponent<Animator>();
     r.animator->skeleton = kit.skeleton;

@@ -26,10 +26,16 @@ struct RiderParts {
 
 class RiderBuilder {
 public:
-    // `skin` is taken modulo the kit's skins. Nothing is built when the bike lacks its rider
-    // root or its parts.
+    // How he looks: one of the kit's skins (taken modulo their number), in a suit and helmet of
+    // the bike's dress.
+    struct Look {
+        int skin = 0;
+        Vec4 suit{0.10f, 0.22f, 0.70f, 1.0f};
+        Vec4 helmet{0.97f, 0.82f, 0.12f, 1.0f};
+    };
+    // Nothing is built when the bike lacks its rider root or its parts.
     static RiderParts build(Engine& e, GameObject& bikeRoot, const RiderKit& kit,
-                            const BikeDescription::RiderMounts& mounts, int skin, AudioSource* crashSound);
+                            const BikeDescription::RiderMounts& mounts, const Look& look, AudioSource* crashSound);
 };
 
 } // namespace skid

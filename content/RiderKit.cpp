@@ -1,34 +1,24 @@
 #include "content/RiderKit.h"
 
-#include <fstream>
 #include <set>
 
+#include "content/RiderBodyLimits.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationLibrary.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/JsonReader.h"
 
 namespace skid {
 
 namespace {
 
-LoadResult<nlohmann::json> readJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return DataError{path, "", "cannot be opened"};
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return DataError{path, "", "not valid JSON"};
-    return doc;
-}
+using Limits = RiderBodyLimits;
 
-float positive(const JsonReader& at, std::string_view key) {
-    const float v = at.number(key);
-    if (!(v > 0.0f)) at.fail(key, "must be greater than 0");
-    return v;
-}
-
-float within(const JsonReader& at, float v, float lo, float hi) {
-    if (v < lo || v > hi) at.failHere("must be within " + std::to_string(static_cast<int>(lo)) + " and " +
-                                      std::to_string(static_cast<int>(hi)));
-    return v;
+// A document read whole, or the loader stops with the file's refusal.
+nlohmann::json documentAt(const std::string& path) {
+    LoadResult<nlohmann::json> doc = JsonFile::read(path);
+    if (!doc.ok()) throw DataFileRefused(doc.error());
+    return std::move(doc.value());
 }
 
 int axisIndex(const JsonReader& at, std::string_view key) {
@@ -43,35 +33,35 @@ int axisIndex(const JsonReader& at, std::string_view key) {
 
 RagdollBone readRagdoll(const JsonReader& r, bool hasParent) {
     RagdollBone b;
-    b.mass = positive(r, "mass");
+    b.mass = r.number("mass", Limits::bodyMass);
     const JsonReader capsule = r.child("capsule");
-    b.radius = positive(capsule, "radius");
-    b.length = positive(capsule, "length");
+    b.radius = capsule.number("radius", Limits::capsuleRadius);
+    b.length = capsule.number("length", Limits::capsuleLength);
     b.direction = axisIndex(capsule, "axis");
-    b.center = capsule.vec3("center", Vec3(0.0f));
+    b.center = capsule.vec3("center", Vec3(0.0f), Limits::capsuleCenter);
     if (!r.has("joint")) {
         if (hasParent) r.fail("joint", "is missing: a body on a parent bone needs its joint");
         return b;
     }
     if (!hasParent) r.fail("joint", "the root bone hangs from nothing");
     const JsonReader j = r.child("joint");
-    b.axis = j.vec3("axis");
-    b.normal = j.vec3("normal");
+    b.axis = j.vec3("axis", Limits::direction);
+    b.normal = j.vec3("normal", Limits::direction);
     if (glm::length(glm::cross(b.axis, b.normal)) < 1e-3f) j.fail("normal", "must be at an angle to the axis");
     const std::string kind = j.text("kind");
     if (kind == "cone") {
         const JsonReader swing = j.child("swing");
-        if (swing.size() != 2) swing.failHere("expected [towards the normal, across it] in degrees");
+        if (swing.size(2) != 2) swing.failHere("expected [towards the normal, across it] in degrees");
         b.joint = RagdollBone::JointKind::Cone;
-        b.swing1 = within(swing.element(0), swing.element(0).asNumber(), 0.0f, 180.0f);
-        b.swing2 = within(swing.element(1), swing.element(1).asNumber(), 0.0f, 180.0f);
-        b.twist = within(j.child("twist"), j.number("twist"), 0.0f, 180.0f);
+        b.swing1 = swing.element(0).asNumber(Limits::swing);
+        b.swing2 = swing.element(1).asNumber(Limits::swing);
+        b.twist = j.number("twist", Limits::twist);
     } else if (kind == "hinge") {
         const JsonReader limits = j.child("limits");
-        if (limits.size() != 2) limits.failHere("expected [lower, upper] in degrees");
+        if (limits.size(2) != 2) limits.failHere("expected [lower, upper] in degrees");
         b.joint = RagdollBone::JointKind::Hinge;
-        b.lower = within(limits.element(0), limits.element(0).asNumber(), -180.0f, 180.0f);
-        b.upper = within(limits.element(1), limits.element(1).asNumber(), -180.0f, 180.0f);
+        b.lower = limits.element(0).asNumber(Limits::hingeLimit);
+        b.upper = limits.element(1).asNumber(Limits::hingeLimit);
         if (!(b.lower < b.upper)) limits.failHere("the lower limit must be below the upper");
     } else {
         j.fail("kind", "expected \"cone\" or \"hinge\"");
@@ -81,8 +71,9 @@ RagdollBone readRagdoll(const JsonReader& r, bool hasParent) {
 
 void readBones(const JsonReader& root, RiderKit& kit, Skeleton& skeleton) {
     const JsonReader bones = root.child("bones");
-    if (bones.size() == 0) bones.failHere("expected at least the root bone");
-    for (size_t i = 0; i < bones.size(); ++i) {
+    const size_t count = bones.size(Limits::maxBones);
+    if (count == 0) bones.failHere("expected at least the root bone");
+    for (size_t i = 0; i < count; ++i) {
         const JsonReader b = bones.element(i);
         Skeleton::Bone bone;
         bone.name = b.text("name");
@@ -94,7 +85,7 @@ void readBones(const JsonReader& root, RiderKit& kit, Skeleton& skeleton) {
             bone.parent = skeleton.find(parent);
             if (bone.parent < 0) b.fail("parent", "must name a bone listed before this one");
         }
-        kit.boneOffsets.push_back(i == 0 ? Vec3(0.0f) : b.vec3("at"));
+        kit.boneOffsets.push_back(i == 0 ? Vec3(0.0f) : b.vec3("at", Limits::boneOffset));
         std::optional<RagdollBone> body;
         if (b.has("ragdoll")) {
             body = readRagdoll(b.child("ragdoll"), i > 0);
@@ -115,7 +106,7 @@ void readLimbs(const JsonReader& root, Skeleton& skeleton) {
     for (const auto& [name, goal] : names) {
         const JsonReader limb = limbs.child(name);
         const JsonReader bones = limb.child("bones");
-        if (bones.size() != 3) bones.failHere("expected the upper, lower and end bone");
+        if (bones.size(3) != 3) bones.failHere("expected the upper, lower and end bone");
         Skeleton::Chain& c = skeleton.chains[static_cast<size_t>(goal)];
         int* slots[] = {&c.upper, &c.lower, &c.end};
         for (size_t i = 0; i < 3; ++i) {
@@ -123,14 +114,15 @@ void readLimbs(const JsonReader& root, Skeleton& skeleton) {
             *slots[i] = skeleton.find(bone);
             if (*slots[i] < 0) bones.element(i).failHere("no bone \"" + bone + "\"");
         }
-        c.bend = limb.vec3("bend");
+        c.bend = limb.vec3("bend", Limits::direction);
     }
     if (const std::string problem = skeleton.problem(); !problem.empty()) limbs.failHere(problem);
 }
 
 void readLooks(const JsonReader& root, const Skeleton& skeleton, RiderKit& kit) {
     const JsonReader looks = root.child("looks");
-    for (size_t i = 0; i < looks.size(); ++i) {
+    const size_t count = looks.size(Limits::maxLooks);
+    for (size_t i = 0; i < count; ++i) {
         const JsonReader l = looks.element(i);
         RiderLookPart p;
         p.bone = skeleton.find(l.text("bone"));
@@ -139,19 +131,17 @@ void readLooks(const JsonReader& root, const Skeleton& skeleton, RiderKit& kit) 
         if (shapes != 1) l.failHere("expected exactly one of box, sphere and cylinder");
         if (l.has("box")) {
             p.shape = RiderLookPart::Shape::Box;
-            p.size = l.vec3("box");
-            if (!(p.size.x > 0.0f && p.size.y > 0.0f && p.size.z > 0.0f)) l.fail("box", "every edge must be greater than 0");
+            p.size = l.vec3("box", Limits::lookSize);
         } else if (l.has("sphere")) {
             p.shape = RiderLookPart::Shape::Sphere;
-            p.size = Vec3(positive(l, "sphere"));
+            p.size = Vec3(l.number("sphere", Limits::lookSize));
         } else {
             p.shape = RiderLookPart::Shape::Cylinder;
-            const Vec2 rh = l.vec2("cylinder");
-            if (!(rh.x > 0.0f && rh.y > 0.0f)) l.fail("cylinder", "radius and height must be greater than 0");
+            const Vec2 rh = l.vec2("cylinder", Limits::lookSize);
             p.size = Vec3(rh.x, rh.y, rh.x);
         }
-        p.at = l.vec3("at", Vec3(0.0f));
-        p.rotation = l.vec3("rotation", Vec3(0.0f));
+        p.at = l.vec3("at", Vec3(0.0f), Limits::lookPosition);
+        p.rotation = l.vec3("rotation", Vec3(0.0f), Limits::lookRotation);
         p.colour = l.text("colour");
         p.glossy = l.boolean("glossy", false);
         p.part = l.text("part", "");
@@ -163,18 +153,17 @@ void readLooks(const JsonReader& root, const Skeleton& skeleton, RiderKit& kit) 
 
 void readSkins(const JsonReader& root, RiderKit& kit) {
     const JsonReader skins = root.child("skins");
-    if (skins.size() == 0) skins.failHere("expected at least one skin");
+    const size_t count = skins.size(Limits::maxSkins);
+    if (count == 0) skins.failHere("expected at least one skin");
     std::set<std::string> slots;
-    for (const RiderLookPart& p : kit.looks) slots.insert(p.colour);
-    for (size_t i = 0; i < skins.size(); ++i) {
+    for (const RiderLookPart& p : kit.looks)
+        if (p.colour != RiderSkin::kSuit && p.colour != RiderSkin::kHelmet) slots.insert(p.colour);
+    for (size_t i = 0; i < count; ++i) {
         const JsonReader s = skins.element(i);
         RiderSkin skin;
         skin.name = s.text("name");
         for (const std::string& slot : slots) {
-            const Vec3 c = s.vec3(slot);
-            if (glm::any(glm::lessThan(c, Vec3(0.0f))) || glm::any(glm::greaterThan(c, Vec3(1.0f))))
-                s.fail(slot, "every channel must be within 0 and 1");
-            skin.colours[slot] = Vec4(c, 1.0f);
+            skin.colours[slot] = Vec4(s.vec3(slot, Limits::colour), 1.0f);
         }
         kit.skins.push_back(std::move(skin));
     }
@@ -208,11 +197,10 @@ void checkBones(const JsonReader& at, const AnimationMotion& m, const Skeleton& 
 }
 
 void readAnimations(const std::string& file, RiderKit& kit) {
-    auto doc = readJson(file);
-    if (!doc.ok()) throw DataFileRefused(doc.error());
-    auto lib = AnimationLibrary::parse(doc.value(), file);
+    const nlohmann::json doc = documentAt(file);
+    auto lib = AnimationLibrary::parse(doc, file);
     if (!lib.ok()) throw DataFileRefused(lib.error());
-    const JsonReader root(doc.value(), file);
+    const JsonReader root(doc, file);
     using T = AnimatorParameter::Type;
     kit.ride = controllerNamed(lib.value(), root, "Rider_Ride");
     kit.idle = controllerNamed(lib.value(), root, "Rider_Idle");
@@ -237,12 +225,9 @@ void readAnimations(const std::string& file, RiderKit& kit) {
 } // namespace
 
 LoadResult<RiderKit> RiderKit::load(const std::string& dataDir) {
-    RiderKit kit;
-    try {
-        const std::string bodyFile = dataDir + "/rider/body.json";
-        auto body = readJson(bodyFile);
-        if (!body.ok()) return body.error();
-        const JsonReader root(body.value(), bodyFile);
+    const std::string bodyFile = dataDir + "/rider/body.json";
+    return loadDocument<RiderKit>(bodyFile, [&dataDir](const JsonReader& root) {
+        RiderKit kit;
         auto skeleton = std::make_shared<Skeleton>();
         readBones(root, kit, *skeleton);
         readLimbs(root, *skeleton);
@@ -250,15 +235,12 @@ LoadResult<RiderKit> RiderKit::load(const std::string& dataDir) {
         kit.skeleton = skeleton;
 
         const std::string skinsFile = dataDir + "/rider/skins.json";
-        auto skins = readJson(skinsFile);
-        if (!skins.ok()) return skins.error();
-        readSkins(JsonReader(skins.value(), skinsFile), kit);
+        const nlohmann::json skins = documentAt(skinsFile);
+        readSkins(JsonReader(skins, skinsFile), kit);
 
         readAnimations(dataDir + "/animation.json", kit);
-    } catch (const DataFileRefused& refused) {
-        return refused.error;
-    }
-    return kit;
+        return kit;
+    });
 }
 
 } // namespace skid

@@ -12,7 +12,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Skeleton.h"
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Ragdoll.h"
 
@@ -30,7 +30,11 @@ struct RiderLookPart {
     std::string part;         // an own object under the bone with this name; empty: the bone itself
 };
 
+// The colours of a rider's looks, slot by slot, but for the suit and the helmet: those two are
+// the dress's (RiderLook).
 struct RiderSkin {
+    static constexpr const char* kSuit = "suit";
+    static constexpr const char* kHelmet = "helmet";
     std::string name;
     std::map<std::string, Vec4> colours;  // slot -> colour
 };

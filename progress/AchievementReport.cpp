@@ -16,6 +16,11 @@ bool AchievementReport::once(Engine& engine, const myAchievements& ids, Achievem
     const myAchievements::Entry& entry = myAchievements::entry(which);
     if (prefs->readInt(entry.flagKey) != 0) return false;
     prefs->writeInt(entry.flagKey, 1);
+    return send(engine, ids, which);
+}
+
+bool AchievementReport::send(Engine& engine, const myAchievements& ids, Achievement which) {
+    const myAchievements::Entry& entry = myAchievements::entry(which);
     AchievementReporter* reporter = engine.system<AchievementReporter>();
     if (!reporter) return false;
     Log* log = &engine.log();  // the engine outlives its reporter and every answer it gives

@@ -15,6 +15,9 @@ public:
     // Returns whether a report was sent. Without a saved record nothing can guard the
     // report, so nothing is sent; without a reporter the flag is set as for a failed report.
     static bool once(Engine& engine, const myAchievements& ids, Achievement which);
+    // Sends the report alone, for a caller that set the flag itself in the batch write that
+    // earned the achievement (the race result); logs the success the same way.
+    static bool send(Engine& engine, const myAchievements& ids, Achievement which);
 };
 
 } // namespace skid

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/LoadResult.h"
 #include "platform/core/Math.h"
 #include "vehicle/BikeSetting.h"
+#include "vehicle/PoliceKitDescription.h"
 #include "vehicle/WheelSetting.h"
 
 namespace skid {
@@ -58,18 +60,15 @@ struct BikeDescription {
     // Wheel collider set-up and overrides of the bike settings record.
     WheelSetting wheels;
     BikeSetting setting;
+    // A police bike's livery, lights and siren (PoliceKit fits them); none on other bikes.
+    std::optional<PoliceKitDescription> police;
     std::optional<Upgrades> upgrades;  // none: the bike takes no upgrades
     std::optional<RiderMounts> rider;  // none: the bike carries no animated rider
 };
 
-struct BikeDescriptionResult {
-    std::optional<BikeDescription> description;
-    std::string error;  // "file: field: reason" when description is empty
-    bool ok() const { return description.has_value(); }
-};
-
-// Reads and validates one description. `fileName` names the source in error messages.
-BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const std::string& fileName);
-BikeDescriptionResult loadBikeDescription(const std::string& path);
+// Reads and validates one description; BikeLimits.h holds the range of every number.
+// `fileName` names the source in error messages.
+LoadResult<BikeDescription> parseBikeDescription(const std::string& jsonText, const std::string& fileName);
+LoadResult<BikeDescription> loadBikeDescription(const std::string& path);
 
 } // namespace skid

@@ -1,7 +1,7 @@
 #include "platform/anim/AnimationLibrary.h"
 
-#include <fstream>
-
+#include "platform/anim/AnimationLimits.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/JsonReader.h"
 
 namespace skid {
@@ -23,35 +23,34 @@ AnimationClip::Track& trackOf(AnimationClip& clip, const std::string& bone) {
 }
 
 template <class Add>
-void readBones(const JsonReader& key, std::string_view channel, Add add) {
+void readBones(const JsonReader& key, std::string_view channel, const ValueRange& range, Add add) {
     if (!key.has(channel)) return;
     const JsonReader bones = key.child(channel);
-    for (const std::string& bone : bones.keys()) add(bone, bones.vec3(bone));
+    for (const std::string& bone : bones.keys()) add(bone, bones.vec3(bone, range));
 }
 
 std::shared_ptr<const AnimationClip> readClip(const JsonReader& j, const std::string& name) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
-    clip->length = j.number("length");
-    if (!(clip->length > 0.0f)) j.fail("length", "must be greater than 0");
+    clip->length = j.number("length", AnimationLimits::clipLength);
     clip->loop = j.boolean("loop", true);
     const JsonReader keys = j.child("keys");
-    if (keys.size() == 0) keys.failHere("expected at least one key");
+    const size_t count = keys.size(AnimationLimits::maxKeys);
+    if (count == 0) keys.failHere("expected at least one key");
     float last = 0.0f;
-    for (size_t i = 0; i < keys.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const JsonReader key = keys.element(i);
-        const float time = key.number("time");
-        if (time < 0.0f || time > clip->length) key.fail("time", "must be within 0 and the clip's length");
+        const float time = key.number("time", AnimationLimits::keyTime);
+        if (time > clip->length) key.fail("time", "must be within 0 and the clip's length");
         if (i > 0 && time < last) key.fail("time", "keys must be in time order");
         last = time;
-        readBones(key, "rotation", [&](const std::string& bone, const Vec3& deg) {
+        readBones(key, "rotation", AnimationLimits::rotation, [&](const std::string& bone, const Vec3& deg) {
             trackOf(*clip, bone).rotation.push_back({time, euler(deg)});
         });
-        readBones(key, "offset", [&](const std::string& bone, const Vec3& v) {
+        readBones(key, "offset", AnimationLimits::offset, [&](const std::string& bone, const Vec3& v) {
             trackOf(*clip, bone).offset.push_back({time, v});
         });
-        readBones(key, "scale", [&](const std::string& bone, const Vec3& v) {
-            if (!(v.x > 0.0f && v.y > 0.0f && v.z > 0.0f)) key.child("scale").fail(bone, "every factor must be greater than 0");
+        readBones(key, "scale", AnimationLimits::scale, [&](const std::string& bone, const Vec3& v) {
             trackOf(*clip, bone).scale.push_back({time, v});
         });
     }
@@ -71,8 +70,8 @@ AnimatorParameter readParameter(const JsonReader& list, const std::string& name)
     else list.fail(name, "the type must be float, bool or int");
     if (!j.json().is_object() || !j.has("default")) return p;
     if (p.type == Type::Bool) p.defaultValue = j.boolean("default") ? 1.0f : 0.0f;
-    else if (p.type == Type::Int) p.defaultValue = static_cast<float>(j.integer("default"));
-    else p.defaultValue = j.number("default");
+    else if (p.type == Type::Int) p.defaultValue = static_cast<float>(j.integer("default", AnimationLimits::parameterValue));
+    else p.defaultValue = j.number("default", AnimationLimits::parameterValue);
     return p;
 }
 
@@ -92,7 +91,7 @@ struct ControllerReader {
         return i;
     }
 
-    AnimationMotion motion(const JsonReader& j) const {
+    AnimationMotion motion(const JsonReader& j, size_t depth = 0) const {
         AnimationMotion m;
         if (j.json().is_string()) {
             auto clip = lib.clips.find(j.json().get<std::string>());
@@ -100,18 +99,21 @@ struct ControllerReader {
             m.clip = clip->second;
             return m;
         }
+        if (depth >= AnimationLimits::maxBlendDepth)
+            j.failHere("blends nest deeper than " + std::to_string(AnimationLimits::maxBlendDepth));
         m.parameter = parameter(j, "blend", j.text("blend"));
         if (c.parameters[static_cast<size_t>(m.parameter)].type == Type::Bool) j.fail("blend", "cannot blend by a bool");
         const JsonReader children = j.child("children");
-        if (children.size() == 0) children.failHere("expected at least one [threshold, motion]");
-        for (size_t i = 0; i < children.size(); ++i) {
+        const size_t count = children.size(AnimationLimits::maxChildren);
+        if (count == 0) children.failHere("expected at least one [threshold, motion]");
+        for (size_t i = 0; i < count; ++i) {
             const JsonReader pair = children.element(i);
-            if (pair.size() != 2) pair.failHere("expected [threshold, motion]");
+            if (!pair.json().is_array() || pair.json().size() != 2) pair.failHere("expected [threshold, motion]");
             AnimationMotion::Child child;
-            child.threshold = pair.element(0).asNumber();
+            child.threshold = pair.element(0).asNumber(AnimationLimits::parameterValue);
             if (i > 0 && !(child.threshold > m.children.back().threshold))
                 pair.element(0).failHere("thresholds must rise");
-            child.motion = motion(pair.element(1));
+            child.motion = motion(pair.element(1), depth + 1);
             m.children.push_back(std::move(child));
         }
         return m;
@@ -127,11 +129,11 @@ struct ControllerReader {
             cond.mode = j.boolean(names[0]) ? Mode::If : Mode::IfNot;
             return cond;
         }
-        if (test.size() != 2 || !test.json()[0].is_string()) test.failHere("expected [\">\" | \"<\" | \"==\" | \"!=\", value]");
+        if (!test.json().is_array() || test.json().size() != 2 || !test.json()[0].is_string()) test.failHere("expected [\">\" | \"<\" | \"==\" | \"!=\", value]");
         const std::string op = test.json()[0].get<std::string>();
         cond.mode = op == ">" ? Mode::Greater : op == "<" ? Mode::Less : op == "==" ? Mode::Equals : Mode::NotEqual;
         if (op != ">" && op != "<" && op != "==" && op != "!=") test.element(0).failHere("unknown test \"" + op + "\"");
-        cond.threshold = test.element(1).asNumber();
+        cond.threshold = test.element(1).asNumber(AnimationLimits::parameterValue);
         return cond;
     }
 
@@ -139,15 +141,12 @@ struct ControllerReader {
         AnimatorTransition t;
         t.from = j.text("from") == kAnyState ? AnimatorTransition::kAnyState : state(j, "from");
         t.to = state(j, "to");
-        t.duration = j.number("duration", 0.0f);
-        if (t.duration < 0.0f) j.fail("duration", "must not be negative");
-        if (j.has("exitTime")) {
-            t.exitTime = j.number("exitTime");
-            if (*t.exitTime < 0.0f) j.fail("exitTime", "must not be negative");
-        }
+        t.duration = j.number("duration", 0.0f, AnimationLimits::duration);
+        if (j.has("exitTime")) t.exitTime = j.number("exitTime", AnimationLimits::exitTime);
         if (j.has("when")) {
             const JsonReader when = j.child("when");
-            for (size_t i = 0; i < when.size(); ++i) t.conditions.push_back(condition(when.element(i)));
+            const size_t count = when.size(AnimationLimits::maxConditions);
+            for (size_t i = 0; i < count; ++i) t.conditions.push_back(condition(when.element(i)));
         }
         if (t.conditions.empty() && !t.exitTime) j.failHere("a transition needs a condition or an exit time");
         return t;
@@ -160,11 +159,15 @@ std::shared_ptr<const AnimatorController> readController(const JsonReader& j, co
     c->name = name;
     if (j.has("parameters")) {
         const JsonReader params = j.child("parameters");
+        if (params.keys().size() > AnimationLimits::maxParameters)
+            params.failHere("more than " + std::to_string(AnimationLimits::maxParameters) + " parameters");
         for (const std::string& p : params.keys()) c->parameters.push_back(readParameter(params, p));
     }
     const JsonReader states = j.child("states");
     const std::vector<std::string> names = states.keys();
     if (names.empty()) states.failHere("expected at least one state");
+    if (names.size() > AnimationLimits::maxStates)
+        states.failHere("more than " + std::to_string(AnimationLimits::maxStates) + " states");
     for (const std::string& s : names) {
         AnimatorState st;
         st.name = s;
@@ -175,15 +178,33 @@ std::shared_ptr<const AnimatorController> readController(const JsonReader& j, co
         const JsonReader s = states.child(names[i]);
         AnimatorState& st = c->states[i];
         if (s.has("motion")) st.motion = reader.motion(s.child("motion"));
-        st.speed = s.number("speed", 1.0f);
-        if (!(st.speed > 0.0f)) s.fail("speed", "must be greater than 0");
+        st.speed = s.number("speed", 1.0f, AnimationLimits::stateSpeed);
     }
     c->defaultState = reader.state(j, "default");
     if (j.has("transitions")) {
         const JsonReader list = j.child("transitions");
-        for (size_t i = 0; i < list.size(); ++i) c->transitions.push_back(reader.transition(list.element(i)));
+        const size_t count = list.size(AnimationLimits::maxTransitions);
+        for (size_t i = 0; i < count; ++i) c->transitions.push_back(reader.transition(list.element(i)));
     }
     return c;
+}
+
+AnimationLibrary readLibrary(const JsonReader& root) {
+    if (!root.json().is_object()) root.failHere("expected an object");
+    AnimationLibrary lib;
+    if (root.has("clips")) {
+        const JsonReader clips = root.child("clips");
+        if (clips.keys().size() > AnimationLimits::maxClips)
+            clips.failHere("more than " + std::to_string(AnimationLimits::maxClips) + " clips");
+        for (const std::string& name : clips.keys()) lib.clips[name] = readClip(clips.child(name), name);
+    }
+    if (root.has("controllers")) {
+        const JsonReader list = root.child("controllers");
+        if (list.keys().size() > AnimationLimits::maxControllers)
+            list.failHere("more than " + std::to_string(AnimationLimits::maxControllers) + " controllers");
+        for (const std::string& name : list.keys()) lib.controllers[name] = readController(list.child(name), name, lib);
+    }
+    return lib;
 }
 
 } // namespace
@@ -194,30 +215,11 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::controller(std::stri
 }
 
 LoadResult<AnimationLibrary> AnimationLibrary::parse(const nlohmann::json& doc, const std::string& file) {
-    try {
-        const JsonReader root(doc, file);
-        if (!doc.is_object()) root.failHere("expected an object");
-        AnimationLibrary lib;
-        if (root.has("clips")) {
-            const JsonReader clips = root.child("clips");
-            for (const std::string& name : clips.keys()) lib.clips[name] = readClip(clips.child(name), name);
-        }
-        if (root.has("controllers")) {
-            const JsonReader list = root.child("controllers");
-            for (const std::string& name : list.keys()) lib.controllers[name] = readController(list.child(name), name, lib);
-        }
-        return lib;
-    } catch (const DataFileRefused& refused) {
-        return refused.error;
-    }
+    return readDocument<AnimationLibrary>(doc, file, readLibrary);
 }
 
 LoadResult<AnimationLibrary> AnimationLibrary::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return DataError{path, "", "cannot be opened"};
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return DataError{path, "", "not valid JSON"};
-    return parse(doc, path);
+    return loadDocument<AnimationLibrary>(path, readLibrary);
 }
 
 } // namespace skid

@@ -24,7 +24,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 
 namespace skid {
 

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontFolder.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -17,8 +18,8 @@ UiSystem::UiSystem(UiSettings settings)
 
 Status UiSystem::loadFonts(const std::string& directory) {
     const std::string dir = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    if (Status s = regular_.load(dir + "DejaVuSans.ttf"); !s.ok()) return s;
-    return bold_.load(dir + "DejaVuSans-Bold.ttf");
+    if (Status s = regular_.load(dir + kRegularFontFile); !s.ok()) return s;
+    return bold_.load(dir + kBoldFontFile);
 }
 
 const Font* UiSystem::font(bool bold) const {
@@ -105,6 +106,17 @@ bool UiSystem::screenCentre(const UiRect& widget, Vec2& out) const {
     return false;
 }
 
+bool UiSystem::screenRect(const UiRect& widget, Rect& out) const {
+    for (const Node& n : nodes_)
+        if (n.rect == &widget) {
+            const Rect r = widget.layout(n.parent);
+            const float scale = n.canvas->scaleFactor();
+            out = Rect{r.min * scale, r.size * scale};
+            return true;
+        }
+    return false;
+}
+
 const UiSystem::Node* UiSystem::hitTest(const Vec2& pixels) const {
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (!it->rect) continue;
@@ -117,6 +129,13 @@ const UiSystem::Node* UiSystem::hitTest(const Vec2& pixels) const {
     return nullptr;
 }
 
+UiPointerEvents* UiSystem::pointerTargetAt(const Vec2& pixels) const {
+    const Node* n = hitTest(pixels);
+    // The hit picture may belong to a button further up (an icon on a button).
+    UiPointerEvents* target = n ? n->object->getComponentInParent<UiPointerEvents>() : nullptr;
+    return target && target->isActiveAndEnabled() ? target : nullptr;
+}
+
 const UiSystem::Node* UiSystem::nodeOf(const UiPointerEvents* target) const {
     for (const Node& n : nodes_)
         if (&target->gameObject() == n.object) return &n;
@@ -126,13 +145,10 @@ const UiSystem::Node* UiSystem::nodeOf(const UiPointerEvents* target) const {
 void UiSystem::dispatch(const std::vector<Touch>& touches) {
     for (const Touch& t : touches) {
         if (t.pressed && !holding_.count(t.id)) {
-            if (const Node* n = hitTest(t.position)) {
-                // The hit picture may belong to a button further up (an icon on a button).
-                UiPointerEvents* target = n->object->getComponentInParent<UiPointerEvents>();
-                if (target && target->isActiveAndEnabled()) {
-                    holding_[t.id] = target;
-                    target->pointerDown({t.id, n->canvas->screenToCanvas(t.position), true});
-                }
+            if (UiPointerEvents* target = pointerTargetAt(t.position)) {
+                const Node* n = nodeOf(target);
+                holding_[t.id] = target;
+                target->pointerDown({t.id, n ? n->canvas->screenToCanvas(t.position) : Vec2(0.0f), true});
             }
         }
         if (!t.released) continue;

@@ -7,12 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/RiderKit.h"
+#include "tests/support/TestAssets.h"
 #include "tests/support/TempFolder.h"
 
 namespace skid {
 namespace {
 
-const std::string kData = std::string(SKID_ASSETS_DIR) + "/data";
+const std::string kData = test::assetPath("data");
 
 TEST(RiderKit, ShippedKitHasTheSkeletonSkinsAndStateMachines) {
     auto loaded = RiderKit::load(kData);
@@ -24,7 +25,7 @@ TEST(RiderKit, ShippedKitHasTheSkeletonSkinsAndStateMachines) {
     ASSERT_EQ(kit.skins.size(), 5u);
     for (size_t a = 0; a < kit.skins.size(); ++a)
         for (size_t b = a + 1; b < kit.skins.size(); ++b)
-            EXPECT_NE(kit.skins[a].colours.at("suit"), kit.skins[b].colours.at("suit")) << "five distinct skins";
+            EXPECT_NE(kit.skins[a].colours, kit.skins[b].colours) << "five distinct skins";
     EXPECT_GE(kit.idle->findState("No_Animation"), 0);
     for (int k = 0; k < 6; ++k) EXPECT_GE(kit.idle->findState("Idle_" + std::to_string(k)), 0);
     EXPECT_GE(kit.display->findState("3D_Canvas"), 0);
@@ -60,7 +61,7 @@ TEST(RiderKit, BadDataNamesTheFileTheFieldAndTheReason) {
     const Case cases[] = {
         {"rider/body.json", [](J& d) { d["bones"][2]["parent"] = "Head"; }, "bones[2].parent", "listed before"},
         {"rider/body.json", [](J& d) { d["bones"][3]["name"] = "Spine"; }, "bones[3].name", "two bones"},
-        {"rider/body.json", [](J& d) { d["bones"][1]["ragdoll"]["mass"] = 0; }, "bones[1].ragdoll.mass", "greater than 0"},
+        {"rider/body.json", [](J& d) { d["bones"][1]["ragdoll"]["mass"] = 0; }, "bones[1].ragdoll.mass", "must lie within"},
         {"rider/body.json", [](J& d) { d["bones"][5]["ragdoll"]["joint"]["limits"] = {10, -10}; },
          "bones[5].ragdoll.joint.limits", "lower limit"},
         {"rider/body.json", [](J& d) { d["bones"][1]["ragdoll"]["joint"]["kind"] = "ball"; },
@@ -68,7 +69,7 @@ TEST(RiderKit, BadDataNamesTheFileTheFieldAndTheReason) {
         {"rider/body.json", [](J& d) { d["limbs"]["leftFoot"]["bones"][1] = "Foot_R"; }, "limbs", "each the parent"},
         {"rider/body.json", [](J& d) { d["looks"][0]["sphere"] = 0.1; }, "looks[0]", "exactly one"},
         {"rider/skins.json", [](J& d) { d["skins"][2].erase("boot"); }, "skins[2].boot", "missing"},
-        {"rider/skins.json", [](J& d) { d["skins"][0]["suit"] = {1.5, 0, 0}; }, "skins[0].suit", "within 0 and 1"},
+        {"rider/skins.json", [](J& d) { d["skins"][0]["trim"] = {1.5, 0, 0}; }, "skins[0].trim", "must lie within"},
         {"animation.json", [](J& d) { d["controllers"].erase("Rider_Idle"); }, "controllers", "Rider_Idle"},
         {"animation.json", [](J& d) { d["controllers"]["Rider_Ride"]["parameters"]["speed"] = "int"; },
          "controllers.Rider_Ride", "\"speed\""},

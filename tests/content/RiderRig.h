@@ -9,12 +9,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/BikeFixture.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeAnimation.h"
 
 namespace skid::test {
 
 inline RiderKit shippedRiderKit() {
-    auto kit = RiderKit::load(std::string(SKID_ASSETS_DIR) + "/data");
+    auto kit = RiderKit::load(test::assetPath("data"));
     if (!kit.ok()) throw std::runtime_error(kit.error().message());
     return kit.value();
 }
@@ -24,7 +25,7 @@ struct RiderRig {
         bike.engine.log().setEcho(false);
         bike.engine.log().startCapture();
         const BikeDescription d = sportBike();
-        rider = RiderBuilder::build(bike.engine, *bike.parts.root, kit, *d.rider, 0, nullptr);
+        rider = RiderBuilder::build(bike.engine, *bike.parts.root, kit, *d.rider, RiderBuilder::Look{}, nullptr);
         bike.engine.flushLifecycle();
         bike.step();
     }

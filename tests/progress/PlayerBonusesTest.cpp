@@ -7,6 +7,7 @@
 #include "progress/LastTopSource.h"
 #include "progress/Player_Bonuses.h"
 #include "tests/progress/ShippedAchievements.h"
+#include "tests/support/BikeFixture.h"
 
 namespace skid {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
-// The identifiers the game ships with, read from the checkout's settings.
+// The identifiers the game ships with, read from its data folder.
 #include <stdexcept>
 
 #include "progress/myAchievements.h"
-#include "tests/support/BikeFixture.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid::test {
 

@@ -7,20 +7,19 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "tests/support/TestAssets.h"
+#include "tests/platform/render/OffscreenRenderer.h"
 
 namespace skid {
 namespace {
 
 TEST(UiOffscreen, ImageAndTextAppearWhereLaidOut) {
     Engine engine;
-    RendererSettings s;
-    s.mode = RenderMode::Offscreen;
-    s.window.width = 640;
-    s.window.height = 360;
-    Renderer& renderer = engine.addSystem<Renderer>(s);
-    if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display: " << st.error;
+    Status started;
+    Renderer& renderer = test::addOffscreenRenderer(engine, 640, 360, started);
+    if (!started.ok()) GTEST_SKIP() << "no display: " << started.error;
     UiSystem& ui = engine.addSystem<UiSystem>();
-    ASSERT_TRUE(ui.loadFonts(SKID_TEST_FONT_DIR).ok());
+    ASSERT_TRUE(ui.loadFonts(test::fontDir()).ok());
 
     GameObject& cam = engine.createObject("Camera");
     Camera& c = cam.addComponent<Camera>();
