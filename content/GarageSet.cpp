@@ -137,12 +137,10 @@ GameObject& displayBike(Engine& e, const GarageBike& b) {
     p.bikeSteer = &bikePart(e, "bikeSteer", *p.mainBody, root, d.bikeSteer);
     p.wheelFront = &bikePart(e, "wheelFront", bikePart(e, "AxleFront", *p.bikeSteer, root, d.axleFront), root, d.axleFront);
     p.wheelBack = &bikePart(e, "wheelBack", bikePart(e, "AxleBack", *p.mainBody, root, d.axleBack), root, d.axleBack);
-    p.bikerMan = &bikePart(e, "bikerMan", *p.mainBody, root, d.bikerMan);
     BikeColours colours;
     colours.body = b.colours.body;
     colours.stripe = b.colours.stripe;
     BikeLook::dress(e, p, colours);
-    p.bikerMan->gameObject().setActive(false);  // the rider stands beside the bike here
 
     Garage_Bike_Stats& stats = bike.addComponent<Garage_Bike_Stats>();
     stats.bikeName = b.name;
