@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdSettings.h"
 #include "progress/myAchievements.h"
 
 namespace skid {
@@ -28,6 +29,7 @@ struct GameContext {
     int riders = 4;               // practice ride: the player and riders - 1 computer riders
     bool developerKeys = false;   // the garage's F1 to F5 (coins, resets): a developer's game only
     myAchievements achievements;  // the platform's identifiers (settings)
+    AdSettings ads;               // the ad networks' identifiers (settings, data/ads.json)
 };
 
 } // namespace skid

@@ -14,6 +14,7 @@
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
 #include "content/RideSetup.h"
+#include "content/RiderKit.h"
 #include "content/RiderRoster.h"
 #include "platform/core/Engine.h"
 #include "race/FallRescue.h"
@@ -34,6 +35,7 @@ struct RideState {
     BuiltTrack built;
     std::optional<BikeDescription> bike;
     std::optional<RiderRoster> roster;
+    std::optional<RiderKit> rider;
     bool reversed = false;
     int start = 0;
     int end = 0;
@@ -99,7 +101,9 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     grid.right = offset.x;
     grid.back = offset.y;
     made.root->transform().setPositionAndRotation(slotPosition(s, offset), startFacing(s));
-    RideSetup::dress(e, *made.root, how);
+    RideSetup::Dress withBike = how;
+    withBike.bike = &*s.bike;
+    RideSetup::dress(e, *made.root, withBike);
     made.root->addComponent<FinishBrake>().driver = made.movement;
     return made.root;
 }
@@ -111,6 +115,8 @@ RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int sl
     d.surfaces = context.surfaces;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
+    d.rider = s.rider ? &*s.rider : nullptr;
+    d.skin = RideSetup::skin(slot, ownBike);
     // The chosen bike's kit is the player's; the others ride its model in their own colours.
     if (ownBike && s.bike && s.bike->police) d.police = &*s.bike->police;
     return d;
@@ -127,10 +133,11 @@ void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
 
-void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context) {
+void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context,
+                     const RideState& s) {
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
-    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr);
+    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr, s.rider ? &*s.rider : nullptr);
 }
 
 } // namespace
@@ -145,7 +152,8 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
     });
     build.step([&build, &e, context, s] {
         s->bike = RideSetup::loadBike(build, context);
-        if (!s->track || !s->bike || !s->built.path) return;
+        if (s->bike) s->rider = RideSetup::loadRider(build, context);
+        if (!s->track || !s->bike || !s->rider || !s->built.path) return;
         GameObject* rider = nullptr;
         if (context.autopilot) {
             s->roster = RideSetup::loadRoster(build, context);
@@ -164,7 +172,7 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             rescueOnFall(*parts.root);
             rider = parts.root;
         }
-        cameraAndScreen(e, *rider, "TEST RIDE", context);
+        cameraAndScreen(e, *rider, "TEST RIDE", context, *s);
         RideSetup::tracker(e, s->built.path, s->start, s->end).addRider(*rider, true);
     });
 }
@@ -180,7 +188,8 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
     build.step([&build, &e, context, s] {
         s->bike = RideSetup::loadBike(build, context);
         if (s->bike) s->roster = RideSetup::loadRoster(build, context);
-        if (!s->track || !s->bike || !s->roster || !s->built.path) return;
+        if (s->roster) s->rider = RideSetup::loadRider(build, context);
+        if (!s->track || !s->bike || !s->roster || !s->rider || !s->built.path) return;
         // The seed deals the grid slots and nudges each rider within its slot.
         const int field = std::max(1, context.riders);
         std::mt19937 random(context.seed);
@@ -220,7 +229,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             if (GameObject* rider = computerRider(e, *s, *p, name, place(slot), dressFor(context, *s, slot, false)))
                 tracker.addRider(*rider, false);
         }
-        cameraAndScreen(e, *player, s->track->name, context);
+        cameraAndScreen(e, *player, s->track->name, context, *s);
     });
 }
 

@@ -48,6 +48,10 @@ void GridTriangleMeshShape::tree() const {
     const_cast<GridTriangleMeshShape*>(this)->setOptimizedBvh(tree_.get());
 }
 
+void GridTriangleMeshShape::treeFor(const btCollisionShape& shape) {
+    if (shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) static_cast<const GridTriangleMeshShape&>(shape).tree();
+}
+
 const TriangleGrid& GridTriangleMeshShape::grid() const {
     if (grid_) return *grid_;
     tree();

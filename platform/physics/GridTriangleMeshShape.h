@@ -7,7 +7,8 @@
 //    hands out the triangles whose bounds meet the ray's box, in the order the tree's walk
 //    reaches them, to Bullet's own ray-triangle test.
 // (Contact tests keep the tree: their boxes hold more triangles, and the grid saved nothing.)
-// Rays that go past the grid must call tree() before Bullet's performRaycast.
+// Bullet's own ray and sweep tests (performRaycast, performConvexcast) walk the tree through
+// the base class without asking for it: a query that may reach a mesh calls treeFor() first.
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
 
     // Makes (or fetches) the collision tree if it is not there yet.
     void tree() const;
+    // The same for any shape a query meets: only triangle mesh shapes have a tree, and in
+    // this game every one of them is a GridTriangleMeshShape (MeshCollider makes them all).
+    static void treeFor(const btCollisionShape& shape);
 
 private:
     const TriangleGrid& grid() const;

@@ -118,7 +118,7 @@ struct FilteredRay : public btCollisionWorld::RayResultCallback {
             return false;
         }
         // Bullet's ray test walks a mesh's tree, which is made on first use.
-        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) static_cast<const GridTriangleMeshShape*>(shape)->tree();
+        GridTriangleMeshShape::treeFor(*shape);
         return true;
     }
 

@@ -309,7 +309,7 @@ void WheelCollider::beginStep(float h, bool bodyDriven) {
 
     // The ray starts one radius above the mount so a wheel pushed past full compression
     // (a hard landing) still finds the ground it sank into.
-    const PhysicsWorld::WheelCast cast = world_->castWheel(mount + up * r, up, travel + 2.0f * r, body_, kMaxSlopeDeg, nearby_);
+    const PhysicsWorld::WheelCast cast = world_->castWheel(mount + up * r, up, travel + 2.0f * r, body_, kMaxSlopeDeg, &nearby_);
     if (!cast.hit) {
         if (!step_.locked) {
             spin_ *= std::max(0.0f, 1.0f - kAirSpinDamping * h);

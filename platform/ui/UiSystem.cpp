@@ -48,6 +48,8 @@ void UiSystem::process(Engine& engine, const std::vector<Touch>& touches) {
 
 void UiSystem::layout(Engine& engine) {
     if (engine.structureVersion() != treesVersion_) rebuildTrees(engine);
+    laidOutFor_ = &engine;
+    laidOutVersion_ = engine.structureVersion();
     std::vector<CanvasTree*> order;
     for (CanvasTree& t : trees_)
         if (t.canvas->isActiveAndEnabled()) order.push_back(&t);
@@ -178,6 +180,9 @@ Vec2 bilinear(const Vec2 c[4], const Vec2& f) {
 } // namespace
 
 void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
+    // A widget closed during the frame (an ad's close button) is freed before the frame is
+    // drawn: lay out again rather than draw from pointers to what is gone.
+    if (laidOutFor_ && laidOutFor_->structureVersion() != laidOutVersion_) layout(*laidOutFor_);
     for (const Node& n : nodes_) {
         if (!n.rect) continue;
         const float scale = n.canvas->scaleFactor();

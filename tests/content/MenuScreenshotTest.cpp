@@ -5,7 +5,7 @@
 
 #include "frontend/Garage_Manager.h"
 #include "frontend/SavedRecord.h"
-#include "platform/services/ScriptedAdService.h"
+#include "tests/support/ScriptedAds.h"
 #include "progress/Level_Manager.h"
 #include "SceneRig.h"
 #include "ScreenShapes.h"
@@ -22,7 +22,7 @@ protected:
     bool open(int coins) {
         rig = std::make_unique<test::SceneRig>(GameContext{}, RenderMode::Offscreen, GetParam().width, GetParam().height);
         if (!rig->started.ok()) return false;
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         PrefsStore& p = *rig->engine.system<PrefsStore>();
         p.writeInt(SavedRecord::Money, coins);
         p.writeInt(SavedRecord::FirstRunDone, 1);

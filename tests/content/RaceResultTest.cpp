@@ -43,10 +43,10 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
     };
     const std::vector<Case> cases{
         {0, 4, 1, 85.58333779685199, {"Yuki", "Player", "Dex", "Marla"}},
-        {0, 16, 1, 86.06667115539312,
-         {"Yuki 3", "Yuki 2", "Rafe 2", "Yuki", "Player", "Ines", "Ines 2", "Dex 2", "Dex", "Dex 3", "Rafe", "Marla 3",
-          "Marla", "Bram", "Marla 2", "Bram 2"}},
-        {1, 4, 2, 71.25000371597707, {"Yuki", "Dex", "Player", "Marla"}},
+        {0, 16, 1, 101.6166719663888,
+         {"Yuki 2", "Dex 2", "Ines", "Yuki", "Ines 2", "Dex", "Rafe 2", "Dex 3", "Yuki 3", "Player", "Rafe", "Marla 2",
+          "Marla", "Bram", "Bram 2", "Marla 3"}},
+        {1, 4, 2, 74.06667052954435, {"Yuki", "Player", "Marla", "Dex"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("track " + std::to_string(c.track) + ", " + std::to_string(c.riders) + " riders, seed " +
