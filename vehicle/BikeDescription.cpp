@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonReader.h"
+#include "vehicle/BikeEngine.h"
 
 namespace skid {
 
@@ -108,6 +109,34 @@ void readSetting(const JsonReader& root, BikeSetting& s) {
         else j.fail(key, "unknown field");
     }
     if (!(s.shiftDownRPM < s.shiftUpRPM)) j.fail("shiftDownRPM", "must be below shiftUpRPM");
+    // The limiter holds the rpm at exactly its drop value, which never passes a higher
+    // up-shift point: the automatic gearbox would stay in its gear however fast the bike went.
+    if (!(s.shiftUpRPM < BikeEngine::kRPMAfterCeiling))
+        j.fail("shiftUpRPM", "must be below " + std::to_string(static_cast<int>(BikeEngine::kRPMAfterCeiling)) +
+                                 ", the rpm the rev limiter drops to");
+}
+
+// The torque curve: "engine": {"efficiencyTable": [...], "efficiencyTableStep": 250}.
+void readEngine(const JsonReader& root, BikeDescription& d) {
+    if (!root.has("engine")) return;
+    const JsonReader j = root.child("engine");
+    for (const std::string& key : j.keys()) {
+        if (key == "efficiencyTableStep") {
+            d.efficiencyTableStep = positive(j, key, j.number(key));
+        } else if (key == "efficiencyTable") {
+            const JsonReader list = j.child(key);
+            if (list.size() == 0) list.failHere("expected a non-empty array of torque factors");
+            std::vector<float> table;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const float v = list.element(i).asNumber();
+                if (v < 0.0f) list.element(i).failHere("must not be negative");
+                table.push_back(v);
+            }
+            d.efficiencyTable = std::move(table);
+        } else {
+            j.fail(key, "unknown field");
+        }
+    }
 }
 
 } // namespace
@@ -129,6 +158,7 @@ BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const st
         readParts(root, d);
         readWheels(root, d);
         readSetting(root, d.setting);
+        readEngine(root, d);
         if (root.has("police")) d.police = readPoliceKit(root.child("police"));
         result.description = std::move(d);
     } catch (const DataFileRefused& e) {

@@ -307,9 +307,12 @@ TEST_F(RaceScene, ARaceStartedOnItsOwnShowsThePickerAndAnotherLevelLoadsItsTrack
     ASSERT_NE(mm, nullptr);
     EXPECT_TRUE(mm->levelSelectionScreen->activeSelf());
     EXPECT_FALSE(mm->hasBegun);
-    mm->ChooseLevel(12);  // no such level
-    mm->ChooseLevel(4);
-    mm->ChooseLevel(5);   // a second press changes nothing
+    // Pressed inside a frame, as a player's press is: the new scene is built after it.
+    mm->invoke([m = mm] {
+        m->ChooseLevel(12);  // no such level
+        m->ChooseLevel(4);
+        m->ChooseLevel(5);   // a second press changes nothing
+    }, 0.0f);
     rig->engine.run(3);
     ASSERT_NE(Menu_Manager::instance, nullptr);
     EXPECT_EQ(Menu_Manager::instance->currentLevelIndex, 4);

@@ -32,6 +32,13 @@ TEST(BikeDescription, ShippedSportBikeLoadsWithItsOverrides) {
     EXPECT_FLOAT_EQ(d.setting.bikePower, 120.0f);
     EXPECT_FLOAT_EQ(d.setting.maxWheelie, 40.0f);
     EXPECT_EQ(d.setting.shiftCentre, Vec3(0.0f, -0.8f, 0.35f));
+    // Its own torque curve reaches the bike; the band width stays the drive step's.
+    ASSERT_TRUE(d.efficiencyTable.has_value());
+    EXPECT_EQ(d.efficiencyTable->size(), 22u);
+    EXPECT_FALSE(d.efficiencyTableStep.has_value());
+    test::BikeFixture f(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, d, 0.0f);
+    EXPECT_EQ(f.bike().efficiencyTable, *d.efficiencyTable);
+    EXPECT_FLOAT_EQ(f.bike().efficiencyTableStep, 250.0f);
 }
 
 // A bike may give a surface its own looseness and dust colour; the rest comes from the
@@ -74,7 +81,12 @@ TEST(BikeDescription, BadValuesNameFileFieldAndReason) {
         {"forward gear negative", "/setting", {{"gears", {-10, 9, -1}}}, "setting.gears[2]: forward ratios"},
         {"no reverse", "/setting", {{"gears", {10, 9}}}, "setting.gears[0]: the reverse ratio"},
         {"rpm band upside down", "/setting", {{"shiftDownRPM", 5000}}, "setting.shiftDownRPM: must be below"},
+        {"up-shift at the limiter", "/setting", {{"shiftUpRPM", 5200}}, "setting.shiftUpRPM: must be below 5200"},
         {"surface tag not text", "/setting", {{"hitGround", {{{"tag", 3}}}}}, "setting.hitGround[0].tag"},
+        {"empty torque curve", "/engine", {{"efficiencyTable", nlohmann::json::array()}}, "engine.efficiencyTable: expected a non-empty"},
+        {"negative torque factor", "/engine", {{"efficiencyTable", {1, -0.1}}}, "engine.efficiencyTable[1]: must not be negative"},
+        {"zero band width", "/engine", {{"efficiencyTableStep", 0}}, "engine.efficiencyTableStep: must be greater than 0"},
+        {"engine typo", "/engine", {{"efficiencyTabel", {1}}}, "engine.efficiencyTabel: unknown field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

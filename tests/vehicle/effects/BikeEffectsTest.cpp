@@ -289,6 +289,9 @@ TEST(BikeEffects, EngineBlend) {
     };
     EffectsRig rig;
     BikeControl& b = rig.bike();
+    // The table is worked out on the record's start values, not on a shipped bike's tuning.
+    b.bikeSetting.idleRPM = 700.0f;
+    b.bikeSetting.shiftUpRPM = 4000.0f;
     BikeSounds& s = b.bikeSounds;
     for (const Case& c : cases) {
         s.IdleEngine->setVolume(1.0f);

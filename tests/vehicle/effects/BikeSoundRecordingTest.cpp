@@ -141,7 +141,8 @@ TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     ASSERT_GE(n, 20u);
     EXPECT_GE(close, static_cast<int>(n * 8 / 10)) << close << " of " << n << " windows within 5 %";
     const auto [lo, hi] = std::minmax_element(expectedHz.begin(), expectedHz.end());
-    EXPECT_GT(*hi / *lo, 1.2) << "the ride hardly changed the rpm";
+    // The gears keep a pulling engine between its up-shift point and about 12 % below it.
+    EXPECT_GT(*hi / *lo, 1.1) << "the ride hardly changed the rpm";
     // Highest against lowest rpm of the ride: heard in the same ratio.
     const size_t top = static_cast<size_t>(hi - expectedHz.begin()), bottom = static_cast<size_t>(lo - expectedHz.begin());
     const double heardRatio = measuredHz[top] / measuredHz[bottom];
