@@ -39,9 +39,11 @@ void addSounds(BikeControl& bike, const SoundBank& bank, bool spatial) {
     s.nitro = addSound(o, bank, "nitro", spatial);
     s.switchGear = addSound(o, bank, "gear_click", spatial);
     // The engine loops run all the time; the blend moves only their volumes and pitches.
+    // They start again whenever the bike is switched back on (the race's set-up, a reset).
     s.IdleEngine->setPitch(1.0f);
     for (AudioSource* loop : {s.IdleEngine, s.LowEngine, s.HighEngine}) {
         loop->setVolume(loop == s.IdleEngine ? 1.0f : 0.0f);
+        loop->setPlayOnEnable(true);
         loop->play();
     }
     s.nitro->setVolume(0.0f);

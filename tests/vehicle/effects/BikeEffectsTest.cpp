@@ -50,6 +50,23 @@ TEST(BikeEffects, KitEquipsEverySlot) {
     }
 }
 
+// The race switches a bike off and on before its start, and so does every reset after a
+// fall: the engine must be heard again each time.
+TEST(BikeEffects, EngineLoopsRunAgainWhenTheBikeIsSwitchedBackOn) {
+    EffectsRig rig;
+    BikeSounds& s = rig.bike().bikeSounds;
+    GameObject& bike = *rig.f.parts.root;
+    for (int round = 0; round < 2; ++round) {
+        bike.setActive(false);
+        rig.f.step();
+        EXPECT_FALSE(s.IdleEngine->isPlaying());
+        bike.setActive(true);
+        rig.f.step();
+        for (AudioSource* loop : {s.IdleEngine, s.LowEngine, s.HighEngine}) EXPECT_TRUE(loop->isPlaying()) << round;
+        EXPECT_FALSE(s.nitro->isPlaying()) << "only the engine runs all the time";
+    }
+}
+
 // A bike's own entry for a surface keeps its looseness and dust colour and takes the game's
 // clips; surfaces it does not list are added as the game lists them.
 TEST(BikeEffects, BikesOwnSurfaceEntriesKeepTheirLooks) {
