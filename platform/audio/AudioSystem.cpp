@@ -1,26 +1,41 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/OpenAlOutput.h"
 #include "platform/core/Engine.h"
 
 namespace skid {
 
-AudioSystem::AudioSystem(Log& log, AudioOptions options) : log_(log) {
+namespace {
+
+// How far ahead of the sound card the mix is queued: enough to ride out a frame two and a
+// half times as long as this one, within bounds that keep a sound's start near its frame.
+constexpr float kMinAhead = 0.04f, kMaxAhead = 0.15f, kAheadPerFrame = 2.5f;
+constexpr size_t kBlockGrain = 64;  // frames: blocks are whole multiples of this
+
+} // namespace
+
+AudioSystem::AudioSystem(Log& log, AudioOptions options)
+    : log_(log), headroom_(std::isfinite(options.headroom) ? std::clamp(options.headroom, 0.0f, 1.0f) : 1.0f) {
     if (options.headless) return;
     std::string error;
-    device_ = OpenAlDevice::open(options.deviceName, error);
     const std::string which = options.deviceName.empty() ? "default" : options.deviceName;
+    output_ = OpenAlOutput::open(options.deviceName, error);
+    if (output_) device_ = OpenAlDevice::open(output_->mixRate(), error);
     if (!device_) {
+        output_.reset();
         log_.warning("Audio: cannot open sound device \"" + which + "\": " + error + "; continuing without sound");
         return;
     }
-    deviceName_ = device_->name();
-    log_.info("Audio: opened \"" + deviceName_ + "\" at " + std::to_string(device_->mixRate()) + " Hz");
+    limiter_ = std::make_unique<Limiter>(output_->mixRate(), options.limiter);
+    deviceName_ = output_->name();
+    log_.info("Audio: opened \"" + deviceName_ + "\" at " + std::to_string(output_->mixRate()) + " Hz");
 }
 
 AudioSystem::~AudioSystem() {
@@ -34,7 +49,7 @@ AudioSystem::~AudioSystem() {
     sources_.clear();
 }
 
-int AudioSystem::mixRate() const { return device_ ? device_->mixRate() : 0; }
+int AudioSystem::mixRate() const { return output_ ? output_->mixRate() : 0; }
 
 size_t AudioSystem::playingCount() const {
     return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(), [](const AudioSource* s) { return s->isPlaying(); }));
@@ -56,14 +71,29 @@ void AudioSystem::endFrame(Engine& engine) {
     const bool paused = listener_.paused();
     if (device_) {
         device_->makeCurrent();
-        device_->setListener(listener_.position(), listener_.rotation(), listener_.volume());
+        device_->setListener(listener_.position(), listener_.rotation(), listener_.volume() * headroom_);
     }
     for (AudioSource* s : sources_) {
         if (!paused) s->advance(dt);
         if (device_) syncVoice(*s, paused);
     }
+    if (!device_) return;
     // Buffers of clips that no source holds any more; cheap, but no need to look every frame.
-    if (device_ && engine.time().frameCount % 120 == 0) device_->releaseUnusedBuffers();
+    if (engine.time().frameCount % 120 == 0) device_->releaseUnusedBuffers();
+    feedOutput(dt);
+}
+
+void AudioSystem::feedOutput(float frameSeconds) {
+    const float ahead = std::clamp(kAheadPerFrame * frameSeconds, kMinAhead, kMaxAhead);
+    const auto target = static_cast<size_t>(ahead * static_cast<float>(output_->mixRate()));
+    const size_t queued = output_->queuedFrames();
+    if (queued >= target) return;
+    const size_t frames = (target - queued + kBlockGrain - 1) / kBlockGrain * kBlockGrain;
+    mix_.resize(frames * 2);
+    device_->makeCurrent();
+    device_->render(mix_.data(), frames);
+    limiter_->process(mix_.data(), frames);
+    output_->submit(mix_.data(), frames);
 }
 
 void AudioSystem::sceneUnloaded(Engine&) {

@@ -2,11 +2,17 @@
 // Sound for one engine: the listener, the sources that have played, and the OpenAL Soft
 // device when there is one. Headless (asked for, or when no device opens) the same source
 // state is kept and advanced, so game rules and tests see the same playing flags either way.
+//
+// With a device, each frame OpenAL Soft's mixer places and sums the voices (OpenAlDevice),
+// the sum is turned down by the mix's headroom and passes the limiter, and the result is
+// queued on the sound card (OpenAlOutput) a little ahead of what it plays: a sound starts
+// one queue later (a few tens of milliseconds) than the frame that played it.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/Limiter.h"
 #include "platform/core/EngineSystem.h"
 
 namespace skid {
@@ -15,10 +21,15 @@ class AudioClip;
 class AudioSource;
 class Log;
 class OpenAlDevice;
+class OpenAlOutput;
 
 struct AudioOptions {
     bool headless = false;   // no device at all (--headless, tests)
     std::string deviceName;  // empty: the system's default output
+    // The whole mix's gain before the limiter: room for several loud sounds at once, so
+    // that the limiter only catches the rare pile-up (0.5 is -6 dB).
+    float headroom = 0.5f;
+    Limiter::Settings limiter;
 };
 
 class AudioSystem : public EngineSystem {
@@ -35,6 +46,9 @@ public:
     // "headless" without a device.
     const std::string& deviceName() const { return deviceName_; }
     int mixRate() const;
+    float headroom() const { return headroom_; }
+    // The limiter on the way to the sound card; none without a device.
+    const Limiter* limiter() const { return limiter_.get(); }
     size_t playingCount() const;
 
     // Advances every source by the frame's real time and mirrors it to the device.
@@ -47,10 +61,16 @@ private:
     void detach(AudioSource& source);
     void syncVoice(AudioSource& source, bool paused);
     void reportBrokenClip(const AudioClip& clip);
+    // Mixes, limits and queues what the sound card will play next.
+    void feedOutput(float frameSeconds);
 
     Log& log_;
     AudioListener listener_;
+    float headroom_;
+    std::unique_ptr<OpenAlOutput> output_;
     std::unique_ptr<OpenAlDevice> device_;
+    std::unique_ptr<Limiter> limiter_;
+    std::vector<float> mix_;
     std::string deviceName_ = "headless";
     std::vector<AudioSource*> sources_;
     bool warnedNoVoice_ = false;

@@ -45,6 +45,7 @@ protected:
         engine().log().setEcho(false);
         engine().log().startCapture();
         audio = &engine().addSystem<AudioSystem>(engine().log());
+        audio_headroom = audio->headroom();
         opened = Clock::now();  // the writer starts its file when the device opens
         ASSERT_TRUE(audio->hasDevice()) << (engine().log().lines().empty() ? "" : engine().log().lines().back().text);
     }
@@ -96,6 +97,7 @@ protected:
     Engine& engine() { return *engine_; }
     std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
     AudioSystem* audio = nullptr;
+    float audio_headroom = 1.0f;
     Clock::time_point opened;
     ClipPtr mix;
 };
@@ -118,9 +120,10 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     const Span muted = record(0.3);
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    const double clip = test::rms(engineLoop->samples());
+    const double clip = test::rms(engineLoop->samples()) * audio_headroom;
     RecordProperty("fullRms", std::to_string(rms(full)));
-    // A centred mono source reaches each of the two channels a few dB down.
+    // A centred mono source reaches each of the two channels a few dB down, after the mix's
+    // headroom.
     EXPECT_GT(rms(full) / clip, 0.4);
     EXPECT_LT(rms(full) / clip, 1.05);
     EXPECT_NEAR(rms(full) / rms(half), 2.0, 0.2);
@@ -174,6 +177,26 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
         const double louder = cases[i].louder ? right : left, quieter = cases[i].louder ? left : right;
         EXPECT_GT(louder, 1.5 * quieter) << "left " << left << ", right " << right;
     }
+}
+
+// Ten loud loops at full volume, most of them right at the listener: far more than the mix's
+// headroom holds. The limiter keeps every sample of the file under its ceiling, and only
+// turns the sum down as far as it has to.
+TEST_F(WaveWriterDevice, APileUpOfLoudSoundsStaysUnderTheCeiling) {
+    for (int i = 0; i < 10; ++i) {
+        AudioSource& s = loopingSource(engine(), i % 2 ? engineLoop : siren);
+        s.setSpatial(i >= 6);
+        s.transform().setPosition(Vec3(static_cast<float>(i - 8), 0.0f, 1.0f));
+    }
+    const Span loud = record(0.6);
+    ASSERT_NE(audio->limiter(), nullptr);
+    const float ceiling = audio->limiter()->settings().ceiling;
+    ASSERT_NO_FATAL_FAILURE(finish());
+    const std::vector<float> both = channel(loud, -1);
+    EXPECT_LE(test::peak(both), ceiling * (1.0f + 1e-5f));
+    EXPECT_GT(test::peak(both), 0.85f * ceiling);
+    EXPECT_EQ(test::peak(mix->samples()), test::peak(mix->samples())) << "no sample that is not a number";
+    EXPECT_LE(test::peak(mix->samples()), ceiling * (1.0f + 1e-5f)) << "nowhere in the file either";
 }
 
 TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
