@@ -15,6 +15,8 @@
 #include "content/RideSetup.h"
 #include "content/RiderRoster.h"
 #include "content/TrackLoader.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
@@ -402,6 +404,16 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     GameObject& player = *s.playerBikes.front();
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
+    if (context.sounds) {
+        // Heard at the listener: the start lights are the race's, not a place on the track.
+        const auto beep = [&](const char* clip) {
+            AudioSource& source = camera.gameObject().addComponent<AudioSource>(context.sounds->clip(clip));
+            source.setSpatial(false);
+            return &source;
+        };
+        flyIn.countdownBeep = beep("countdown_beep");
+        flyIn.goBeep = beep("countdown_go");
+    }
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
     if (dash) dash->title->gameObject().setActive(false);
     RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr);

@@ -272,6 +272,31 @@ TEST(BikeEffects, WheelParticleObjectIsMadeOncePerWheel) {
     EXPECT_EQ(b.Particle[BikeControl::kFront], nullptr);
 }
 
+// The rider's own bike is heard at the listener, other riders' from where they are: their
+// tyres too, with the engine's distances.
+TEST(BikeEffects, TyresAreHeardAsTheEngineIs) {
+    for (const bool spatial : {false, true}) {
+        SCOPED_TRACE(spatial ? "another rider's bike" : "the rider's own bike");
+        test::BikeFixture f(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, test::sportBike(), 0.1f);
+        BikeEffectsKit::Options kit = test::testKit();
+        kit.spatialSound = spatial;
+        BikeEffectsKit::equip(f.parts, quietBank(), kit);
+        f.engine.flushLifecycle();
+        f.step(3);  // the wheels touch the street and make their particle objects
+        const AudioSource& engine = *f.bike().bikeSounds.IdleEngine;
+        EXPECT_EQ(engine.spatial(), spatial);
+        EXPECT_GT(engine.minDistance(), 1.0f) << "a bike is louder than a 1 m reference";
+        for (int wheel : {BikeControl::kFront, BikeControl::kRear}) {
+            GameObject* holder = f.bike().Particle[static_cast<size_t>(wheel)];
+            ASSERT_NE(holder, nullptr);
+            const AudioSource& tyre = *holder->getComponent<AudioSource>();
+            EXPECT_EQ(tyre.spatial(), spatial) << wheel;
+            EXPECT_EQ(tyre.minDistance(), engine.minDistance()) << wheel;
+            EXPECT_EQ(tyre.maxDistance(), engine.maxDistance()) << wheel;
+        }
+    }
+}
+
 TEST(BikeEffects, WithoutTemplateNoWheelObjectsAndTheBikeStillRides) {
     EffectsRig rig;
     rig.bike().bikeParticles.brakeParticlePrefab = nullptr;
