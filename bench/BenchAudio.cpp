@@ -74,9 +74,9 @@ static void BM_AudioHeadlessFrame64Sources(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioHeadlessFrame64Sources);
 
-// What a frame with sound now pays on the game thread for the mix itself: OpenAL Soft's
-// mixer summing 64 playing voices (eight bikes' worth, placed round the listener) into 1/60 s
-// of stereo, and the limiter over it. A loopback mixer needs no sound card.
+// What the mix thread spends on 1/60 s of sound: OpenAL Soft's mixer summing 64 playing
+// voices (eight bikes' worth, placed round the listener) into stereo, and the limiter over
+// it. A loopback mixer needs no sound card.
 static void BM_AudioMixAndLimit64Voices(benchmark::State& state) {
     SoundBank bank;
     BikeSoundDesigns::addTo(bank);

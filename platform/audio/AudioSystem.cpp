@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MixThread.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/core/Engine.h"
@@ -14,15 +15,16 @@ namespace skid {
 
 namespace {
 
-// How far ahead of the sound card the mix is queued: enough to ride out a frame two and a
-// half times as long as this one, within bounds that keep a sound's start near its frame.
-constexpr float kMinAhead = 0.04f, kMaxAhead = 0.15f, kAheadPerFrame = 2.5f;
-constexpr size_t kBlockGrain = 64;  // frames: blocks are whole multiples of this
+// How far ahead of the sound card the mix is kept: a sound starts about this much later than
+// the frame that played it.
+constexpr float kMixAhead = 0.04f;
 
 } // namespace
 
 AudioSystem::AudioSystem(Log& log, AudioOptions options)
-    : log_(log), headroom_(std::isfinite(options.headroom) ? std::clamp(options.headroom, 0.0f, 1.0f) : 1.0f) {
+    : log_(log),
+      headroom_(std::isfinite(options.headroom) ? std::clamp(options.headroom, 0.0f, 1.0f) : 1.0f),
+      limiterSettings_(options.limiter) {
     if (options.headless) return;
     std::string error;
     const std::string which = options.deviceName.empty() ? "default" : options.deviceName;
@@ -33,12 +35,13 @@ AudioSystem::AudioSystem(Log& log, AudioOptions options)
         log_.warning("Audio: cannot open sound device \"" + which + "\": " + error + "; continuing without sound");
         return;
     }
-    limiter_ = std::make_unique<Limiter>(output_->mixRate(), options.limiter);
+    mixThread_ = std::make_unique<MixThread>(*device_, *output_, limiterSettings_, kMixAhead);
     deviceName_ = output_->name();
     log_.info("Audio: opened \"" + deviceName_ + "\" at " + std::to_string(output_->mixRate()) + " Hz");
 }
 
 AudioSystem::~AudioSystem() {
+    mixThread_.reset();
     // Sources outliving the system (not the engine's order, but possible in a test) forget it.
     if (device_) device_->makeCurrent();
     for (AudioSource* s : sources_) {
@@ -77,23 +80,8 @@ void AudioSystem::endFrame(Engine& engine) {
         if (!paused) s->advance(dt);
         if (device_) syncVoice(*s, paused);
     }
-    if (!device_) return;
     // Buffers of clips that no source holds any more; cheap, but no need to look every frame.
-    if (engine.time().frameCount % 120 == 0) device_->releaseUnusedBuffers();
-    feedOutput(dt);
-}
-
-void AudioSystem::feedOutput(float frameSeconds) {
-    const float ahead = std::clamp(kAheadPerFrame * frameSeconds, kMinAhead, kMaxAhead);
-    const auto target = static_cast<size_t>(ahead * static_cast<float>(output_->mixRate()));
-    const size_t queued = output_->queuedFrames();
-    if (queued >= target) return;
-    const size_t frames = (target - queued + kBlockGrain - 1) / kBlockGrain * kBlockGrain;
-    mix_.resize(frames * 2);
-    device_->makeCurrent();
-    device_->render(mix_.data(), frames);
-    limiter_->process(mix_.data(), frames);
-    output_->submit(mix_.data(), frames);
+    if (device_ && engine.time().frameCount % 120 == 0) device_->releaseUnusedBuffers();
 }
 
 void AudioSystem::sceneUnloaded(Engine&) {

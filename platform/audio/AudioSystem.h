@@ -3,10 +3,10 @@
 // device when there is one. Headless (asked for, or when no device opens) the same source
 // state is kept and advanced, so game rules and tests see the same playing flags either way.
 //
-// With a device, each frame OpenAL Soft's mixer places and sums the voices (OpenAlDevice),
-// the sum is turned down by the mix's headroom and passes the limiter, and the result is
-// queued on the sound card (OpenAlOutput) a little ahead of what it plays: a sound starts
-// one queue later (a few tens of milliseconds) than the frame that played it.
+// With a device, each frame mirrors the sources to OpenAL Soft's mixer (OpenAlDevice); on
+// a thread of its own (MixThread) the mixer places and sums them, the sum is turned down by
+// the mix's headroom, passes the limiter and is queued on the sound card (OpenAlOutput)
+// a little ahead of what it plays.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@ namespace skid {
 class AudioClip;
 class AudioSource;
 class Log;
+class MixThread;
 class OpenAlDevice;
 class OpenAlOutput;
 
@@ -47,8 +48,8 @@ public:
     const std::string& deviceName() const { return deviceName_; }
     int mixRate() const;
     float headroom() const { return headroom_; }
-    // The limiter on the way to the sound card; none without a device.
-    const Limiter* limiter() const { return limiter_.get(); }
+    // The limiter's on the way to the sound card (with a device).
+    const Limiter::Settings& limiterSettings() const { return limiterSettings_; }
     size_t playingCount() const;
 
     // Advances every source by the frame's real time and mirrors it to the device.
@@ -61,16 +62,14 @@ private:
     void detach(AudioSource& source);
     void syncVoice(AudioSource& source, bool paused);
     void reportBrokenClip(const AudioClip& clip);
-    // Mixes, limits and queues what the sound card will play next.
-    void feedOutput(float frameSeconds);
 
     Log& log_;
     AudioListener listener_;
     float headroom_;
+    Limiter::Settings limiterSettings_;
     std::unique_ptr<OpenAlOutput> output_;
     std::unique_ptr<OpenAlDevice> device_;
-    std::unique_ptr<Limiter> limiter_;
-    std::vector<float> mix_;
+    std::unique_ptr<MixThread> mixThread_;  // after the two it uses, so it stops first
     std::string deviceName_ = "headless";
     std::vector<AudioSource*> sources_;
     bool warnedNoVoice_ = false;

@@ -12,6 +12,10 @@ namespace {
 ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
 
+void setThreadContext(void* fn, void* context) {
+    reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(fn)(ctx(context));
+}
+
 } // namespace
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const std::string& deviceName, std::string& error) {
@@ -30,6 +34,11 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const std::string& deviceName, 
     std::unique_ptr<OpenAlOutput> out(new OpenAlOutput());
     out->device_ = device;
     out->context_ = context;
+    out->setThreadContext_ = alcGetProcAddress(nullptr, "alcSetThreadContext");
+    if (!alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") || !out->setThreadContext_) {
+        error = "OpenAL cannot give a thread a context of its own (ALC_EXT_thread_local_context)";
+        return nullptr;
+    }
     if (!alIsExtensionPresent("AL_EXT_FLOAT32")) {
         error = "the device takes no float samples (AL_EXT_FLOAT32)";
         return nullptr;
@@ -53,7 +62,9 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const std::string& deviceName, 
 }
 
 OpenAlOutput::~OpenAlOutput() {
-    makeCurrent();
+    // This thread's for the clearing up, and no thread's afterwards.
+    if (setThreadContext_) setThreadContext(setThreadContext_, context_);
+    else alcMakeContextCurrent(ctx(context_));
     if (source_) {
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);
@@ -61,14 +72,13 @@ OpenAlOutput::~OpenAlOutput() {
     }
     for (const Block& b : queued_) alDeleteBuffers(1, &b.buffer);
     if (!spare_.empty()) alDeleteBuffers(static_cast<ALsizei>(spare_.size()), spare_.data());
-    alcMakeContextCurrent(nullptr);
+    if (setThreadContext_) setThreadContext(setThreadContext_, nullptr);
+    if (alcGetCurrentContext() == ctx(context_)) alcMakeContextCurrent(nullptr);
     alcDestroyContext(ctx(context_));
     alcCloseDevice(dev(device_));
 }
 
-void OpenAlOutput::makeCurrent() {
-    if (alcGetCurrentContext() != ctx(context_)) alcMakeContextCurrent(ctx(context_));
-}
+void OpenAlOutput::useOnThisThread() { setThreadContext(setThreadContext_, context_); }
 
 void OpenAlOutput::reclaimPlayed() {
     ALint played = 0;
@@ -82,7 +92,6 @@ void OpenAlOutput::reclaimPlayed() {
 }
 
 size_t OpenAlOutput::queuedFrames() {
-    makeCurrent();
     reclaimPlayed();
     size_t frames = 0;
     for (const Block& b : queued_) frames += b.frames;
@@ -95,7 +104,6 @@ size_t OpenAlOutput::queuedFrames() {
 
 void OpenAlOutput::submit(const float* stereo, size_t frames) {
     if (frames == 0) return;
-    makeCurrent();
     reclaimPlayed();
     ALuint buffer = 0;
     if (!spare_.empty()) {

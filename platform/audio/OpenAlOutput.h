@@ -1,8 +1,9 @@
 #pragma once
 // The sound card: an OpenAL Soft output device that plays one stream, the finished mix,
-// handed over a block at a time from the game thread. The voices are mixed elsewhere (see
-// OpenAlDevice); this end only keeps the device's queue from running dry. When it does run
-// dry (a frame that took longer than the queue lasts) the next block starts it again.
+// handed over a block at a time by the mix thread (MixThread). The voices are mixed
+// elsewhere (OpenAlDevice); this end only keeps the device's queue from running dry, and
+// when it does run dry, the next block starts it again. After open() only one thread may
+// use it, the one that called useOnThisThread().
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     const std::string& name() const { return name_; }
     int mixRate() const { return mixRate_; }
 
+    // Makes the device's context this thread's own, leaving every other thread's as it was.
+    void useOnThisThread();
     // Frames handed over and not yet played; blocks already played are taken back first.
     size_t queuedFrames();
     // Appends `frames` interleaved stereo frames in [-1, 1] to the stream.
@@ -32,11 +35,11 @@ private:
     };
 
     OpenAlOutput() = default;
-    void makeCurrent();
     void reclaimPlayed();
 
     void* device_ = nullptr;   // ALCdevice*
     void* context_ = nullptr;  // ALCcontext*
+    void* setThreadContext_ = nullptr;  // alcSetThreadContext, found at run time
     unsigned source_ = 0;
     std::string name_;
     int mixRate_ = 0;

@@ -70,14 +70,16 @@ protected:
         mix = r.clip;
     }
 
-    // Samples of one channel (-1: both) in a span, leaving 0.12 s after its start for mixer
-    // latency and 0.05 s before its end for a mixer running late on a busy machine.
+    // Samples of one channel (-1: both) in a span, leaving 0.2 s after its start for the mix
+    // thread's queue and the card's own buffer (and a writer running late on a busy machine),
+    // and 0.05 s before its end.
+    static constexpr double kLatency = 0.2;
     std::vector<float> channel(const Span& s, int which) const {
         const double rate = mix->sampleRate();
         auto frameAt = [&](Clock::time_point t, double margin) {
             return std::min(mix->frameCount(), static_cast<size_t>((std::chrono::duration<double>(t - opened).count() + margin) * rate));
         };
-        const size_t first = frameAt(s.from, 0.12), last = frameAt(s.to, -0.05);
+        const size_t first = frameAt(s.from, kLatency), last = frameAt(s.to, -0.05);
         EXPECT_GT(last, first + 1000) << "the recording is shorter than the test played";
         std::vector<float> picked;
         for (size_t f = first; f < last; ++f)
@@ -113,11 +115,11 @@ AudioSource& loopingSource(Engine& engine, ClipPtr clip) {
 TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     AudioSource& sound = loopingSource(engine(), engineLoop);
     sound.setSpatial(false);
-    const Span full = record(0.4);
+    const Span full = record(0.5);
     sound.setVolume(0.5f);
-    const Span half = record(0.4);
+    const Span half = record(0.5);
     sound.setMute(true);
-    const Span muted = record(0.3);
+    const Span muted = record(0.4);
     ASSERT_NO_FATAL_FAILURE(finish());
 
     const double clip = test::rms(engineLoop->samples()) * audio_headroom;
@@ -137,7 +139,7 @@ TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
     std::vector<Span> spans;
     for (float p : pitches) {
         sound.setPitch(p);
-        spans.push_back(record(0.45));
+        spans.push_back(record(0.55));
     }
     ASSERT_NO_FATAL_FAILURE(finish());
     for (size_t i = 0; i < pitches.size(); ++i) {
@@ -168,7 +170,7 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
     for (const Case& c : cases) {
         camera.transform().setRotation(euler(0, c.listenerYaw, 0));
         sound.transform().setPosition(c.source);
-        spans.push_back(record(0.35));
+        spans.push_back(record(0.45));
     }
     ASSERT_NO_FATAL_FAILURE(finish());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -188,9 +190,8 @@ TEST_F(WaveWriterDevice, APileUpOfLoudSoundsStaysUnderTheCeiling) {
         s.setSpatial(i >= 6);
         s.transform().setPosition(Vec3(static_cast<float>(i - 8), 0.0f, 1.0f));
     }
-    const Span loud = record(0.6);
-    ASSERT_NE(audio->limiter(), nullptr);
-    const float ceiling = audio->limiter()->settings().ceiling;
+    const Span loud = record(0.7);
+    const float ceiling = audio->limiterSettings().ceiling;
     ASSERT_NO_FATAL_FAILURE(finish());
     const std::vector<float> both = channel(loud, -1);
     EXPECT_LE(test::peak(both), ceiling * (1.0f + 1e-5f));
@@ -199,13 +200,27 @@ TEST_F(WaveWriterDevice, APileUpOfLoudSoundsStaysUnderTheCeiling) {
     EXPECT_LE(test::peak(mix->samples()), ceiling * (1.0f + 1e-5f)) << "nowhere in the file either";
 }
 
+// A frame that takes a third of a second (a scene being built) leaves no hole in the sound:
+// the mix goes on without the game thread.
+TEST_F(WaveWriterDevice, ALongFrameLeavesNoGapInTheSound) {
+    loopingSource(engine(), hiss).setSpatial(false);
+    const Span before = record(0.4);
+    const Span stalled{Clock::now(), Clock::now() + std::chrono::milliseconds(450)};
+    std::this_thread::sleep_until(stalled.to);
+    const Span after = record(0.4);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_GT(rms(before), 0.05);
+    EXPECT_NEAR(rms(stalled) / rms(before), 1.0, 0.2);
+    EXPECT_NEAR(rms(after) / rms(before), 1.0, 0.2);
+}
+
 TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
     loopingSource(engine(), siren).setSpatial(false);
-    const Span before = record(0.3);
+    const Span before = record(0.4);
     audio->listener().setPaused(true);
-    const Span paused = record(0.3);
+    const Span paused = record(0.4);
     audio->listener().setPaused(false);
-    const Span after = record(0.3);
+    const Span after = record(0.4);
     ASSERT_NO_FATAL_FAILURE(finish());
     EXPECT_GT(rms(before), 0.1);
     EXPECT_LT(rms(paused), 1e-4);
@@ -217,7 +232,7 @@ TEST_F(WaveWriterDevice, ClipWhoseSynthesisFailsPlaysSilentAndIsReportedOnce) {
     noDecay.pulseDecay = 0;  // exp(-0 / 0): no finite sound
     const ClipPtr broken = synth.engineLoop("dead_engine", noDecay);
     for (int i = 0; i < 2; ++i) loopingSource(engine(), broken).setSpatial(false);
-    const Span played = record(0.3);
+    const Span played = record(0.4);
     const int reports = engine().log().count("Audio: dead_engine: samples: a sample is not finite; it plays as silence");
     ASSERT_NO_FATAL_FAILURE(finish());
     EXPECT_EQ(reports, 1);
