@@ -25,7 +25,9 @@
 namespace skid::test {
 
 struct SceneRig {
-    explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720)
+    // `audio`: without a sound device unless a test asks for one (a recording).
+    explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720,
+                      AudioOptions audio = {.headless = true})
         : context(std::move(c)) {
         if (context.assetsDir.empty()) context.assetsDir = test::assetsDir();
         auto table = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
@@ -44,7 +46,7 @@ struct SceneRig {
         ui = &engine.addSystem<UiSystem>();
         (void)ui->loadFonts(test::fontDir());
         engine.addSystem<PhysicsWorld>();
-        engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
+        engine.addSystem<AudioSystem>(engine.log(), audio);
         RendererSettings rs;
         rs.mode = mode;
         rs.window.width = width;
