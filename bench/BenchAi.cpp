@@ -115,7 +115,7 @@ void BM_AiRace(benchmark::State& state) {
     int resets = 0, stuck = 0;
     unsigned seed = 1;
     for (auto _ : state) {
-        const RaceOutcome r = ride(track.value(), setup.reversed, *profile, *bike.description, seed++);
+        const RaceOutcome r = ride(track.value(), setup.reversed, *profile, bike.value(), seed++);
         if (r.finished) times.push_back(r.raceTime);
         else ++stuck;
         resets += r.resets;
@@ -161,7 +161,7 @@ constexpr double kPracticeCap = 420.0;  // s of game time
 constexpr int kPracticeSeeds = 12;
 
 struct PracticeLeg {
-    int track;  // index in the sorted track folder, as the command line names it
+    int track;  // entry of data/tracks/index.json, as the command line names it
     bool reversed;
 };
 

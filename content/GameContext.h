@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdSettings.h"
 #include "progress/myAchievements.h"
 
 namespace skid {
@@ -20,12 +21,14 @@ struct GameContext {
     const SurfaceTable* surfaces = nullptr;
     bool headless = false;        // no window: nothing is drawn, no sound device
     bool autopilot = false;       // the player's bike is ridden by a computer rider
-    int track = 0;                // practice ride: which track file (sorted by name)
+    int track = 0;                // practice ride: entry of data/tracks/index.json
     bool reversed = false;        // practice ride: ridden towards lower node indices
-    int bike = 0;
+    int bike = 0;                 // entry of data/bikes/index.json
     std::optional<int> level;     // race: the level chosen on the command line (no menu)
     unsigned seed = 1;
+    bool developerKeys = false;   // the garage's F1 to F5 (coins, resets): a developer's game only
     myAchievements achievements;  // the platform's identifiers (settings)
+    AdSettings ads;               // the ad networks' identifiers (settings, data/ads.json)
 };
 
 } // namespace skid

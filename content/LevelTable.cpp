@@ -1,57 +1,54 @@
 #include "content/LevelTable.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "content/TrackLoader.h"
-#include "platform/core/JsonReader.h"
+#include "platform/core/JsonFile.h"
 
 namespace skid {
 
 namespace {
 
-constexpr int kMaxReward = 100000;   // coins: a level pays far less; more is a typing error
-constexpr float kMaxClock = 3600.0f;  // s
+// What levels.json may hold, beside the rules between its values below.
+constexpr ValueRange kReward{0.0, 100000.0, "coins"};  // a level pays far less; more is a typing error
+constexpr ValueRange kClock{0.0, 3600.0, "s"};           // the start time and star times: above 0
+constexpr ValueRange kTimePerCheckpoint{0.0, 3600.0, "s"};
+constexpr size_t kMaxLevels = 100;
+constexpr size_t kMaxCheckpoints = 100;
+// Any whole number: a node index is checked against the track's own count right after.
+constexpr ValueRange kAnyIndex{-2147483648.0, 2147483647.0, ""};
 // Road left beyond the end node of an open track, m: a bike that finishes at full speed
 // brakes to a stop on it instead of riding off the end of the world.
 constexpr float kRunOff = 150.0f;
 
 int readNode(const JsonReader& r, std::string_view key, int nodes) {
-    const int n = r.integer(key);
+    const int n = r.integer(key, kAnyIndex);
     if (n < 0 || n >= nodes)
         r.fail(key, "node " + std::to_string(n) + " does not exist (the track's path has nodes 0 ... " +
                         std::to_string(nodes - 1) + ")");
     return n;
 }
 
-int readReward(const JsonReader& r, std::string_view key) {
-    const int v = r.integer(key);
-    if (v < 0 || v > kMaxReward) r.fail(key, "must lie within 0 ... " + std::to_string(kMaxReward) + " coins");
-    return v;
-}
-
-float readSeconds(const JsonReader& r, std::string_view key, float lo, bool loInclusive) {
-    const float v = r.number(key);
-    if ((loInclusive ? v < lo : v <= lo) || v > kMaxClock)
-        r.fail(key, std::string("must lie within ") + (loInclusive ? "" : "(") + std::to_string(static_cast<int>(lo)) +
-                        " ... " + std::to_string(static_cast<int>(kMaxClock)) + " s");
+// A clock time that must be above 0: a race that starts with no time left is over at once.
+float readClockTime(const JsonReader& r, std::string_view key) {
+    const float v = r.number(key, kClock);
+    if (v <= 0.0f) r.fail(key, "must be above 0 s");
     return v;
 }
 
 void readRewards(const JsonReader& r, LevelRecord& rec) {
-    rec.reward1 = readReward(r, "reward1");
-    rec.reward2 = readReward(r, "reward2");
-    rec.reward3 = readReward(r, "reward3");
+    rec.reward1 = r.integer("reward1", kReward);
+    rec.reward2 = r.integer("reward2", kReward);
+    rec.reward3 = r.integer("reward3", kReward);
     if (rec.reward2 > rec.reward1) r.fail("reward2", "must not be above reward1 (three stars pay the most)");
     if (rec.reward3 > rec.reward2) r.fail("reward3", "must not be above reward2");
 }
 
 void readClock(const JsonReader& r, LevelRecord& rec) {
-    rec.startTime = readSeconds(r, "startTime", 0.0f, false);
-    rec.timePerCP = readSeconds(r, "timePerCP", 0.0f, true);
-    rec.stars2Time = readSeconds(r, "stars2Time", 0.0f, false);
-    rec.stars3Time = readSeconds(r, "stars3Time", 0.0f, false);
+    rec.startTime = readClockTime(r, "startTime");
+    rec.timePerCP = r.number("timePerCP", kTimePerCheckpoint);
+    rec.stars2Time = readClockTime(r, "stars2Time");
+    rec.stars3Time = readClockTime(r, "stars3Time");
     if (rec.stars2Time > rec.startTime) r.fail("stars2Time", "is above the start time");
     if (rec.stars3Time > rec.startTime) r.fail("stars3Time", "is above the start time");
     if (rec.stars3Time < rec.stars2Time) r.fail("stars3Time", "must not be below stars2Time");
@@ -63,9 +60,9 @@ std::vector<int> readCheckpoints(const JsonReader& r, const LevelRecord& rec, in
     if (!r.has("checkpoints")) return out;
     const JsonReader list = r.child("checkpoints");
     const int step = rec.reversed() ? -1 : 1;
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size(kMaxCheckpoints); ++i) {
         const JsonReader c = list.element(i);
-        const int n = c.asInteger();
+        const int n = c.asInteger(kAnyIndex);
         if (n < 0 || n >= nodes) c.failHere("node " + std::to_string(n) + " does not exist");
         if ((n - rec.startPoint) * step <= 0 || (rec.endPoint - n) * step <= 0)
             c.failHere("node " + std::to_string(n) + " does not lie between the start and the end");
@@ -85,10 +82,10 @@ int difficultyRowNamed(const JsonReader& r, const RiderProfile& rider) {
 
 std::vector<LevelOpponent> readOpponents(const JsonReader& r, const RiderRoster& roster) {
     const JsonReader list = r.child("opponents");
-    if (list.size() != static_cast<size_t>(LevelTable::kOpponents))
-        list.failHere("needs exactly " + std::to_string(LevelTable::kOpponents) + " opponents");
+    constexpr auto kCount = static_cast<size_t>(LevelTable::kOpponents);
+    if (list.size(kCount) != kCount) list.failHere("needs exactly " + std::to_string(kCount) + " opponents");
     std::vector<LevelOpponent> out;
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < kCount; ++i) {
         const JsonReader o = list.element(i);
         LevelOpponent op;
         op.rider = o.text("rider");
@@ -143,7 +140,7 @@ LevelTable readTable(const JsonReader& doc, const std::map<std::string, TrackDat
     if (!doc.json().is_object()) doc.failHere("expected an object");
     const JsonReader list = doc.child("levels");
     LevelTable t;
-    for (size_t i = 0; i < list.size(); ++i)
+    for (size_t i = 0; i < list.size(kMaxLevels); ++i)
         t.levels.push_back(readLevel(list.element(i), static_cast<int>(i), tracks, roster));
     if (t.levels.empty()) list.failHere("needs at least one level");
     return t;
@@ -153,26 +150,12 @@ LevelTable readTable(const JsonReader& doc, const std::map<std::string, TrackDat
 
 LoadResult<LevelTable> LevelTable::parse(const nlohmann::json& doc, const std::string& file,
                                          const std::map<std::string, TrackData>& tracks, const RiderRoster& roster) {
-    try {
-        return readTable(JsonReader(doc, file), tracks, roster);
-    } catch (const DataFileRefused& refused) {
-        return refused.error;
-    } catch (const nlohmann::json::exception& e) {
-        return DataError{file, "", e.what()};
-    }
+    return readDocument<LevelTable>(doc, file, [&](const JsonReader& r) { return readTable(r, tracks, roster); });
 }
 
 LoadResult<LevelTable> LevelTable::loadFile(const std::string& path, const std::map<std::string, TrackData>& tracks,
                                             const RiderRoster& roster) {
-    std::ifstream in(path);
-    if (!in) return DataError{path, "", "cannot be opened"};
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return parse(nlohmann::json::parse(text.str()), path, tracks, roster);
-    } catch (const nlohmann::json::exception& e) {
-        return DataError{path, "", std::string("is not valid JSON: ") + e.what()};
-    }
+    return loadDocument<LevelTable>(path, [&](const JsonReader& r) { return readTable(r, tracks, roster); });
 }
 
 TrackData LevelTable::trackFor(const LevelData& level, const TrackData& track) {

@@ -13,7 +13,7 @@
 
 #include "content/RiderRoster.h"
 #include "content/TrackData.h"
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 #include "race/LevelRecord.h"
 
 namespace skid {

@@ -1,9 +1,9 @@
 #include "content/LoopSoundDesign.h"
 
-#include <sstream>
 #include <vector>
 
 #include "platform/core/JsonReader.h"
+#include "platform/core/ValueRange.h"
 
 namespace skid {
 
@@ -12,8 +12,11 @@ namespace {
 struct FloatField {
     const char* key;
     float* value;
-    float lo, hi;
+    ValueRange range;
 };
+
+constexpr ValueRange kSeed{0.0, 2147483647.0, ""};
+constexpr size_t kMaxBands = 16;
 
 // What one design object may hold besides its numbers.
 struct Fields {
@@ -23,12 +26,6 @@ struct Fields {
     const char* readByCaller = nullptr;
 };
 
-std::string range(float lo, float hi) {
-    std::ostringstream s;
-    s << "must lie within " << lo << " ... " << hi;
-    return s.str();
-}
-
 NoiseBand readBand(const JsonReader& r);
 
 // Reads every member of `r` into the field of that name; a member no field has is a typo.
@@ -37,24 +34,20 @@ void readFields(const JsonReader& r, const Fields& f) {
     for (const std::string& key : r.keys()) {
         if (f.readByCaller && key == f.readByCaller) continue;
         if (f.seed && key == "seed") {
-            const int s = r.integer(key);
-            if (s < 0) r.fail(key, "must not be negative");
-            *f.seed = static_cast<uint32_t>(s);
+            *f.seed = static_cast<uint32_t>(r.integer(key, kSeed));
             continue;
         }
         if (f.bands && key == "bands") {
             const JsonReader list = r.child(key);
             f.bands->clear();
-            for (size_t i = 0; i < list.size(); ++i) f.bands->push_back(readBand(list.element(i)));
+            for (size_t i = 0; i < list.size(kMaxBands); ++i) f.bands->push_back(readBand(list.element(i)));
             continue;
         }
         const FloatField* field = nullptr;
         for (const FloatField& n : f.numbers)
             if (key == n.key) field = &n;
         if (!field) r.fail(key, "unknown field");
-        const float v = r.number(key);
-        if (v < field->lo || v > field->hi) r.fail(key, range(field->lo, field->hi));
-        *field->value = v;
+        *field->value = r.number(key, field->range);
     }
 }
 
@@ -66,25 +59,25 @@ NoiseBand readBand(const JsonReader& r) {
     else if (kind == "bandPass") b.kind = NoiseBand::Kind::BandPass;
     else if (kind == "highPass") b.kind = NoiseBand::Kind::HighPass;
     else r.fail("kind", "must be \"lowPass\", \"bandPass\" or \"highPass\", found \"" + kind + "\"");
-    readFields(r, {.numbers = {{"hz", &b.hz, 1.0f, 20000.0f}, {"q", &b.q, 0.1f, 20.0f}, {"gain", &b.gain, 0.0f, 4.0f}},
+    readFields(r, {.numbers = {{"hz", &b.hz, {1.0, 20000.0, "Hz"}}, {"q", &b.q, {0.1, 20.0, ""}}, {"gain", &b.gain, {0.0, 4.0, ""}}},
                    .readByCaller = "kind"});
     return b;
 }
 
 NoiseLoopDesign readNoise(const JsonReader& r) {
     NoiseLoopDesign d;
-    readFields(r, {.numbers = {{"seconds", &d.seconds, 0.1f, 10.0f},
-                              {"swayHz", &d.swayHz, 0.0f, 50.0f},
-                              {"swayDepth", &d.swayDepth, 0.0f, 1.0f},
-                              {"pulseHz", &d.pulseHz, 0.0f, 50.0f},
-                              {"pulseDepth", &d.pulseDepth, 0.0f, 1.0f},
-                              {"grainsPerSecond", &d.grainsPerSecond, 0.0f, 5000.0f},
-                              {"grainSeconds", &d.grainSeconds, 0.0005f, 0.1f},
-                              {"grainHz", &d.grainHz, 1.0f, 20000.0f},
-                              {"grainGain", &d.grainGain, 0.0f, 4.0f},
-                              {"humHz", &d.humHz, 0.0f, 20000.0f},
-                              {"humGain", &d.humGain, 0.0f, 4.0f},
-                              {"peak", &d.peak, 0.01f, 1.0f}},
+    readFields(r, {.numbers = {{"seconds", &d.seconds, {0.1, 10.0, "s"}},
+                              {"swayHz", &d.swayHz, {0.0, 50.0, "Hz"}},
+                              {"swayDepth", &d.swayDepth, {0.0, 1.0, ""}},
+                              {"pulseHz", &d.pulseHz, {0.0, 50.0, "Hz"}},
+                              {"pulseDepth", &d.pulseDepth, {0.0, 1.0, ""}},
+                              {"grainsPerSecond", &d.grainsPerSecond, {0.0, 5000.0, ""}},
+                              {"grainSeconds", &d.grainSeconds, {0.0005, 0.1, "s"}},
+                              {"grainHz", &d.grainHz, {1.0, 20000.0, "Hz"}},
+                              {"grainGain", &d.grainGain, {0.0, 4.0, ""}},
+                              {"humHz", &d.humHz, {0.0, 20000.0, "Hz"}},
+                              {"humGain", &d.humGain, {0.0, 4.0, ""}},
+                              {"peak", &d.peak, {0.01, 1.0, ""}}},
                    .seed = &d.seed,
                    .bands = &d.bands});
     return d;
@@ -92,16 +85,16 @@ NoiseLoopDesign readNoise(const JsonReader& r) {
 
 SquealDesign readSqueal(const JsonReader& r) {
     SquealDesign d;
-    readFields(r, {.numbers = {{"seconds", &d.seconds, 0.1f, 10.0f},
-                              {"hz", &d.hz, 1.0f, 20000.0f},
-                              {"vibratoHz", &d.vibratoHz, 0.0f, 50.0f},
-                              {"vibratoDepthHz", &d.vibratoDepthHz, 0.0f, 2000.0f},
-                              {"harmonic", &d.harmonic, 0.0f, 4.0f},
-                              {"wobbleHz", &d.wobbleHz, 0.0f, 50.0f},
-                              {"wobbleDepth", &d.wobbleDepth, 0.0f, 1.0f},
-                              {"noiseHz", &d.noiseHz, 1.0f, 20000.0f},
-                              {"noiseGain", &d.noiseGain, 0.0f, 4.0f},
-                              {"peak", &d.peak, 0.01f, 1.0f}},
+    readFields(r, {.numbers = {{"seconds", &d.seconds, {0.1, 10.0, "s"}},
+                              {"hz", &d.hz, {1.0, 20000.0, "Hz"}},
+                              {"vibratoHz", &d.vibratoHz, {0.0, 50.0, "Hz"}},
+                              {"vibratoDepthHz", &d.vibratoDepthHz, {0.0, 2000.0, "Hz"}},
+                              {"harmonic", &d.harmonic, {0.0, 4.0, ""}},
+                              {"wobbleHz", &d.wobbleHz, {0.0, 50.0, "Hz"}},
+                              {"wobbleDepth", &d.wobbleDepth, {0.0, 1.0, ""}},
+                              {"noiseHz", &d.noiseHz, {1.0, 20000.0, "Hz"}},
+                              {"noiseGain", &d.noiseGain, {0.0, 4.0, ""}},
+                              {"peak", &d.peak, {0.01, 1.0, ""}}},
                    .seed = &d.seed});
     return d;
 }

@@ -1,5 +1,6 @@
 #include "content/RaceScene.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -7,14 +8,17 @@
 
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
+#include "content/AdObjects.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/DashboardLayout.h"
+#include "content/GameCatalogue.h"
+#include "content/GarageCatalogue.h"
 #include "content/GameContext.h"
 #include "content/LevelTable.h"
 #include "content/RaceHudLayout.h"
 #include "content/RideSetup.h"
+#include "content/RiderKit.h"
 #include "content/RiderRoster.h"
-#include "content/TrackLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -50,7 +54,6 @@ namespace {
 constexpr float kSlotSide = 2.2f;  // m either side of the start node
 constexpr float kRowGap = 6.0f;    // m between grid rows
 constexpr float kFallHeight = 10.0f;
-constexpr int kSkins = 5;
 
 struct RaceState {
     std::map<std::string, TrackData> tracks;
@@ -58,31 +61,32 @@ struct RaceState {
     std::optional<LevelTable> table;
     int level = 0;
     BuiltTrack built;
-    std::optional<BikeDescription> bike;
+    std::optional<BikeDescription> bike;          // the player's
+    std::optional<BikeDescription> opponentBike;  // every computer rider rides the first bike
+    int bikeChoice = 0;
+    std::optional<GarageCatalogue> catalogue;     // the garage's colours of the bikes and its rider skins
+    std::optional<RiderKit> rider;                // the rider on every bike
     std::vector<GameObject*> playerBikes;
     std::vector<GameObject*> opponents;
     GameObject* manager = nullptr;
 };
 
-bool loadData(Engine& e, const GameContext& context, RaceState& s) {
-    for (const std::string& file : RideSetup::trackFiles(context)) {
-        auto t = RideSetup::loadTrack(e, file, context.surfaces);
-        if (!t) return false;
-        const std::string stem = std::filesystem::path(file).stem().string();
-        s.tracks.emplace(stem, std::move(*t));
-    }
-    auto roster = RiderRoster::loadFile(context.assetsDir + "/data/ai/riders.json");
-    if (!roster.ok()) {
-        e.log().error(roster.error().message());
+// The whole ride data, checked as one: a refused file refuses the race.
+bool loadData(SceneBuild& build, const GameContext& context, RaceState& s) {
+    LoadResult<GameCatalogue> data = GameCatalogue::load(context.assetsDir, context.surfaces);
+    if (!data.ok()) {
+        build.refuse(data.error());
         return false;
     }
-    s.roster = roster.value();
-    auto table = LevelTable::loadFile(context.assetsDir + "/data/levels.json", s.tracks, *s.roster);
-    if (!table.ok()) {
-        e.log().error(table.error().message());
-        return false;
-    }
-    s.table = table.value();
+    s.tracks = std::move(data.value().trackNamed);
+    s.roster = std::move(data.value().roster);
+    s.table = std::move(data.value().levels);
+    s.rider = RideSetup::loadRider(build, context);
+    if (!s.rider) return false;
+    // Without the garage's catalogue the race still runs, on the command line's bike in a plain suit.
+    auto garage = GarageCatalogue::loadFile(context.assetsDir + "/data/garage.json", RideSetup::bikesFolder(context.assetsDir));
+    if (garage.ok()) s.catalogue = std::move(garage.value());
+    else build.engine().log().error(garage.error().message());
     return true;
 }
 
@@ -94,12 +98,14 @@ int levelToBuild(const GameContext& context, int levels) {
     return level >= 0 && level < levels ? level : 0;
 }
 
-RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
+RideSetup::Dress dressFor(const GameContext& context, const RaceState& s, int slot, bool ownBike) {
     RideSetup::Dress d;
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
+    d.rider = s.rider ? &*s.rider : nullptr;
+    d.skin = RideSetup::skin(slot, ownBike);
     return d;
 }
 
@@ -126,6 +132,17 @@ void addCamPoints(Engine& e, GameObject& bike) {
 
 GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, const LevelData& level) {
     const LevelRecord& rec = level.record;
+    const BikeDescription& bike = *s.bike;
+    RideSetup::Dress dress = dressFor(context, s, 0, true);
+    // The rider wears the skin the garage's rider choice names; his suit is painted with it.
+    if (const Player_DB* holder = Player_DB::_Instance()) dress.skin = holder->skinChoice;
+    // In the colours the garage shows it in.
+    if (s.catalogue && s.bikeChoice < static_cast<int>(s.catalogue->bikes.size())) {
+        const GarageBike& shown = s.catalogue->bikes[static_cast<size_t>(s.bikeChoice)];
+        dress.colours.body = shown.colours.body;
+        dress.colours.stripe = shown.colours.stripe;
+    }
+    if (bike.police) dress.police = &*bike.police;
     GameObject* root = nullptr;
     if (context.autopilot) {
         // The computer rider of the middle row rides the player's bike.
@@ -135,17 +152,16 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
         if (!profile) profile = &s.roster->riders.front();
         RiderProfile mine = *profile;
         mine.name = "Player";
-        const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, mine, *s.built.path, rec.startPoint, rec.endPoint);
+        const ComputerRider made = ComputerRiderBuilder::build(e, bike, mine, *s.built.path, rec.startPoint, rec.endPoint);
         root = made.root;
-        if (root) RideSetup::dress(e, *root, dressFor(context, 0, true));
+        dress.bike = &bike;
+        if (root) RideSetup::dress(e, *root, dress);
     } else {
-        root = RideSetup::bike(e, *s.bike, RideSetup::nodePosition(*s.built.path, rec.startPoint), Quat(1, 0, 0, 0), "Player",
-                               dressFor(context, 0, true)).root;
+        root = RideSetup::bike(e, bike, RideSetup::nodePosition(*s.built.path, rec.startPoint), Quat(1, 0, 0, 0), "Player",
+                               dress).root;
     }
     if (!root) return nullptr;
     root->setTag("Player");
-    // The rider's suit is the skin the garage's rider choice paints.
-    if (Transform* torso = root->transform().findDeep("Torso")) torso->gameObject().setName("polySurface14");
     addCamPoints(e, *root);
     playerPosition& progress = root->addComponent<playerPosition>();
     progress.referencePath = s.built.path;
@@ -166,10 +182,13 @@ void opponents(Engine& e, const GameContext& context, RaceState& s, const LevelD
         for (const RiderProfile& p : s.roster->riders)
             if (p.name == o.rider) profile = p;
         profile.skill = o.difficultyRow + 1;
-        const ComputerRider made = ComputerRiderBuilder::build(e, *s.bike, profile, *s.built.path, rec.startPoint, rec.endPoint);
+        const ComputerRider made =
+            ComputerRiderBuilder::build(e, *s.opponentBike, profile, *s.built.path, rec.startPoint, rec.endPoint);
         if (!made.root) continue;
         placeOnGrid(*made.root, *s.built.path, rec, slot);
-        RideSetup::dress(e, *made.root, dressFor(context, slot, false));
+        RideSetup::Dress dress = dressFor(context, s, slot, false);
+        dress.bike = &*s.opponentBike;
+        RideSetup::dress(e, *made.root, dress);
         made.root->addComponent<FinishBrake>().driver = made.movement;
         s.opponents.push_back(made.root);
         ++slot;
@@ -182,10 +201,10 @@ void checkpointMarkers(Engine& e, const BuiltTrack& built) {
     auto ring = std::make_shared<Mesh>(MeshBuilder::torus(6.5f, 0.35f, 40, 8));
     for (GameObject* cp : built.checkpoints) {
         GameObject& marker = e.createObject("CheckpointMarker", &cp->transform());
-        marker.transform().setLocalPosition(Vec3(0.0f, 6.0f, 0.0f));
+        marker.transform().setLocalPosition(Vec3(0.0f, 7.2f, 0.0f));  // its foot just above the road
         GameObject& spin = e.createObject("Ring", &marker.transform());
+        // The ring stands across the road (its axis along the road) and spins about that axis.
         spin.addComponent<MeshRenderer>(ring, mat).castShadows = false;
-        spin.transform().setLocalRotation(euler(90.0f, 0.0f, 0.0f));
         marker.addComponent<Checkpoint_Rotater>();
     }
 }
@@ -248,11 +267,12 @@ void directionSigns(Engine& e, const BuiltTrack& built, Menu_Manager& mm) {
     }
 }
 
-std::vector<std::shared_ptr<Material>> riderSkins() {
-    const Vec4 suits[kSkins] = {{0.85f, 0.1f, 0.1f, 1}, {0.1f, 0.35f, 0.85f, 1}, {0.1f, 0.6f, 0.25f, 1},
-                                {0.95f, 0.6f, 0.05f, 1}, {0.15f, 0.15f, 0.18f, 1}};
+// The garage's riders' suits, by rider number; without a catalogue, one plain suit.
+std::vector<std::shared_ptr<Material>> riderSkins(const RaceState& s) {
     std::vector<std::shared_ptr<Material>> out;
-    for (const Vec4& c : suits) out.push_back(BikeLook::material(c, 0.35f));
+    if (s.catalogue)
+        for (const GarageRider& r : s.catalogue->riders) out.push_back(BikeLook::material(r.suit, 0.35f));
+    if (out.empty()) out.push_back(BikeLook::material(BikeColours{}.suit, 0.35f));
     return out;
 }
 
@@ -379,9 +399,14 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
     }
 }
 
-void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
-    RideSetup::skyAndSun(e);
-    if (!loadData(e, context, s)) return;
+void buildData(SceneBuild& build, const GameContext& context, RaceState& s) {
+    RideSetup::skyAndSun(build.engine());
+    if (!loadData(build, context, s)) s.table.reset();
+}
+
+void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
+    Engine& e = build.engine();
+    if (!s.table) return;
     s.level = levelToBuild(context, static_cast<int>(s.table->levels.size()));
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     const TrackData track = LevelTable::trackFor(level, s.tracks.at(level.track));
@@ -390,18 +415,29 @@ void buildTrack(Engine& e, const GameContext& context, RaceState& s) {
     looseObstacles(e, s.built);
 }
 
-void buildRiders(Engine& e, const GameContext& context, RaceState& s) {
+void buildRiders(SceneBuild& build, const GameContext& context, RaceState& s) {
+    Engine& e = build.engine();
     if (!s.table || !s.built.path) return;
-    s.bike = RideSetup::loadBike(e, context);
-    if (!s.bike) return;
+    // Only the chosen bike is built; the others of the garage stay out of the scene.
+    GameContext chosen = context;
+    if (const Player_DB* holder = Player_DB::_Instance()) chosen.bike = holder->bikeChoice;
+    s.bike = RideSetup::loadBike(build, chosen);
+    GameContext first = context;
+    first.bike = 0;
+    s.opponentBike = RideSetup::loadBike(build, first);
+    if (!s.bike || !s.opponentBike) return;
+    s.bikeChoice = std::max(0, chosen.bike);
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
-    if (GameObject* bike = playerBike(e, context, s, level)) s.playerBikes.push_back(bike);
+    if (GameObject* bike = playerBike(e, context, s, level)) {
+        s.playerBikes.assign(static_cast<size_t>(s.bikeChoice) + 1, nullptr);
+        s.playerBikes.back() = bike;
+    }
     opponents(e, context, s, level);
 }
 
 void buildManager(Engine& e, const GameContext& context, RaceState& s) {
-    if (!s.table || s.playerBikes.empty()) return;
-    GameObject& player = *s.playerBikes.front();
+    if (!s.table || s.playerBikes.empty() || !s.playerBikes.back()) return;
+    GameObject& player = *s.playerBikes.back();
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
     if (context.sounds) {
@@ -416,7 +452,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     }
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
     if (dash) dash->title->gameObject().setActive(false);
-    RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr);
+    RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr, s.rider ? &*s.rider : nullptr);
 
     GameObject& manager = e.createObject("GameManager");
     Rank_Manager& rm = manager.addComponent<Rank_Manager>();
@@ -430,9 +466,9 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (context.level) mm.chooseOnStart = *context.level;
     mm.seed = context.seed;
     mm.achievements = context.achievements;
-    mm.playerSkins = riderSkins();
-    mm.customBikeChoice = 0;
-    for (GameObject* b : s.playerBikes) mm.playerBikes.push_back(b->getComponent<BikeControl>());
+    mm.playerSkins = riderSkins(s);
+    mm.customBikeChoice = s.bikeChoice;
+    for (GameObject* b : s.playerBikes) mm.playerBikes.push_back(b ? b->getComponent<BikeControl>() : nullptr);
     for (size_t i = 0; i < s.table->levels.size(); ++i) {
         LevelRecord rec = s.table->levels[i].record;
         if (static_cast<int>(i) == s.level) {
@@ -448,6 +484,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     marker.endPoint = current.endPoint;
     directionSigns(e, s.built, mm);
     wireScreens(e, s, mm, rm, dash ? &*dash : nullptr);
+    AdObjects::build(e, context.ads, nullptr);
     // Headless and in tests the countdown text is not drawn; without a UI the race still runs.
     (void)manager;
 }
@@ -457,8 +494,10 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
 void RaceScene::build(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RaceState>();
-    build.step([&e, context, s] { buildTrack(e, context, *s); });
-    build.step([&e, context, s] { buildRiders(e, context, *s); });
+    // Four steps: a load behind the menu's loading screen moves its bar after each.
+    build.step([&build, context, s] { buildData(build, context, *s); });
+    build.step([&build, context, s] { buildTrack(build, context, *s); });
+    build.step([&build, context, s] { buildRiders(build, context, *s); });
     build.step([&e, context, s] { buildManager(e, context, *s); });
 }
 

@@ -11,9 +11,11 @@
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
 #include "content/RideSetup.h"
+#include "content/RiderKit.h"
 #include "content/RiderRoster.h"
 #include "platform/core/Engine.h"
 #include "race/FallRescue.h"
+#include "race/FinishBrake.h"
 #include "race/GridSlot.h"
 #include "race/LoopAutopilot.h"
 #include "race/RideTracker.h"
@@ -30,6 +32,7 @@ struct RideState {
     BuiltTrack built;
     std::optional<BikeDescription> bike;
     std::optional<RiderRoster> roster;
+    std::optional<RiderKit> rider;
     bool reversed = false;
     int start = 0;
     int end = 0;
@@ -39,15 +42,6 @@ constexpr int kRiders = 4;
 // Grid slots round the start node, m: two abreast, rows 6 m apart.
 constexpr float kSlotSide = 2.2f;
 constexpr float kRowGap = 6.0f;
-
-std::optional<RiderRoster> loadRoster(Engine& e, const GameContext& context) {
-    auto loaded = RiderRoster::loadFile(context.assetsDir + "/data/ai/riders.json");
-    if (!loaded.ok()) {
-        e.log().error(loaded.error().message());
-        return std::nullopt;
-    }
-    return loaded.value();
-}
 
 const RiderProfile* profileOfSkill(const RiderRoster& roster, int skill) {
     for (const RiderProfile& p : roster.riders)
@@ -69,7 +63,10 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     grid.back = static_cast<float>(slot / 2) * kRowGap + jitter.y;
     const Vec3 at = RideSetup::nodePosition(*s.built.path, s.start) + facing * Vec3(grid.right, 0.0f, -grid.back);
     made.root->transform().setPositionAndRotation(at, facing);
-    RideSetup::dress(e, *made.root, how);
+    RideSetup::Dress withBike = how;
+    withBike.bike = &*s.bike;
+    RideSetup::dress(e, *made.root, withBike);
+    made.root->addComponent<FinishBrake>().driver = made.movement;
     return made.root;
 }
 
@@ -80,6 +77,8 @@ RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int sl
     d.surfaces = context.surfaces;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
+    d.rider = s.rider ? &*s.rider : nullptr;
+    d.skin = RideSetup::skin(slot, ownBike);
     // The chosen bike's kit is the player's; the others ride its model in their own colours.
     if (ownBike && s.bike && s.bike->police) d.police = &*s.bike->police;
     return d;
@@ -96,10 +95,11 @@ void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
 
-void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context) {
+void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context,
+                     const RideState& s) {
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
-    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr);
+    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr, s.rider ? &*s.rider : nullptr);
 }
 
 } // namespace
@@ -107,16 +107,18 @@ void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, co
 void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RideState>();
-    build.step([&e, context, s] {
-        s->track = RideSetup::loadTrack(e, context.assetsDir + "/data/tracks/test_loop.json", context.surfaces);
+    build.step([&build, &e, context, s] {
+        s->track = RideSetup::loadTrack(build, RideSetup::tracksFolder(context.assetsDir) + "/test_loop.json",
+                                        context.surfaces);
         buildTrackStep(e, context, *s);
     });
-    build.step([&e, context, s] {
-        s->bike = RideSetup::loadBike(e, context);
-        if (!s->track || !s->bike || !s->built.path) return;
+    build.step([&build, &e, context, s] {
+        s->bike = RideSetup::loadBike(build, context);
+        if (s->bike) s->rider = RideSetup::loadRider(build, context);
+        if (!s->track || !s->bike || !s->rider || !s->built.path) return;
         GameObject* rider = nullptr;
         if (context.autopilot) {
-            s->roster = loadRoster(e, context);
+            s->roster = RideSetup::loadRoster(build, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
             rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, *s, 0, true));
@@ -132,7 +134,7 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             rescueOnFall(*parts.root);
             rider = parts.root;
         }
-        cameraAndScreen(e, *rider, "TEST RIDE", context);
+        cameraAndScreen(e, *rider, "TEST RIDE", context, *s);
         RideSetup::tracker(e, s->built.path, s->start, s->end).addRider(*rider, true);
     });
 }
@@ -140,26 +142,16 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
 void RideScenes::practice(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<RideState>();
-    build.step([&e, context, s] {
-        const std::vector<std::string> files = RideSetup::trackFiles(context);
-        if (files.empty()) {
-            e.log().error("Practice: no track files in " + context.assetsDir + "/data/tracks");
-            return;
-        }
-        size_t pick = 0;
-        if (context.track >= 0 && context.track < static_cast<int>(files.size())) pick = static_cast<size_t>(context.track);
-        else e.log().error("Practice: there is no track " + std::to_string(context.track) + " (tracks 0 to " +
-                               std::to_string(files.size() - 1) + "); riding track 0");
-        s->track = RideSetup::loadTrack(e, files[pick], context.surfaces);
-        if (s->track && context.reversed && !s->track->reversible)
-            e.log().error("Practice: " + s->track->name + " is not ridden reversed; riding it forward");
-        s->reversed = s->track && context.reversed && s->track->reversible;
+    build.step([&build, &e, context, s] {
+        s->track = RideSetup::loadChosenTrack(build, context);
+        s->reversed = context.reversed;
         buildTrackStep(e, context, *s);
     });
-    build.step([&e, context, s] {
-        s->bike = RideSetup::loadBike(e, context);
-        s->roster = loadRoster(e, context);
-        if (!s->track || !s->bike || !s->roster || !s->built.path) return;
+    build.step([&build, &e, context, s] {
+        s->bike = RideSetup::loadBike(build, context);
+        if (s->bike) s->roster = RideSetup::loadRoster(build, context);
+        if (s->roster) s->rider = RideSetup::loadRider(build, context);
+        if (!s->track || !s->bike || !s->roster || !s->rider || !s->built.path) return;
         // The seed deals the grid slots and nudges each rider within its slot.
         std::mt19937 random(context.seed);
         std::array<int, kRiders> slots{0, 1, 2, 3};
@@ -196,7 +188,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, *s, slot, false)))
                 tracker.addRider(*rider, false);
         }
-        cameraAndScreen(e, *player, s->track->name, context);
+        cameraAndScreen(e, *player, s->track->name, context, *s);
     });
 }
 

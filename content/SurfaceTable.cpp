@@ -1,29 +1,22 @@
 #include "content/SurfaceTable.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "content/TrackData.h"
 #include "platform/audio/SoundBank.h"
-#include "platform/core/JsonReader.h"
+#include "platform/core/JsonFile.h"
 #include "vehicle/BikeSetting.h"
 
 namespace skid {
 
 namespace {
 
-Vec4 readColor(const JsonReader& r, std::string_view key) {
-    const Vec4 c = r.vec4(key);
-    for (int i = 0; i < 4; ++i)
-        if (c[i] < 0.0f || c[i] > 1.0f) r.fail(key, "every channel must lie within 0 ... 1");
-    return c;
-}
+constexpr ValueRange kChannel{0.0, 1.0, ""};  // every channel of a colour
+constexpr ValueRange kShine{0.0, 1.0, ""};
+constexpr size_t kMaxSurfaces = 32;
 
 SurfaceLook readLook(const JsonReader& r) {
     SurfaceLook look;
-    look.color = readColor(r, "color");
-    look.shine = r.number("shine", look.shine);
-    if (look.shine < 0.0f || look.shine > 1.0f) r.fail("shine", "must lie within 0 ... 1");
+    look.color = r.vec4("color", kChannel);
+    look.shine = r.number("shine", look.shine, kShine);
     look.texture = r.text("texture", "");
     if (!look.texture.empty() && look.texture != "asphalt")
         r.fail("texture", "must be \"asphalt\" or left out, found \"" + look.texture + "\"");
@@ -39,7 +32,7 @@ SurfaceType readSurface(const JsonReader& r) {
     s.name = r.text("name");
     if (s.name.empty()) r.fail("name", "must not be empty");
     s.loose = r.boolean("loose");
-    s.dust = readColor(r, "dust");
+    s.dust = r.vec4("dust", kChannel);
     s.look = readLook(r.child("look"));
     s.skid = LoopSoundDesign::read(r.child("skid"));
     s.roll = LoopSoundDesign::read(r.child("roll"));
@@ -51,7 +44,7 @@ SurfaceTable readTable(const JsonReader& doc) {
     SurfaceTable table;
     table.file = doc.file();
     const JsonReader list = doc.child("surfaces");
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size(kMaxSurfaces); ++i) {
         SurfaceType s = readSurface(list.element(i));
         if (table.find(s.name)) list.element(i).fail("name", "surface \"" + s.name + "\" is listed twice");
         table.surfaces.push_back(std::move(s));
@@ -99,23 +92,9 @@ std::vector<HitGround> SurfaceTable::groundTable(const SoundBank& bank) const {
 }
 
 LoadResult<SurfaceTable> SurfaceTable::parse(const nlohmann::json& doc, const std::string& file) {
-    try {
-        return readTable(JsonReader(doc, file));
-    } catch (const DataFileRefused& refused) {
-        return refused.error;
-    }
+    return readDocument<SurfaceTable>(doc, file, readTable);
 }
 
-LoadResult<SurfaceTable> SurfaceTable::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return DataError{path, "", "cannot be opened"};
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return parse(nlohmann::json::parse(text.str()), path);
-    } catch (const nlohmann::json::parse_error& e) {
-        return DataError{path, "", std::string("is not valid JSON: ") + e.what()};
-    }
-}
+LoadResult<SurfaceTable> SurfaceTable::loadFile(const std::string& path) { return loadDocument<SurfaceTable>(path, readTable); }
 
 } // namespace skid

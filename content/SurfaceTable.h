@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "content/LoopSoundDesign.h"
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 #include "platform/core/Math.h"
 #include "vehicle/HitGround.h"
 

@@ -1,15 +1,16 @@
 #pragma once
 // Reads and validates a track file. Every refusal names the file, the field as a JSON path
 // and the reason: too few points, a road that crosses itself where no bridge is meant, a
-// zone or checkpoint on a node the path does not have, a start equal to the end, numbers
-// that are not finite. Surface names are checked against the game's SurfaceTable.
+// zone or checkpoint on a node the path does not have, a start equal to the end, a number
+// outside its range (TrackLimits.h) or a file that is not JSON. Surface names are checked
+// against the game's SurfaceTable.
 #include <nlohmann/json.hpp>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 #include "content/TrackData.h"
 
 namespace skid {

@@ -1,11 +1,10 @@
 #include "progress/myAchievements.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "frontend/SavedRecord.h"
-#include "platform/core/JsonReader.h"
+#include "platform/core/JsonFile.h"
 
 namespace skid {
 
@@ -45,35 +44,35 @@ std::map<std::string, std::string> myAchievements::titlesById() const {
     return titles;
 }
 
-LoadResult<myAchievements> myAchievements::parse(const nlohmann::json& doc, const std::string& file) {
-    try {
-        const JsonReader root(doc, file);
-        if (!doc.is_object()) root.failHere("expected an object");
-        const JsonReader ids = root.child("identifiers");
-        if (!ids.json().is_object()) ids.failHere("expected an object of the ten identifiers");
-        myAchievements a;
-        std::set<std::string> seen;
-        for (const Entry& e : list()) {
-            std::string id = ids.text(e.constant);
-            if (id.empty()) ids.fail(e.constant, "expected a non-empty identifier");
-            if (!seen.insert(id).second) ids.fail(e.constant, "the same identifier as another achievement");
-            a.*e.field = std::move(id);
-        }
-        for (const std::string& key : ids.keys())
-            if (std::none_of(list().begin(), list().end(), [&](const Entry& e) { return e.constant == key; }))
-                ids.fail(key, "not one of the ten achievements");
-        return a;
-    } catch (const DataFileRefused& refused) {
-        return refused.error;
+namespace {
+
+myAchievements readAchievements(const JsonReader& root) {
+    if (!root.json().is_object()) root.failHere("expected an object");
+    const JsonReader ids = root.child("identifiers");
+    if (!ids.json().is_object()) ids.failHere("expected an object of the ten identifiers");
+    myAchievements a;
+    std::set<std::string> seen;
+    for (const myAchievements::Entry& e : myAchievements::list()) {
+        std::string id = ids.text(e.constant);
+        if (id.empty()) ids.fail(e.constant, "expected a non-empty identifier");
+        if (!seen.insert(id).second) ids.fail(e.constant, "the same identifier as another achievement");
+        a.*e.field = std::move(id);
     }
+    for (const std::string& key : ids.keys())
+        if (std::none_of(myAchievements::list().begin(), myAchievements::list().end(),
+                         [&](const myAchievements::Entry& e) { return e.constant == key; }))
+            ids.fail(key, "not one of the ten achievements");
+    return a;
+}
+
+} // namespace
+
+LoadResult<myAchievements> myAchievements::parse(const nlohmann::json& doc, const std::string& file) {
+    return readDocument<myAchievements>(doc, file, readAchievements);
 }
 
 LoadResult<myAchievements> myAchievements::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return DataError{path, "", "cannot be opened"};
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return DataError{path, "", "not valid JSON"};
-    return parse(doc, path);
+    return loadDocument<myAchievements>(path, readAchievements);
 }
 
 } // namespace skid

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 
 namespace skid {
 

@@ -12,8 +12,9 @@ void FinishBrake::onStart() {
 }
 
 void FinishBrake::update() {
-    if (driver && driver->completedRace()) engaged = true;
-    if (!engaged || !bike) return;
+    // A lapping driver starts its next lap at once: its bike brakes only while it is home.
+    const bool home = driver && driver->completedRace();
+    if (!(engaged || home) || !bike) return;
     const bool rolling = bike->speed > holdBelow;
     bike->accel = rolling ? -1.0f : 0.0f;
     bike->steer = 0.0f;

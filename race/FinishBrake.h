@@ -13,9 +13,9 @@ class BikeControl;
 
 class FinishBrake : public Component {
 public:
-    AI_Movement* driver = nullptr;  // engages on its own when this driver has finished
+    AI_Movement* driver = nullptr;  // brakes on its own while this driver is home
     BikeControl* bike = nullptr;
-    bool engaged = false;
+    bool engaged = false;           // set by the race: brake whatever the driver says
     float holdBelow = 5.0f;  // bike speed units under which the handbrake holds it
 
 protected:

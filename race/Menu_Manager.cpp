@@ -72,12 +72,17 @@ void Menu_Manager::setListenerVolume(float v) {
     if (AudioSystem* audio = engine().system<AudioSystem>()) audio->listener().setVolume(v);
 }
 
+Camera* Menu_Manager::effectsCamera() {
+    if (!effectsCamera_ && camSE) effectsCamera_ = camSE->gameObject().getComponent<Camera>();
+    return effectsCamera_;
+}
+
 void Menu_Manager::setBlur(bool on) {
-    if (Camera* cam = camSE ? camSE->gameObject().getComponent<Camera>() : nullptr) cam->post.blur = on;
+    if (Camera* cam = effectsCamera()) cam->post.blur = on;
 }
 
 void Menu_Manager::setGrayscale(bool on) {
-    if (Camera* cam = camSE ? camSE->gameObject().getComponent<Camera>() : nullptr) cam->post.grayscale = on;
+    if (Camera* cam = effectsCamera()) cam->post.grayscale = on;
 }
 
 void Menu_Manager::onStart() {

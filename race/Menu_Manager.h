@@ -26,6 +26,7 @@
 namespace skid {
 
 class BikeCamera;
+class Camera;
 class BikeControl;
 class GameObject;
 class Material;
@@ -37,7 +38,7 @@ class UiButton;
 class UiImage;
 class UiRect;
 class UiText;
-enum class VideoOutcome;
+enum class RewardCode : int;
 
 class Menu_Manager : public Component {
 public:
@@ -208,6 +209,7 @@ private:
     void prepareScene();
     void animateCountdownText();
     void slowMotionFade();
+    Camera* effectsCamera();  // the camera on camSE's object, which carries blur and grayscale
     void setBlur(bool on);
     void setGrayscale(bool on);
     void tickWarning();
@@ -220,8 +222,7 @@ private:
     void showStars(int earned);
     void fillHeadings(bool won);
     RaceFinish finishOfThisRace() const;
-    void requestVideo(int rewardCode);
-    void videoDone(int rewardCode, VideoOutcome outcome);
+    void requestVideo(RewardCode code);
 
     bool levelChosen_ = false;
     std::optional<RaceOutcome> outcome_;
@@ -230,7 +231,7 @@ private:
     bool doubled_ = false;
     bool extraTimeGiven_ = false;
     bool offerShown_ = false;
-    bool waitingForVideo_ = false;
+    Camera* effectsCamera_ = nullptr;
     float warningLeft_ = 0.0f;  // real seconds the no-video notice stays up
     bool playerWasAI_ = false;  // the player's bike had a computer driver before it stopped
     std::vector<RaceAchievement> reported_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frontend/SavedRecord.h"
+#include "platform/prefs/PrefsBatch.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace skid {
@@ -155,22 +156,25 @@ StoredProgress RaceResult::read(const PrefsStore& prefs, int n) {
     return s;
 }
 
-void RaceResult::save(PrefsStore& prefs, int n, const RaceOutcome& o) {
+bool RaceResult::save(PrefsStore& prefs, int n, const RaceOutcome& o) {
+    // One batch: a kill at any moment leaves the whole result in the record or none of it.
+    PrefsBatch batch(prefs);
     const StoredProgress before = read(prefs, n);
     const StoredProgress& a = o.after;
-    if (a.stars != before.stars) prefs.writeInt(record::levelStarsKey(n), a.stars);
-    if (a.bestTime != before.bestTime) prefs.writeFloat(record::levelBestTimeKey(n), a.bestTime);
-    if (o.unlockNext) prefs.writeInt(record::levelUnlockKey(n + 1), 1);
-    if (a.firstPlaces != before.firstPlaces) prefs.writeInt(record::FirstPlaces, a.firstPlaces);
-    if (a.noCrashWins != before.noCrashWins) prefs.writeInt(record::NoCrashWins, a.noCrashWins);
+    if (a.stars != before.stars) batch.writeInt(record::levelStarsKey(n), a.stars);
+    if (a.bestTime != before.bestTime) batch.writeFloat(record::levelBestTimeKey(n), a.bestTime);
+    if (o.unlockNext) batch.writeInt(record::levelUnlockKey(n + 1), 1);
+    if (a.firstPlaces != before.firstPlaces) batch.writeInt(record::FirstPlaces, a.firstPlaces);
+    if (a.noCrashWins != before.noCrashWins) batch.writeInt(record::NoCrashWins, a.noCrashWins);
     const auto flag = [&](bool now, bool was, std::string_view key) {
-        if (now && !was) prefs.writeInt(key, 1);
+        if (now && !was) batch.writeInt(key, 1);
     };
     flag(a.getSetGoReported, before.getSetGoReported, record::GetSetGoReported);
     flag(a.expertRiderReported, before.expertRiderReported, record::ExpertRiderReported);
     flag(a.streetChampReported, before.streetChampReported, record::StreetChampReported);
     flag(a.racingChampReported, before.racingChampReported, record::RacingChampReported);
-    if (o.total() > 0) record::changeCoins(prefs, o.total());
+    if (o.total() > 0) record::changeCoins(batch, o.total());
+    return batch.empty() || prefs.write(batch);
 }
 
 } // namespace skid

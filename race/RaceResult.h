@@ -78,9 +78,9 @@ public:
     static const char* ordinalSuffix(int position);  // "st", "nd", "rd", "th"
 
     static StoredProgress read(const PrefsStore& prefs, int levelIndex);
-    // Writes the outcome: stars, recorded time, unlock, counters, flags and the coins (read
-    // from the store, added to, written back).
-    static void save(PrefsStore& prefs, int levelIndex, const RaceOutcome& outcome);
+    // Writes the outcome as one batch: stars, recorded time, unlock, counters, flags and the
+    // coins (read from the store, added to, written back). False when it is kept in memory only.
+    static bool save(PrefsStore& prefs, int levelIndex, const RaceOutcome& outcome);
 };
 
 } // namespace skid

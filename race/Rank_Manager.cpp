@@ -5,6 +5,7 @@
 #include "ai/AI_Movement.h"
 #include "ai/PathProgress.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "race/Menu_Manager.h"
 #include "race/RaceClockText.h"
@@ -128,9 +129,14 @@ Rank_Manager::Place Rank_Manager::placeOf(const AI_Movement& rider) const {
 
 void Rank_Manager::setKnob(GameObject* knob, int index) const {
     if (!knob) return;
+    const float y = lerp(startY, endY, progressOf(index, startPos, endPos));
+    // A widget is placed by its rectangle; anything else by its transform.
+    if (auto* rect = knob->getComponent<UiRect>()) {
+        rect->anchoredPosition.y = y;
+        return;
+    }
     Transform& t = knob->transform();
-    const Vec3 at = t.localPosition();
-    t.setLocalPosition(Vec3(at.x, lerp(startY, endY, progressOf(index, startPos, endPos)), 0.0f));
+    t.setLocalPosition(Vec3(t.localPosition().x, y, 0.0f));
 }
 
 void Rank_Manager::moveKnobs() {

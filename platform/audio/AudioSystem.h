@@ -8,6 +8,7 @@
 // the mix's headroom, passes the limiter and is queued on the sound card (OpenAlOutput)
 // a little ahead of what it plays.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     float headroom() const { return headroom_; }
     // The limiter's on the way to the sound card (with a device).
     const Limiter::Settings& limiterSettings() const { return limiterSettings_; }
+    // Seconds the device's mixer has rendered since it opened; none headless or when the
+    // driver has no device clock.
+    std::optional<double> mixedSeconds() const;
     size_t playingCount() const;
 
     // Advances every source by the frame's real time and mirrors it to the device.

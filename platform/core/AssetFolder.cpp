@@ -52,17 +52,17 @@ AssetFolderSources assetFolderSourcesFromEnvironment(std::string_view assetsFlag
     return s;
 }
 
-AssetFolderResult findAssetFolder(const AssetFolderSources& sources) {
+LoadResult<fs::path> findAssetFolder(const AssetFolderSources& sources) {
     const std::vector<Candidate> tried = candidates(sources);
     std::string reasons;
     for (const Candidate& c : tried) {
         const std::string why = unusable(c.folder);
-        if (why.empty()) return {c.folder, {}};
+        if (why.empty()) return c.folder;
         reasons += "\n  " + c.folder.string() + " (" + c.origin + "): " + why;
     }
     if (tried.empty()) reasons = "\n  none: the executable's folder is unknown and the build knows no source tree";
-    return {{}, "no game data found. Folders tried:" + reasons +
-                    "\nGive the game's assets folder with --assets DIR or SKIDLINE_ASSETS."};
+    return DataError{{}, {}, "no game data found. Folders tried:" + reasons +
+                                 "\nGive the game's assets folder with --assets DIR or SKIDLINE_ASSETS."};
 }
 
 } // namespace skid

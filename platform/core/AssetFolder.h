@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/LoadResult.h"
+
 namespace skid {
 
 // The inputs, passed in so that the rule can be tested without touching the environment.
@@ -24,14 +26,10 @@ struct AssetFolderSources {
     std::filesystem::path sourceTree;   // the build's source assets/, empty for a packaged build
 };
 
-struct AssetFolderResult {
-    std::filesystem::path folder;  // the assets folder (data files under folder/data)
-    std::string error;             // empty on success, else every folder tried with its reason
-    bool ok() const { return error.empty(); }
-};
-
 // The sources of this process: its environment, /proc/self/exe and what the build knows.
 AssetFolderSources assetFolderSourcesFromEnvironment(std::string_view assetsFlag);
-AssetFolderResult findAssetFolder(const AssetFolderSources& sources);
+// The assets folder (data files under folder/data); or, as the reason, every folder tried
+// with why it was passed over.
+LoadResult<std::filesystem::path> findAssetFolder(const AssetFolderSources& sources);
 
 } // namespace skid

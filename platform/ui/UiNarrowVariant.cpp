@@ -27,17 +27,19 @@ void UiNarrowVariant::narrowAt(Vec2 anchor, Vec2 position) {
     anchoredPosition = position;
 }
 
-void UiNarrowVariant::onStart() {
-    if (haveWide_) return;
-    if (const UiRect* r = gameObject().getComponent<UiRect>()) {
-        wide_ = placeOf(*r);
-        haveWide_ = true;
-    }
+void UiNarrowVariant::find() {
+    if (rect_) return;
+    rect_ = gameObject().getComponent<UiRect>();
+    canvas_ = gameObject().getComponentInParent<Canvas>();
+    if (haveWide_ || !rect_) return;
+    wide_ = placeOf(*rect_);
+    haveWide_ = true;
 }
 
-void UiNarrowVariant::update() {
-    UiRect* r = gameObject().getComponent<UiRect>();
-    const Canvas* canvas = gameObject().getComponentInParent<Canvas>();
+void UiNarrowVariant::refresh() {
+    find();
+    UiRect* r = rect_;
+    const Canvas* canvas = canvas_;
     if (!r || !canvas || !haveWide_) return;
     const bool now = canvas->size().x < narrowerThan;
     if (now == narrow_) return;

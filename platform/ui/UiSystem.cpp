@@ -48,6 +48,8 @@ void UiSystem::process(Engine& engine, const std::vector<Touch>& touches) {
 
 void UiSystem::layout(Engine& engine) {
     if (engine.structureVersion() != treesVersion_) rebuildTrees(engine);
+    laidOutFor_ = &engine;
+    laidOutVersion_ = engine.structureVersion();
     std::vector<CanvasTree*> order;
     for (CanvasTree& t : trees_)
         if (t.canvas->isActiveAndEnabled()) order.push_back(&t);
@@ -106,6 +108,17 @@ bool UiSystem::screenCentre(const UiRect& widget, Vec2& out) const {
     return false;
 }
 
+bool UiSystem::screenRect(const UiRect& widget, Rect& out) const {
+    for (const Node& n : nodes_)
+        if (n.rect == &widget) {
+            const Rect r = widget.layout(n.parent);
+            const float scale = n.canvas->scaleFactor();
+            out = Rect{r.min * scale, r.size * scale};
+            return true;
+        }
+    return false;
+}
+
 const UiSystem::Node* UiSystem::hitTest(const Vec2& pixels) const {
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (!it->rect) continue;
@@ -118,6 +131,13 @@ const UiSystem::Node* UiSystem::hitTest(const Vec2& pixels) const {
     return nullptr;
 }
 
+UiPointerEvents* UiSystem::pointerTargetAt(const Vec2& pixels) const {
+    const Node* n = hitTest(pixels);
+    // The hit picture may belong to a button further up (an icon on a button).
+    UiPointerEvents* target = n ? n->object->getComponentInParent<UiPointerEvents>() : nullptr;
+    return target && target->isActiveAndEnabled() ? target : nullptr;
+}
+
 const UiSystem::Node* UiSystem::nodeOf(const UiPointerEvents* target) const {
     for (const Node& n : nodes_)
         if (&target->gameObject() == n.object) return &n;
@@ -127,13 +147,10 @@ const UiSystem::Node* UiSystem::nodeOf(const UiPointerEvents* target) const {
 void UiSystem::dispatch(const std::vector<Touch>& touches) {
     for (const Touch& t : touches) {
         if (t.pressed && !holding_.count(t.id)) {
-            if (const Node* n = hitTest(t.position)) {
-                // The hit picture may belong to a button further up (an icon on a button).
-                UiPointerEvents* target = n->object->getComponentInParent<UiPointerEvents>();
-                if (target && target->isActiveAndEnabled()) {
-                    holding_[t.id] = target;
-                    target->pointerDown({t.id, n->canvas->screenToCanvas(t.position), true});
-                }
+            if (UiPointerEvents* target = pointerTargetAt(t.position)) {
+                const Node* n = nodeOf(target);
+                holding_[t.id] = target;
+                target->pointerDown({t.id, n ? n->canvas->screenToCanvas(t.position) : Vec2(0.0f), true});
             }
         }
         if (!t.released) continue;
@@ -163,6 +180,9 @@ Vec2 bilinear(const Vec2 c[4], const Vec2& f) {
 } // namespace
 
 void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
+    // A widget closed during the frame (an ad's close button) is freed before the frame is
+    // drawn: lay out again rather than draw from pointers to what is gone.
+    if (laidOutFor_ && laidOutFor_->structureVersion() != laidOutVersion_) layout(*laidOutFor_);
     for (const Node& n : nodes_) {
         if (!n.rect) continue;
         const float scale = n.canvas->scaleFactor();
@@ -186,7 +206,6 @@ void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
         const Font* fnt = font(text->bold);
         if (!fnt) continue;
         const Rect r = n.rect->layout(n.parent);
-        const float s = text->fontSize / (fnt->ascent() - fnt->descent());
         std::vector<std::string_view> lines;
         std::string_view all = text->text;
         for (size_t start = 0;;) {
@@ -195,14 +214,22 @@ void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
             if (end == std::string_view::npos) break;
             start = end + 1;
         }
-        const float top = r.center().y + text->fontSize * static_cast<float>(lines.size()) * 0.5f;
+        float fontSize = text->fontSize;
+        if (text->fitWidth && r.size.x > 0.0f) {
+            float widest = 0.0f;
+            for (std::string_view line : lines) widest = std::max(widest, fnt->measure(line, Font::kBakeSize));
+            const float natural = widest * fontSize / (fnt->ascent() - fnt->descent());
+            if (natural > r.size.x) fontSize *= r.size.x / natural;
+        }
+        const float s = fontSize / (fnt->ascent() - fnt->descent());
+        const float top = r.center().y + fontSize * static_cast<float>(lines.size()) * 0.5f;
         for (size_t li = 0; li < lines.size(); ++li) {
             const std::string_view line = lines[li];
             const float width = fnt->measure(line, Font::kBakeSize) * s;  // baked advances, scaled like the pen
             float pen = text->align == TextAlign::Left     ? r.min.x
                         : text->align == TextAlign::Right ? r.max().x - width
                                                           : r.center().x - width * 0.5f;
-            const float baseline = top - text->fontSize * static_cast<float>(li) - fnt->ascent() * s;
+            const float baseline = top - fontSize * static_cast<float>(li) - fnt->ascent() * s;
             for (size_t i = 0; i < line.size();) {
                 const Glyph& g = fnt->glyph(nextCodepoint(line, i));
                 if (g.size.x > 0.0f) {

@@ -48,6 +48,11 @@ public:
     bool parentRect(const UiRect& widget, Rect& out) const;
     // Screen pixels (top-left origin) of a widget's centre, for tests and tools.
     bool screenCentre(const UiRect& widget, Vec2& out) const;
+    // The widget's rectangle in screen pixels with the origin bottom left (unrotated).
+    bool screenRect(const UiRect& widget, Rect& out) const;
+    // The widget a press at these screen pixels would go to (as of the last layout), or none:
+    // what a finger can reach there, so keyboard focus can reach exactly the same buttons.
+    UiPointerEvents* pointerTargetAt(const Vec2& screenPixels) const;
 
 private:
     struct Node {
@@ -83,6 +88,10 @@ private:
     std::vector<CanvasTree> trees_;
     std::vector<Rect> laidOut_;                // scratch: each tree node's rectangle this frame
     std::uint64_t treesVersion_ = ~std::uint64_t{0};
+    // The engine and its structure as of the last layout: objects freed between the layout at
+    // the start of a frame and the drawing at its end must not be drawn from a stale list.
+    Engine* laidOutFor_ = nullptr;
+    std::uint64_t laidOutVersion_ = ~std::uint64_t{0};
     std::map<int, UiPointerEvents*> holding_;  // touch id → widget it went down on
     Renderer* attached_ = nullptr;
 };

@@ -23,6 +23,16 @@ namespace {
 
 int run(const std::string& args) { return skid::test::runGame(args); }
 
+struct FlagCase {
+    const char* name;
+    const char* args;
+    bool display;        // false: run without DISPLAY and WAYLAND_DISPLAY
+    int status;
+    const char* message;  // printed by the run
+};
+
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name << " (" << c.args << ")"; }
+
 struct Outcome {
     int status = -1;
     std::string output;  // stdout and stderr
@@ -58,6 +68,52 @@ void copyExecutable(const fs::path& to) {
 }
 
 } // namespace
+
+class ExecutableFlags : public testing::TestWithParam<FlagCase> {};
+
+// What the README promises for each flag and value: a value outside what the data has is a
+// usage error (exit 2) that names the flag and the valid range, never a ride of something else.
+TEST_P(ExecutableFlags, ExitWithTheStatusAndMessageTheReadmePromises) {
+    const FlagCase& c = GetParam();
+    const skid::test::TempFolder dir;
+    const std::string args = std::string(c.args) + " --data-dir " + dir.path().string();
+    const Outcome o = c.display ? runIn(dir.path(), SKID_EXECUTABLE, args)
+                                : runIn(dir.path(), "/usr/bin/env",
+                                        std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + SKID_EXECUTABLE + " " + args);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << o.output;
+    if (c.status == 2) {
+        EXPECT_NE(o.output.find("usage: skidline"), std::string::npos) << o.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executable, ExecutableFlags,
+    testing::Values(
+        FlagCase{"TrackThatDoesNotExist", "--headless --track 99", true, 2,
+                 "skidline: --track: there is no track 99; the tracks are 0 ... 3 (see --list)"},
+        FlagCase{"TrackJustPastTheLast", "--headless --track 4", true, 2, "there is no track 4"},
+        FlagCase{"BikeThatDoesNotExist", "--headless --bike 99", true, 2,
+                 "skidline: --bike: there is no bike 99; the bikes are 0 ... 3"},
+        FlagCase{"LevelThatDoesNotExist", "--headless --level 10", true, 2,
+                 "skidline: --level: there is no level 10; the levels are 0 ... 9"},
+        FlagCase{"ReversedOnATrackWithoutOne", "--headless --track 1 --reversed", true, 2,
+                 "skidline: --reversed: Forest Loop (track 1) has no reversed race; tracks that have one: 2 "
+                 "(Harbour Sprint)"},
+        FlagCase{"ReversedWithoutATrack", "--headless --reversed", true, 2, "skidline: --reversed: needs --track"},
+        FlagCase{"UnknownFlag", "--no-such-flag", true, 2, "skidline: --no-such-flag: unknown option"},
+        FlagCase{"FramesWithoutAValue", "--frames", true, 2, "skidline: --frames: needs a positive number"},
+        FlagCase{"LevelNotANumber", "--level banana", true, 2, "skidline: --level: needs a number"},
+        FlagCase{"ScreenshotWithoutADisplay", "--headless --screenshot shot.png", false, 1,
+                 "--screenshot draws the frame with the GPU, which needs a display, and none was found. Run under "
+                 "xvfb-run, or leave out --screenshot."},
+        FlagCase{"WindowWithoutADisplay", "--frames 1", false, 1,
+                 "no display found. Run with --headless (or under xvfb-run)."},
+        FlagCase{"ListWhatThereIs", "--list", true, 0, "   2  Harbour Sprint  (also reversed)\n   3  Test Loop\nBikes (--bike N):\n   0  sport\n   1  sport police\n   2  street\n   3  superbike\n"
+                 "Levels (--level N):\n   0  Harbour Warm-Up  (sprint)\n   1  Forest Clock  (checkpoint)\n"},
+        FlagCase{"ReversedRideOnTheTrackThatHasOne", "--headless --track 2 --reversed --frames 2", true, 0, ""},
+        FlagCase{"LastLevel", "--headless --level 9 --frames 2", true, 0, ""}),
+    [](const testing::TestParamInfo<FlagCase>& p) { return std::string(p.param.name); });
 
 TEST(Executable, HeadlessRunWritesTheGenericReportFields) {
     const skid::test::TempFolder dir;
@@ -98,12 +154,6 @@ TEST(Executable, PracticeRideReportsTheFinishingOrderAndEveryRidersTime) {
     }
 }
 
-TEST(Executable, BadFlagPrintsUsageAndExitsTwo) {
-    EXPECT_EQ(run("--no-such-flag"), 2);
-    EXPECT_EQ(run("--frames"), 2);
-    EXPECT_EQ(run("--level banana"), 2);
-}
-
 // The first start of the menu grants the first-run coins and records that it did; the next
 // run with the same data folder reads both back and grants nothing more.
 TEST(Executable, SavedRecordCarriesOverToTheNextRunWithTheSameDataDir) {
@@ -128,10 +178,16 @@ TEST(Executable, InstalledTreeAndCopiedBuildBothRideARace) {
     copyExecutable(prefix / "bin/skidline");
     fs::create_directories(prefix / "share");
     fs::copy(skid::test::assetsDir(), prefix / "share/skidline", fs::copy_options::recursive);
+    // The level table names its opponents by their roster names: both are renamed.
     const fs::path riders = prefix / "share/skidline/data/ai/riders.json";
     nlohmann::json roster = nlohmann::json::parse(skid::test::readBytes(riders));
     for (auto& rider : roster.at("riders")) rider["name"] = "Installed " + rider.at("name").get<std::string>();
     skid::test::writeBytes(riders, roster.dump());
+    const fs::path levels = prefix / "share/skidline/data/levels.json";
+    nlohmann::json table = nlohmann::json::parse(skid::test::readBytes(levels));
+    for (auto& level : table.at("levels"))
+        for (auto& opponent : level.at("opponents")) opponent["rider"] = "Installed " + opponent.at("rider").get<std::string>();
+    skid::test::writeBytes(levels, table.dump());
     fs::create_directories(tmp / "home");
 
     const nlohmann::json installed = rideReport(tmp / "home", prefix / "bin/skidline");

@@ -5,14 +5,12 @@
 // Soft reads its configuration once per process. The file stays in the build folder.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClipFile.h"
@@ -20,13 +18,13 @@
 #include "race/Menu_Manager.h"
 #include "tests/content/SceneRig.h"
 #include "tests/platform/audio/SignalChecks.h"
+#include "tests/support/MixerClock.h"
 #include "vehicle/BikeControl.h"
 
 namespace skid {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct Stereo {
     double correlation, leftRms, rightRms;
@@ -53,25 +51,27 @@ TEST(GridSoundRecording, FourEnginesAtGoStayUnderFullScaleAndTheOthersArePanned)
     c.level = 0;        // a sprint: the player and three riders on the grid
     c.autopilot = true;  // the player's bike goes at "GO!" as the others do
     auto rig = std::make_unique<test::SceneRig>(c, RenderMode::Headless, 1280, 720, AudioOptions{});
-    ASSERT_TRUE(rig->engine.system<AudioSystem>()->hasDevice());
-    const float ceiling = rig->engine.system<AudioSystem>()->limiterSettings().ceiling;
+    const AudioSystem& audio = *rig->engine.system<AudioSystem>();
+    ASSERT_TRUE(audio.hasDevice());
+    ASSERT_TRUE(audio.mixedSeconds().has_value()) << "the wave writer has no device clock";
+    const float ceiling = audio.limiterSettings().ceiling;
     ASSERT_TRUE(rig->load("Main_Game"));
-    const Clock::time_point opened = Clock::now();
+    const double built = test::mixerSeconds(audio);
 
-    // Frames paced by the wall clock, so that the writer's time is the race's. The countdown
+    // Frames paced by the mixer's clock, so that the writer's time is the race's. The countdown
     // starts at the first frame; "GO!" comes 3 s later. From 1 s after it the player's own bike
     // is silenced, and what is left is the other three.
     constexpr int kGo = 180, kOwnBikeSilent = kGo + 60, kFrames = kGo + 150;
     BikeControl* own = nullptr;
-    double wallAtGo = 0.0, wallSilent = 0.0;
+    double atGo = 0.0, silentFrom = 0.0;
     for (int i = 0; i < kFrames; ++i) {
-        std::this_thread::sleep_until(opened + std::chrono::microseconds(16667LL * (i + 1)));
+        test::waitForMixer(audio, built + static_cast<double>(i + 1) / 60.0);
         rig->engine.frame(1.0f / 60.0f);
         if (!own && Menu_Manager::instance) own = Menu_Manager::instance->thePlayerBike;
-        const double wall = std::chrono::duration<double>(Clock::now() - opened).count();
-        if (i == kGo) wallAtGo = wall;
+        const double now = test::mixerSeconds(audio);
+        if (i == kGo) atGo = now;
         if (i == kOwnBikeSilent) {
-            wallSilent = wall;
+            silentFrom = now;
             ASSERT_NE(own, nullptr);
             for (AudioSource* s : own->gameObject().getComponentsInChildren<AudioSource>(true)) s->setMute(true);
         }
@@ -82,20 +82,20 @@ TEST(GridSoundRecording, FourEnginesAtGoStayUnderFullScaleAndTheOthersArePanned)
     rig.reset();  // closing the device finishes the file
 
     ClipResult r = loadWav(wav);
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.clip->channels(), 2);
-    const std::span<const float> all = r.clip->samples();
-    const double rate = r.clip->sampleRate();
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    ASSERT_EQ(r.value()->channels(), 2);
+    const std::span<const float> all = r.value()->samples();
+    const double rate = r.value()->sampleRate();
     const auto frameAt = [&](double seconds) { return static_cast<size_t>(seconds * rate); };
-    // The mixer is 0.1 s or so behind the frames; the file's time is the wall clock's.
-    constexpr double kLatency = 0.1;
+    // What a frame sets is in the file from the mix thread's next block on.
+    constexpr double kLatency = 0.03;
 
     size_t atFullScale = 0;
     for (float x : all) atFullScale += std::abs(x) >= 0.999f;
     const float loudest = test::peak(all);
-    const std::span<const float> opening = all.subspan(2 * frameAt(wallAtGo + kLatency), 2 * frameAt(0.5));
-    const Stereo everyone = measureStereo(all, frameAt(wallAtGo + kLatency), frameAt(wallSilent + kLatency));
-    const Stereo others = measureStereo(all, frameAt(wallSilent + kLatency + 0.05), frameAt(wallSilent + 0.9));
+    const std::span<const float> opening = all.subspan(2 * frameAt(atGo + kLatency), 2 * frameAt(0.5));
+    const Stereo everyone = measureStereo(all, frameAt(atGo + kLatency), frameAt(silentFrom + kLatency));
+    const Stereo others = measureStereo(all, frameAt(silentFrom + kLatency + 0.05), frameAt(silentFrom + 0.9));
     std::printf("sound: loudest sample %.3f (%.3f in the half second after GO!), %zu at full scale\n", loudest,
                 test::peak(opening), atFullScale);
     std::printf("sound: all four: correlation %.4f, rms left %.3f right %.3f\n", everyone.correlation, everyone.leftRms,

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/Screenshot.h"
+#include "content/DataIndex.h"
 #include "tests/support/TestAssets.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
@@ -23,14 +24,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 20.0f;  // one flash step a frame at 20 steps a second
 
-// The police bike's place in the sorted bike list, as --bike counts it.
+// The police bike's place in the bikes' index, as --bike counts it.
 int policeBikeIndex() {
-    std::vector<std::string> names;
-    for (const auto& f : std::filesystem::directory_iterator(test::assetPath("data/bikes")))
-        if (f.path().extension() == ".json") names.push_back(f.path().filename().string());
-    std::sort(names.begin(), names.end());
-    const auto it = std::find(names.begin(), names.end(), "sport_police.json");
-    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+    const auto index = DataIndex::load(test::assetPath("data/bikes"));
+    if (!index.ok()) return -1;
+    for (int n = 0; n < index.value().count(); ++n)
+        if (index.value().name(n) == "sport_police.json") return n;
+    return -1;
 }
 
 GameContext policeRide() {

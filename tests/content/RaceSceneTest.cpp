@@ -10,8 +10,8 @@
 #include "ai/AI_Movement.h"
 #include "ai/PathProgress.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/ScriptedAdService.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "race/Menu_Manager.h"
 #include "progress/Player_DB.h"
@@ -19,6 +19,7 @@
 #include "race/Starting_Effect.h"
 #include "race/playerPosition.h"
 #include "tests/content/SceneRig.h"
+#include "tests/support/ScriptedAds.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 
@@ -32,9 +33,11 @@ protected:
         c.level = level;
         c.autopilot = autopilot;
         rig = std::make_unique<test::SceneRig>(c);
-        ads = &rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        ads = test::ScriptedAds::install(rig->engine);
+        ads.video->autoAnswer = VideoShowResult::Finished;  // watched to the end, at the next frame
         ASSERT_TRUE(rig->load("Main_Game"));
         rig->engine.run(2);
+        ads.main->completeInitialization();
         mm = Menu_Manager::instance;
         ASSERT_NE(mm, nullptr);
         rm = mm->gameObject().getComponent<Rank_Manager>();
@@ -61,7 +64,7 @@ protected:
     }
 
     std::unique_ptr<test::SceneRig> rig;
-    ScriptedAdService* ads = nullptr;
+    test::ScriptedAds ads;
     Menu_Manager* mm = nullptr;
     Rank_Manager* rm = nullptr;
     playerPosition* player = nullptr;
@@ -112,6 +115,18 @@ TEST_F(RaceScene, TheCountdownBeepsOnEachDigitAndAtGo) {
     EXPECT_TRUE(mm->hasBegun);
 }
 
+TEST_F(RaceScene, TheProgressBarKnobsClimbWithTheRiders) {
+    start(0, true);
+    toTheStart();
+    rig->seconds(8.0f);
+    const float bottom = rm->startY;
+    EXPECT_GT(rm->playerPosKnob->getComponent<UiRect>()->anchoredPosition.y, bottom + 10.0f);
+    for (size_t i = 0; i < rm->allAI.size(); ++i) {
+        EXPECT_TRUE(rm->enemyKnobs[i]->activeSelf());
+        EXPECT_GT(rm->enemyKnobs[i]->getComponent<UiRect>()->anchoredPosition.y, bottom + 10.0f);
+    }
+}
+
 TEST_F(RaceScene, ExtraTimeOfferContinueWithFifteenSecondsThenTheSecondExpiryLoses) {
     start(1);
     toTheStart();
@@ -138,7 +153,7 @@ TEST_F(RaceScene, DecliningTheOfferLosesAndAVideoThatDoesNotCompleteKeepsTheOffe
     start(1);
     toTheStart();
     runOutOfTime();
-    ads->nextOutcome = VideoOutcome::Unavailable;
+    ads.noneReady();
     mm->ExtraTimeGameButton();
     rig->engine.run(2);
     EXPECT_TRUE(mm->offerShown());
@@ -244,11 +259,12 @@ TEST_F(RaceScene, DoublingPaysTheRaceTotalOnceAndNeverAfterALoss) {
     EXPECT_EQ(prefs().readInt("LV1_Stars"), 3);
     EXPECT_FLOAT_EQ(prefs().readFloat("LV1_BT"), 25.0f);
     EXPECT_EQ(prefs().readInt("LV2_UL"), 1);
-    ads->answerAtOnce = false;
+    ads.video->autoAnswer.reset();
     mm->EarnDoublereward();
     mm->EarnDoublereward();
-    EXPECT_EQ(ads->videoRequests, 1) << "one video at a time";
-    ads->answer(VideoOutcome::Completed);
+    EXPECT_EQ(ads.video->shows.size(), 1u) << "one video at a time";
+    EXPECT_EQ(ads.mediation->rewardedShows, 0) << "and no second network's over it";
+    ads.video->answer(VideoShowResult::Finished);
     mm->DoubleFinalResult();  // a second completion report
     EXPECT_EQ(prefs().readInt("PL_Money"), 2 * total);
     EXPECT_EQ(mm->totalText->text, std::to_string(2 * total));
@@ -265,10 +281,10 @@ TEST_F(RaceScene, ReplayShowsTheSecondInterstitialOnEverySecondCallAndKeepsTheLe
         ASSERT_NE(Menu_Manager::instance, nullptr);
         EXPECT_EQ(Menu_Manager::instance->currentLevelIndex, 3) << "the same race restarts";
     }
-    EXPECT_EQ(ads->interstitials, std::vector<AdSlot>{AdSlot::SecondInterstitial});
+    EXPECT_EQ(ads.extra->shows, 1) << "the second interstitial, on the second replay";
     Menu_Manager::instance->ReplayOnFail();
     rig->engine.run(3);
-    EXPECT_EQ(ads->interstitials.size(), 1u) << "a retry after a loss shows no ad";
+    EXPECT_EQ(ads.extra->shows, 1) << "a retry after a loss shows no ad";
     ASSERT_NE(Player_DB::_Instance(), nullptr);
     rig->engine.destroy(Player_DB::_Instance()->gameObject());
     rig->engine.run(1);
@@ -325,24 +341,34 @@ TEST_F(RaceScene, ThePauseButtonDoesNothingOnTheResultAndTheMenuRunsAtFullSpeed)
     rig->engine.run(2);
     EXPECT_EQ(rig->engine.currentScene(), "Main_Menu");
     EXPECT_EQ(rig->engine.timeScale(), 1.0f);
-    EXPECT_EQ(ads->interstitials, std::vector<AdSlot>{AdSlot::RaceInterstitial});
+    const auto* race = ads.main->interstitialFor(rig->context.ads.raceInterstitialUnit);
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->shows, 1) << "the race interstitial";
 }
 
 TEST_F(RaceScene, ARaceStartedOnItsOwnShowsThePickerAndAnotherLevelLoadsItsTrack) {
-    GameContext c;
-    rig = std::make_unique<test::SceneRig>(c);
-    ASSERT_TRUE(rig->load("Main_Game"));
-    rig->engine.run(2);
-    mm = Menu_Manager::instance;
-    ASSERT_NE(mm, nullptr);
+    const auto openPicker = [this] {
+        rig = std::make_unique<test::SceneRig>(GameContext{});
+        ASSERT_TRUE(rig->load("Main_Game"));
+        rig->engine.run(2);
+        mm = Menu_Manager::instance;
+        ASSERT_NE(mm, nullptr);
+    };
+    openPicker();
     EXPECT_TRUE(mm->levelSelectionScreen->activeSelf());
     EXPECT_FALSE(mm->hasBegun);
-    // Pressed inside a frame, as a player's press is: the new scene is built after it.
-    mm->invoke([m = mm] {
-        m->ChooseLevel(12);  // no such level
-        m->ChooseLevel(4);
-        m->ChooseLevel(5);   // a second press changes nothing
-    }, 0.0f);
+    mm->ChooseLevel(12);  // no such level
+    EXPECT_TRUE(mm->levelSelectionScreen->activeSelf());
+    // The level this scene holds starts at once, and only once however often it is pressed.
+    mm->ChooseLevel(0);
+    rig->seconds(2.0f);
+    mm->ChooseLevel(0);
+    rig->seconds(1.5f);
+    EXPECT_TRUE(mm->hasBegun);
+    EXPECT_NEAR(mm->gameObject().getComponent<Rank_Manager>()->passedTime, 0.5f, 0.1f) << "one countdown";
+
+    openPicker();
+    mm->ChooseLevel(4);  // another track: the scene is built again for it
     rig->engine.run(3);
     ASSERT_NE(Menu_Manager::instance, nullptr);
     EXPECT_EQ(Menu_Manager::instance->currentLevelIndex, 4);

@@ -32,10 +32,10 @@ protected:
         const auto roster = RiderRoster::loadFile(test::assetPath("data/ai/riders.json"));
         const auto bike = loadBikeDescription(test::assetPath("data/bikes/sport.json"));
         EXPECT_TRUE(roster.ok());
-        EXPECT_TRUE(bike.ok()) << bike.error;
+        EXPECT_TRUE(bike.ok()) << (bike.ok() ? "" : bike.error().message());
         if (!roster.ok() || !bike.ok()) return {};
         built = TrackBuilder::build(engine, track);
-        return ComputerRiderBuilder::build(engine, *bike.description, roster.value().riders.back(), *built.path,
+        return ComputerRiderBuilder::build(engine, bike.value(), roster.value().riders.back(), *built.path,
                                            track.startNode, track.endNode, waitBeforeStart);
     }
 

@@ -29,13 +29,13 @@
 #include "tests/platform/audio/SignalChecks.h"
 #include "tests/support/BikeFixture.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "tests/support/MixerClock.h"
 #include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
     const fs::path dir = fs::path(SKID_SOUND_OUT_DIR) / "recording";
@@ -61,12 +61,12 @@ TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
     BikeEffectsKit::equip(f->parts, bank, kit);
     f->parts.root->addComponent<AudioListenerAnchor>();  // heard from the bike, as from the chase camera
     GameObject& ground = *f->engine.find("Ground");
-    const Clock::time_point opened = Clock::now();
     ASSERT_TRUE(audio.hasDevice());
+    ASSERT_TRUE(audio.mixedSeconds().has_value()) << "the wave writer has no device clock";
 
     // Full throttle for 3 s, then the handbrake on the street for 2 s, and from 5 s the road
-    // under the bike is gravel for 2 s more. One fixed step per frame, paced by the wall clock
-    // so that the writer's time is the ride's.
+    // under the bike is gravel for 2 s more. One fixed step per frame, paced by the mixer's
+    // clock so that the writer's time is the ride's.
     constexpr int kHandbrakeAt = 150, kGravelAt = 250, kFrames = 350;
     double gravelFrom = 0.0;
     float slowest = 1e9f;
@@ -75,9 +75,9 @@ TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
         if (i == kHandbrakeAt) f->handbrake(true);
         if (i == kGravelAt) {
             ground.setTag("gravel");
-            gravelFrom = std::chrono::duration<double>(Clock::now() - opened).count();
+            gravelFrom = test::mixerSeconds(audio);
         }
-        std::this_thread::sleep_until(opened + std::chrono::microseconds(20000LL * (i + 1)));
+        test::waitForMixer(audio, 0.02 * (i + 1));
         f->step();
         if (i >= kHandbrakeAt) slowest = std::min(slowest, f->speed());
     }
@@ -95,10 +95,10 @@ TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
 
     f.reset();  // closing the device finishes the file
     ClipResult r = loadWav(wav);
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.clip->sampleRate(), 44100);
-    const std::span<const float> all = r.clip->samples();
-    const auto channels = static_cast<size_t>(r.clip->channels());
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    ASSERT_EQ(r.value()->sampleRate(), 44100);
+    const std::span<const float> all = r.value()->samples();
+    const auto channels = static_cast<size_t>(r.value()->channels());
     // 4096 samples of the left channel from `t` s on (plus the mixer's latency).
     const auto window = [&](double t) {
         std::vector<float> w;

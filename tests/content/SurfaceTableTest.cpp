@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/GameSounds.h"
+#include "content/DataIndex.h"
 #include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "platform/audio/SoundBank.h"
@@ -35,19 +36,21 @@ TEST(SurfaceTable, KnowsEverySurfaceTheShippedTracksAndBikesName) {
     const auto loaded = SurfaceTable::loadFile(kShipped);
     ASSERT_TRUE(loaded.ok()) << loaded.error().message();
     const SurfaceTable& table = loaded.value();
-    int tracks = 0;
-    for (const auto& f : std::filesystem::directory_iterator(test::assetPath("data/tracks"))) {
-        const auto track = TrackLoader::loadFile(f.path().string());
+    const auto trackIndex = DataIndex::load(test::assetPath("data/tracks"));
+    ASSERT_TRUE(trackIndex.ok()) << trackIndex.error().message();
+    for (int n = 0; n < trackIndex.value().count(); ++n) {
+        const auto track = TrackLoader::loadFile(trackIndex.value().path(n));
         ASSERT_TRUE(track.ok()) << track.error().message();
         const auto refused = table.check(track.value());
         EXPECT_FALSE(refused.has_value()) << refused->message();
-        ++tracks;
     }
-    EXPECT_GE(tracks, 4);
-    for (const auto& f : std::filesystem::directory_iterator(test::assetPath("data/bikes"))) {
-        const auto bike = loadBikeDescription(f.path().string());
-        ASSERT_TRUE(bike.ok()) << bike.error;
-        const auto refused = table.check(bike.description->setting, f.path().string());
+    EXPECT_GE(trackIndex.value().count(), 4);
+    const auto bikeIndex = DataIndex::load(test::assetPath("data/bikes"));
+    ASSERT_TRUE(bikeIndex.ok()) << bikeIndex.error().message();
+    for (int n = 0; n < bikeIndex.value().count(); ++n) {
+        const auto bike = loadBikeDescription(bikeIndex.value().path(n));
+        ASSERT_TRUE(bike.ok()) << bike.error().message();
+        const auto refused = table.check(bike.value().setting, bikeIndex.value().path(n));
         EXPECT_FALSE(refused.has_value()) << refused->message();
     }
     const SurfaceType* gravel = table.find("gravel");
@@ -89,7 +92,7 @@ TEST(SurfaceTable, RefusesBrokenFilesNamingFileFieldAndReason) {
         {"squeal without pitch", [](json& d) { d["surfaces"][0]["skid"] = {{"squeal", {{"hz", 0}}}}; },
          "surfaces[0].skid.squeal.hz", "within 1 ... 20000"},
         {"negative seed", [](json& d) { d["surfaces"][0]["skid"]["noise"]["seed"] = -1; },
-         "surfaces[0].skid.noise.seed", "negative"},
+         "surfaces[0].skid.noise.seed", "must lie within 0 ... 2147483647, found -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

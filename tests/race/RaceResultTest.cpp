@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "race/RaceResult.h"
+#include "tests/support/TempFolder.h"
 
 using namespace skid;
 
@@ -194,6 +196,47 @@ TEST(RaceResult, SaveWritesTheOutcomeAndPaysOnce) {
     EXPECT_EQ(prefs->readInt("LV3_UL"), 1);
     EXPECT_EQ(prefs->readInt("PL_NO_CRASH"), 1);
     EXPECT_EQ(prefs->readInt("PL_SC"), 1);
+}
+
+// A result is one batch: a failure between any two of its keys leaves the file with none of
+// them, and the next write that gets through brings all of them.
+TEST(RaceResult, AResultReachesTheFileWholeOrNotAtAll) {
+    const test::TempFolder folder;
+    Log log;
+    log.setEcho(false);
+    RaceFinish first = sprint(1);
+    first.levelIndex = 0;
+    size_t keys = 0;  // in the result's batch: coins, stars, time, unlock, counters, flags
+    {
+        std::filesystem::create_directories(folder.path() / "probe");
+        auto opened = PrefsStore::openInFolder(folder.path() / "probe", log);
+        opened.store->setFaultHook([&](size_t, size_t inTransaction) {
+            keys = inTransaction;
+            return true;
+        });
+        RaceResult::save(*opened.store, 0, RaceResult::decide(first, level(), {}));
+    }
+    ASSERT_GE(keys, 7u);
+    for (size_t failAt = 1; failAt <= keys + 1; ++failAt) {
+        const std::string sub = "fail" + std::to_string(failAt);
+        std::filesystem::create_directories(folder.path() / sub);
+        {
+            auto opened = PrefsStore::openInFolder(folder.path() / sub, log);
+            PrefsStore& prefs = *opened.store;
+            prefs.setFaultHook([&](size_t written, size_t) { return written != failAt; });
+            const RaceOutcome o = RaceResult::decide(first, level(), RaceResult::read(prefs, 0));
+            EXPECT_EQ(RaceResult::save(prefs, 0, o), failAt > keys) << "failing at key " << failAt << " of " << keys;
+            EXPECT_EQ(prefs.readInt("PL_Money"), o.total()) << "the game runs on from memory";
+        }
+        auto reopened = PrefsStore::openInFolder(folder.path() / sub, log);
+        const PrefsStore& file = *reopened.store;
+        const bool whole = failAt > keys;
+        EXPECT_EQ(file.hasKey("PL_Money"), whole) << "failing at key " << failAt;
+        EXPECT_EQ(file.hasKey("LV0_Stars"), whole);
+        EXPECT_EQ(file.hasKey("LV1_UL"), whole);
+        EXPECT_EQ(file.hasKey("PL_GSG"), whole);
+        EXPECT_EQ(file.hasKey("PL_FIRST"), whole);
+    }
 }
 
 } // namespace

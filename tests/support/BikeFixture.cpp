@@ -11,9 +11,9 @@
 namespace skid::test {
 
 BikeDescription sportBike() {
-    BikeDescriptionResult r = loadBikeDescription(assetPath("data/bikes/sport.json"));
-    if (!r.ok()) throw std::runtime_error(r.error);
-    return *r.description;
+    LoadResult<BikeDescription> r = loadBikeDescription(assetPath("data/bikes/sport.json"));
+    if (!r.ok()) throw std::runtime_error(r.error().message());
+    return r.value();
 }
 
 BikeFixture::BikeFixture(Vec3 start, float yawDeg, const BikeDescription& description, float settleSeconds) {

@@ -10,12 +10,12 @@ namespace skid::test {
 
 const std::string& assetsDir() {
     static const std::string folder = [] {
-        const AssetFolderResult found = findAssetFolder(assetFolderSourcesFromEnvironment(""));
+        const LoadResult<std::filesystem::path> found = findAssetFolder(assetFolderSourcesFromEnvironment(""));
         if (!found.ok()) {
-            std::fprintf(stderr, "%s\n", found.error.c_str());
+            std::fprintf(stderr, "%s\n", found.error().message().c_str());
             std::exit(3);
         }
-        return found.folder.string();
+        return found.value().string();
     }();
     return folder;
 }

@@ -21,9 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// One stretch of the recording, between two wall-clock moments.
+// One stretch of the recording, in seconds of the mixer's own clock since the device opened.
+// The mixer, not the wall clock, says where a sound lands in the file: on a busy machine the
+// mixer thread runs late and then catches up, so wall-clock spans drift off their sounds.
 struct Span {
-    Clock::time_point from, to;
+    double from = 0, to = 0;
 };
 
 class WaveWriterDevice : public ::testing::Test {
@@ -45,18 +47,21 @@ protected:
         engine().log().setEcho(false);
         engine().log().startCapture();
         audio = &engine().addSystem<AudioSystem>(engine().log());
-        audio_headroom = audio->headroom();
-        opened = Clock::now();  // the writer starts its file when the device opens
+        headroom = audio->headroom();
         ASSERT_TRUE(audio->hasDevice()) << (engine().log().lines().empty() ? "" : engine().log().lines().back().text);
+        ASSERT_TRUE(audio->mixedSeconds().has_value()) << "the wave writer has no device clock";
     }
 
-    // Keeps the engine's frames going for `seconds` of wall time while the mixer writes.
+    // Keeps the engine's frames going until the mixer has rendered `seconds` more sound.
     Span record(double seconds) {
-        const Span s{Clock::now(), Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))};
-        while (Clock::now() < s.to) {
+        Span s;
+        s.from = *audio->mixedSeconds();
+        const auto giveUp = Clock::now() + std::chrono::seconds(20);
+        while (*audio->mixedSeconds() < s.from + seconds && Clock::now() < giveUp) {
             engine().frame(1.0f / 60.0f);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        s.to = *audio->mixedSeconds();
         return s;
     }
 
@@ -65,21 +70,20 @@ protected:
         audio = nullptr;
         engine_.reset();
         ClipResult r = loadWav(wav());
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_EQ(r.clip->channels(), 2);
-        mix = r.clip;
+        ASSERT_TRUE(r.ok()) << r.error().message();
+        ASSERT_EQ(r.value()->channels(), 2);
+        mix = r.value();
     }
 
-    // Samples of one channel (-1: both) in a span, leaving 0.2 s after its start for the mix
-    // thread's queue and the card's own buffer (and a writer running late on a busy machine),
-    // and 0.05 s before its end.
-    static constexpr double kLatency = 0.2;
+    // Samples of one channel (-1: both) in a span, leaving 0.12 s after its start for the
+    // mixer's look-ahead (a change reaches the sound one mixing period later) and 0.05 s
+    // before its end.
     std::vector<float> channel(const Span& s, int which) const {
         const double rate = mix->sampleRate();
-        auto frameAt = [&](Clock::time_point t, double margin) {
-            return std::min(mix->frameCount(), static_cast<size_t>((std::chrono::duration<double>(t - opened).count() + margin) * rate));
+        auto frameAt = [&](double t, double margin) {
+            return std::min(mix->frameCount(), static_cast<size_t>(std::max(0.0, t + margin) * rate));
         };
-        const size_t first = frameAt(s.from, kLatency), last = frameAt(s.to, -0.05);
+        const size_t first = frameAt(s.from, 0.12), last = frameAt(s.to, -0.05);
         EXPECT_GT(last, first + 1000) << "the recording is shorter than the test played";
         std::vector<float> picked;
         for (size_t f = first; f < last; ++f)
@@ -99,8 +103,7 @@ protected:
     Engine& engine() { return *engine_; }
     std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
     AudioSystem* audio = nullptr;
-    float audio_headroom = 1.0f;
-    Clock::time_point opened;
+    float headroom = 1.0f;
     ClipPtr mix;
 };
 
@@ -115,14 +118,14 @@ AudioSource& loopingSource(Engine& engine, ClipPtr clip) {
 TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     AudioSource& sound = loopingSource(engine(), engineLoop);
     sound.setSpatial(false);
-    const Span full = record(0.5);
+    const Span full = record(0.4);
     sound.setVolume(0.5f);
-    const Span half = record(0.5);
+    const Span half = record(0.4);
     sound.setMute(true);
-    const Span muted = record(0.4);
+    const Span muted = record(0.3);
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    const double clip = test::rms(engineLoop->samples()) * audio_headroom;
+    const double clip = test::rms(engineLoop->samples()) * headroom;
     RecordProperty("fullRms", std::to_string(rms(full)));
     // A centred mono source reaches each of the two channels a few dB down, after the mix's
     // headroom.
@@ -139,7 +142,7 @@ TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
     std::vector<Span> spans;
     for (float p : pitches) {
         sound.setPitch(p);
-        spans.push_back(record(0.55));
+        spans.push_back(record(0.45));
     }
     ASSERT_NO_FATAL_FAILURE(finish());
     for (size_t i = 0; i < pitches.size(); ++i) {
@@ -170,7 +173,7 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
     for (const Case& c : cases) {
         camera.transform().setRotation(euler(0, c.listenerYaw, 0));
         sound.transform().setPosition(c.source);
-        spans.push_back(record(0.45));
+        spans.push_back(record(0.35));
     }
     ASSERT_NO_FATAL_FAILURE(finish());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -190,7 +193,7 @@ TEST_F(WaveWriterDevice, APileUpOfLoudSoundsStaysUnderTheCeiling) {
         s.setSpatial(i >= 6);
         s.transform().setPosition(Vec3(static_cast<float>(i - 8), 0.0f, 1.0f));
     }
-    const Span loud = record(0.7);
+    const Span loud = record(0.6);
     const float ceiling = audio->limiterSettings().ceiling;
     ASSERT_NO_FATAL_FAILURE(finish());
     const std::vector<float> both = channel(loud, -1);
@@ -200,15 +203,18 @@ TEST_F(WaveWriterDevice, APileUpOfLoudSoundsStaysUnderTheCeiling) {
     EXPECT_LE(test::peak(mix->samples()), ceiling * (1.0f + 1e-5f)) << "nowhere in the file either";
 }
 
-// A frame that takes a third of a second (a scene being built) leaves no hole in the sound:
+// A frame that takes almost half a second (a scene being built) leaves no hole in the sound:
 // the mix goes on without the game thread.
 TEST_F(WaveWriterDevice, ALongFrameLeavesNoGapInTheSound) {
     loopingSource(engine(), hiss).setSpatial(false);
-    const Span before = record(0.4);
-    const Span stalled{Clock::now(), Clock::now() + std::chrono::milliseconds(450)};
-    std::this_thread::sleep_until(stalled.to);
-    const Span after = record(0.4);
+    const Span before = record(0.3);
+    Span stalled;
+    stalled.from = *audio->mixedSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    stalled.to = *audio->mixedSeconds();
+    const Span after = record(0.3);
     ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_GT(stalled.to - stalled.from, 0.3) << "the mixer stood still with the game";
     EXPECT_GT(rms(before), 0.05);
     EXPECT_NEAR(rms(stalled) / rms(before), 1.0, 0.2);
     EXPECT_NEAR(rms(after) / rms(before), 1.0, 0.2);
@@ -216,11 +222,11 @@ TEST_F(WaveWriterDevice, ALongFrameLeavesNoGapInTheSound) {
 
 TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
     loopingSource(engine(), siren).setSpatial(false);
-    const Span before = record(0.4);
+    const Span before = record(0.3);
     audio->listener().setPaused(true);
-    const Span paused = record(0.4);
+    const Span paused = record(0.3);
     audio->listener().setPaused(false);
-    const Span after = record(0.4);
+    const Span after = record(0.3);
     ASSERT_NO_FATAL_FAILURE(finish());
     EXPECT_GT(rms(before), 0.1);
     EXPECT_LT(rms(paused), 1e-4);
@@ -232,7 +238,7 @@ TEST_F(WaveWriterDevice, ClipWhoseSynthesisFailsPlaysSilentAndIsReportedOnce) {
     noDecay.pulseDecay = 0;  // exp(-0 / 0): no finite sound
     const ClipPtr broken = synth.engineLoop("dead_engine", noDecay);
     for (int i = 0; i < 2; ++i) loopingSource(engine(), broken).setSpatial(false);
-    const Span played = record(0.4);
+    const Span played = record(0.3);
     const int reports = engine().log().count("Audio: dead_engine: samples: a sample is not finite; it plays as silence");
     ASSERT_NO_FATAL_FAILURE(finish());
     EXPECT_EQ(reports, 1);

@@ -61,9 +61,9 @@ TEST_F(AssetFolderLookup, TakesTheFirstCandidateThatHoldsData) {
         {"the source tree serves a build that is not installed", sources("", "", false, true), source},
     };
     for (const Case& c : cases) {
-        const AssetFolderResult r = findAssetFolder(c.sources);
-        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
-        EXPECT_EQ(r.folder, c.expected) << c.what;
+        const LoadResult<fs::path> r = findAssetFolder(c.sources);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error().message();
+        EXPECT_EQ(r.value(), c.expected) << c.what;
     }
 }
 
@@ -86,27 +86,30 @@ TEST_F(AssetFolderLookup, FailsNamingEveryFolderTriedAndWhy) {
          {root + "/elsewhere/share/skidline (installed data): not found", "--assets DIR or SKIDLINE_ASSETS"}},
     };
     for (const Case& c : cases) {
-        const AssetFolderResult r = findAssetFolder(c.sources);
-        ASSERT_FALSE(r.ok()) << c.what << " found " << r.folder;
-        for (const std::string& m : c.mentions)
-            EXPECT_NE(r.error.find(m), std::string::npos) << c.what << ": " << r.error;
-        EXPECT_EQ(r.error.find(installed.string()), std::string::npos) << c.what << ": " << r.error;
+        const LoadResult<fs::path> r = findAssetFolder(c.sources);
+        ASSERT_FALSE(r.ok()) << c.what << " found " << r.value();
+        const std::string message = r.error().message();
+        for (const std::string& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(message.find(installed.string()), std::string::npos) << c.what << ": " << message;
     }
 
     AssetFolderSources both = sources("", "", false, true);
     fs::remove_all(source);
-    const AssetFolderResult none = findAssetFolder(both);
-    EXPECT_NE(none.error.find("(installed data): not found"), std::string::npos) << none.error;
-    EXPECT_NE(none.error.find(source.string() + " (source tree): not found"), std::string::npos) << none.error;
+    const LoadResult<fs::path> none = findAssetFolder(both);
+    ASSERT_FALSE(none.ok());
+    const std::string message = none.error().message();
+    EXPECT_NE(message.find("(installed data): not found"), std::string::npos) << message;
+    EXPECT_NE(message.find(source.string() + " (source tree): not found"), std::string::npos) << message;
 }
 
 TEST_F(AssetFolderLookup, UnreadableDataFolderIsAnError) {
     if (::geteuid() == 0) GTEST_SKIP() << "this user reads folders without read permission (root)";
     fs::permissions(chosen / "data", fs::perms::none);
-    const AssetFolderResult r = findAssetFolder(sources(chosen.string(), "", true, true));
+    const LoadResult<fs::path> r = findAssetFolder(sources(chosen.string(), "", true, true));
     fs::permissions(chosen / "data", fs::perms::owner_all);
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("data/ cannot be read"), std::string::npos) << r.error;
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message().find("data/ cannot be read"), std::string::npos) << r.error().message();
 }
 
 } // namespace

@@ -95,7 +95,9 @@ TEST(SdlInputBackend, ScancodesAndDeadZone) {
     EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_0), Key::Num0);
     EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_5), Key::Num5);
     EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_F11), Key::F11);
-    EXPECT_FALSE(SdlInputBackend::keyForScancode(SDL_SCANCODE_F1));
+    EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_F2), Key::F2);
+    EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_KP_ENTER), Key::KeypadEnter);
+    EXPECT_FALSE(SdlInputBackend::keyForScancode(SDL_SCANCODE_F12));
     EXPECT_FLOAT_EQ(SdlInputBackend::deadZone(0.1f), 0.0f);
     EXPECT_FLOAT_EQ(SdlInputBackend::deadZone(-1.0f), -1.0f);
     EXPECT_NEAR(SdlInputBackend::deadZone(0.575f), 0.5f, 1e-5f);

@@ -65,5 +65,44 @@ TEST(UiOffscreen, ImageAndTextAppearWhereLaidOut) {
     }
 }
 
+// Closes its widget in the middle of a frame, as an ad's close button closes the ad.
+class ClosesOnUpdate : public Component {
+public:
+    GameObject* target = nullptr;
+
+protected:
+    void update() override {
+        if (target) engine().destroy(*target);
+        target = nullptr;
+    }
+};
+
+// The widget is freed at the end of the frame in which it is closed, after the layout that
+// saw it and before the frame is drawn: the drawing must not reach for it (the sanitizer run
+// catches the stale read; a plain build may crash).
+TEST(UiOffscreen, AWidgetClosedDuringAFrameIsNotDrawnFromItsFreedObject) {
+    Engine engine;
+    Status started;
+    Renderer& renderer = test::addOffscreenRenderer(engine, 320, 180, started);
+    if (!started.ok()) GTEST_SKIP() << "no display: " << started.error;
+    engine.addSystem<UiSystem>();
+    Camera& camera = engine.createObject("Camera").addComponent<Camera>();
+    camera.drawSky = false;
+    camera.clearColor = {0, 0, 0, 1};
+    GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& panel = engine.createObject("Panel", &canvas.transform());
+    panel.addComponent<UiRect>().sizeDelta = {1280, 720};
+    panel.addComponent<UiImage>().color = {1, 0, 0, 1};
+    engine.run(2);
+    engine.createObject("Closer").addComponent<ClosesOnUpdate>().target = &panel;
+    engine.run(2);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.readPixels(px, w, h));
+    EXPECT_LT(px[(static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4], 50)
+        << "the closed panel is still drawn";
+}
+
 } // namespace
 } // namespace skid

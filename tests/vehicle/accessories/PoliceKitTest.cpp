@@ -60,10 +60,10 @@ TEST(PoliceKit, FitsLightsUnderTheLeaningBodyAndTheSirenOnTheBike) {
 }
 
 TEST(PoliceKitDescription, TheShippedPoliceBikeCarriesItsKit) {
-    const BikeDescriptionResult police = loadBikeDescription(test::assetPath("data/bikes/sport_police.json"));
-    ASSERT_TRUE(police.ok()) << police.error;
-    ASSERT_TRUE(police.description->police.has_value());
-    const PoliceKitDescription& kit = *police.description->police;
+    const LoadResult<BikeDescription> police = loadBikeDescription(test::assetPath("data/bikes/sport_police.json"));
+    ASSERT_TRUE(police.ok()) << police.error().message();
+    ASSERT_TRUE(police.value().police.has_value());
+    const PoliceKitDescription& kit = *police.value().police;
     EXPECT_EQ(kit.sirens.size(), 2u);
     EXPECT_EQ(kit.sirens[1].sweep, SirenDesign::Sweep::Yelp);
     EXPECT_GT(kit.livery.body.r, 0.9f) << "white";
@@ -97,24 +97,26 @@ TEST(PoliceKitDescription, BadValuesNameTheField) {
         {"no sirens: a silent police bike", {{"sirens", nlohmann::json::array()}}, ""},
         {"typo", {{"flashRat", 20}}, "police.flashRat: unknown field"},
         {"not an object", 3, "police: expected an object"},
-        {"no flashing", {{"flashRate", 0}}, "police.flashRate: must be greater than 0"},
-        {"colour beyond 1", {{"livery", {{"body", {1.2, 1, 1, 1}}}}}, "police.livery.body: every channel"},
+        {"no flashing", {{"flashRate", 0}}, "police.flashRate: must lie within 0.5 ... 60 steps/s, found 0"},
+        {"colour beyond 1", {{"livery", {{"body", {1.2, 1, 1, 1}}}}}, "police.livery.body: every component"},
         {"light colour short", {{"red", {1, 0}}}, "police.red: expected an array of 3"},
         {"siren kind", {{"sirens", {{{"sweep", "hoot"}}}}}, "police.sirens[0].sweep: expected \"wail\" or \"yelp\""},
         {"siren upside down", {{"sirens", {{{"lowHz", 900}, {"highHz", 800}}}}},
          "police.sirens[0].lowHz: must be below highHz"},
-        {"too loud", {{"sirenVolume", 1.5}}, "police.sirenVolume: must be from 0 to 1"},
+        {"too loud", {{"sirenVolume", 1.5}}, "police.sirenVolume: must lie within 0 ... 1"},
+        {"a siren an hour long", {{"sirens", {{{"seconds", 3600}}}}}, "police.sirens[0].seconds: must lie within 0.1 ... 10 s"},
     };
     for (const Case& c : cases) {
         nlohmann::json doc = base;
         doc["police"] = c.police;
-        const BikeDescriptionResult r = parseBikeDescription(doc.dump(), "t.json");
+        const LoadResult<BikeDescription> r = parseBikeDescription(doc.dump(), "t.json");
+        const std::string message = r.ok() ? "" : r.error().message();
         if (c.expected.empty()) {
-            EXPECT_TRUE(r.ok() && r.description->police) << c.name << ": " << r.error;
+            EXPECT_TRUE(r.ok() && r.value().police) << c.name << ": " << message;
             continue;
         }
         EXPECT_FALSE(r.ok()) << c.name;
-        EXPECT_NE(r.error.find("t.json: " + c.expected), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_NE(message.find("t.json: " + c.expected), std::string::npos) << c.name << ": " << message;
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr float kStepFrame = 1.0f / 20.0f;
 
 ClipPtr quietClip(const std::string& name) {
-    return AudioClip::fromSamples(name, 1, 8000, std::vector<float>(800, 0.0f)).clip;
+    return AudioClip::fromSamples(name, 1, 8000, std::vector<float>(800, 0.0f)).value();
 }
 
 struct PoliceRig {

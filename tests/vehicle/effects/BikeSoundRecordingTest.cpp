@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +13,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClipFile.h"
@@ -23,6 +21,7 @@
 #include "platform/audio/SoundBank.h"
 #include "tests/platform/audio/SignalChecks.h"
 #include "tests/support/BikeFixture.h"
+#include "tests/support/MixerClock.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/BikeSoundDesigns.h"
 
@@ -30,15 +29,12 @@ namespace skid {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct Step {
-    double t;  // seconds since the device opened
+    double t;  // seconds of sound the mixer had made when the step ran
     int gear;
     float pitch, idleVolume, speed;
 };
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The firing pulses show in the loudness envelope: rectified, band-limited to 30-250 Hz so
 // that neither the exhaust tone and noise above nor the slow swell below pull the period.
@@ -70,29 +66,29 @@ TEST(BikeSoundRecording, FullThrottleFromRestToTopSpeed) {
     AudioSystem& audio = f->engine.addSystem<AudioSystem>(f->engine.log());
     BikeEffectsKit::equip(f->parts, bank, BikeEffectsKit::Options{false, 1});
     f->parts.root->addComponent<AudioListenerAnchor>();
-    const Clock::time_point opened = Clock::now();
     ASSERT_TRUE(audio.hasDevice());
+    ASSERT_TRUE(audio.mixedSeconds().has_value()) << "the wave writer has no device clock";
 
-    // One fixed step per frame, paced by the wall clock so that the writer's time is the ride's.
+    // One fixed step per frame, paced by the mixer's clock so that the writer's time is the ride's.
     std::vector<Step> steps;
     constexpr int kFrames = 650;  // 13 s: the top speed comes at about 11.5 s
     f->throttle(1.0f);
     for (int i = 0; i < kFrames; ++i) {
-        std::this_thread::sleep_until(opened + std::chrono::microseconds(20000LL * (i + 1)));
+        test::waitForMixer(audio, 0.02 * (i + 1));
         f->step();
         const BikeControl& b = f->bike();
-        steps.push_back({seconds(Clock::now() - opened), b.currentGear, b.Pitch, b.bikeSounds.IdleEngine->volume(), b.speed});
+        steps.push_back({test::mixerSeconds(audio), b.currentGear, b.Pitch, b.bikeSounds.IdleEngine->volume(), b.speed});
     }
     EXPECT_GT(f->speed(), 0.98f * f->bike().bikeSetting.LimitForwardSpeed);
     f.reset();  // closing the device finishes the file
     ClipResult r = loadWav(wav);
-    ASSERT_TRUE(r.ok()) << r.error;
-    const int rate = r.clip->sampleRate();
-    const std::vector<float> envelope = firingEnvelope(r.clip->samples(), r.clip->channels(), rate);
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    const int rate = r.value()->sampleRate();
+    const std::vector<float> envelope = firingEnvelope(r.value()->samples(), r.value()->channels(), rate);
 
-    // What a step sets at time t is heard about 0.06 s later: the mix thread's queue and the
-    // card's own buffer.
-    constexpr double kLatency = 0.06, kWindow = 0.12;
+    // What a step sets at mixer time t is in the file from about t + 0.02: the next block the
+    // mix thread renders.
+    constexpr double kLatency = 0.02, kWindow = 0.12;
     // Firing rate in a window, searched within half an octave of `around` either way so that
     // the uneven firing is not read an octave down.
     const auto measure = [&](double t, double around) {
