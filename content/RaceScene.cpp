@@ -440,6 +440,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     GameObject& player = *s.playerBikes.back();
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
+    AudioSource* finishSting = nullptr;
     if (context.sounds) {
         // Heard at the listener: the start lights are the race's, not a place on the track.
         const auto beep = [&](const char* clip) {
@@ -449,6 +450,8 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
         };
         flyIn.countdownBeep = beep("countdown_beep");
         flyIn.goBeep = beep("countdown_go");
+        finishSting = beep("finish_sting");
+        finishSting->setIgnoresListenerVolume(true);
     }
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
     if (dash) dash->title->gameObject().setActive(false);
@@ -462,6 +465,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (context.autopilot) manager.addComponent<RaceAutopilot>();
     mm.theBikeCam = &camera;
     mm.camSE = &flyIn;
+    mm.finishSting = finishSting;
     mm.builtLevel = s.level;
     if (context.level) mm.chooseOnStart = *context.level;
     mm.seed = context.seed;

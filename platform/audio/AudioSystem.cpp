@@ -78,7 +78,8 @@ void AudioSystem::endFrame(Engine& engine) {
     const bool paused = listener_.paused();
     if (device_) {
         device_->makeCurrent();
-        device_->setListener(listener_.position(), listener_.rotation(), listener_.volume() * headroom_);
+        // The listener's volume goes into each source's gain, so that a source can stand above it.
+        device_->setListener(listener_.position(), listener_.rotation(), headroom_);
     }
     for (AudioSource* s : sources_) {
         if (!paused) s->advance(dt);
@@ -112,7 +113,8 @@ void AudioSystem::syncVoice(AudioSource& s, bool paused) {
         v.clip = s.clip_.get();
         if (s.clip_) reportBrokenClip(*s.clip_);
     }
-    device_->apply(v.id, VoiceSettings{s.mute_ ? 0.0f : s.volume_, s.pitch_, s.loop_, s.spatial_,
+    const float gain = s.mute_ ? 0.0f : s.volume_ * (s.ignoresListenerVolume_ ? 1.0f : listener_.volume());
+    device_->apply(v.id, VoiceSettings{gain, s.pitch_, s.loop_, s.spatial_,
                                        s.spatial_ ? s.transform().position() : Vec3(0.0f), s.minDistance_,
                                        s.maxDistance_});
     if (paused) {

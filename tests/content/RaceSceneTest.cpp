@@ -115,6 +115,32 @@ TEST_F(RaceScene, TheCountdownBeepsOnEachDigitAndAtGo) {
     EXPECT_TRUE(mm->hasBegun);
 }
 
+// Crossing the finish fades the race's sound out; the sting is heard over that, once, and
+// not at all with the sound switched off.
+TEST_F(RaceScene, TheFinishSoundsItsStingUnlessTheSoundIsOff) {
+    for (const bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        start(0);
+        toTheStart();
+        const AudioSource* sting = mm->finishSting;
+        ASSERT_NE(sting, nullptr);
+        EXPECT_TRUE(sting->ignoresListenerVolume());
+        if (!soundOn) mm->ToggleSound();
+        EXPECT_FALSE(sting->isPlaying());
+        player->progress()->reach(mm->allLevels[0].endPoint);
+        rig->engine.run(3);
+        ASSERT_TRUE(mm->raceOver());
+        EXPECT_EQ(rig->engine.system<AudioSystem>()->listener().volume(), 0.0f);
+        EXPECT_EQ(sting->isPlaying(), soundOn);
+        rig->engine.run(30);
+        if (soundOn) {
+            EXPECT_GT(sting->time(), 0.3f) << "played from the start once, not restarted";
+        }
+        rig.reset();
+        EXPECT_EQ(Player_DB::_Instance(), nullptr);
+    }
+}
+
 TEST_F(RaceScene, TheProgressBarKnobsClimbWithTheRiders) {
     start(0, true);
     toTheStart();

@@ -135,6 +135,21 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     EXPECT_LT(rms(muted), 1e-4);
 }
 
+// The race fades the listener out at the finish; the result's sting stands above that.
+TEST_F(WaveWriterDevice, ListenerVolumeTurnsDownEverySourceButOneThatStandsAboveIt) {
+    AudioSource& engineSound = loopingSource(engine(), engineLoop);
+    engineSound.setSpatial(false);
+    const Span full = record(0.4);
+    audio->listener().setVolume(0.0f);
+    const Span faded = record(0.3);
+    engineSound.setIgnoresListenerVolume(true);
+    const Span above = record(0.4);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_GT(rms(full), 0.01);
+    EXPECT_LT(rms(faded), 1e-4);
+    EXPECT_NEAR(rms(above) / rms(full), 1.0, 0.15);
+}
+
 TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
     AudioSource& sound = loopingSource(engine(), engineLoop);
     sound.setSpatial(false);
