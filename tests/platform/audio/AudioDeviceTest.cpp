@@ -199,6 +199,27 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
     }
 }
 
+// Another rider's bike ahead: full volume within its near distance, then inversely with the
+// distance (half as loud at twice it), and no quieter past its far one.
+TEST_F(WaveWriterDevice, DistanceFadesASpatialSourceBetweenItsNearAndFarDistances) {
+    const std::vector<float> distances = {1.5f, 3.0f, 6.0f, 24.0f, 48.0f, 96.0f};
+    AudioSource& sound = loopingSource(engine(), hiss);
+    sound.setDistances(3.0f, 48.0f);
+    std::vector<Span> spans;
+    for (float d : distances) {
+        sound.transform().setPosition(Vec3(0.0f, 0.0f, d));
+        spans.push_back(record(0.35));
+    }
+    ASSERT_NO_FATAL_FAILURE(finish());
+    const double near = rms(spans[1]);
+    ASSERT_GT(near, 0.01);
+    for (size_t i = 0; i < distances.size(); ++i) {
+        SCOPED_TRACE(distances[i]);
+        const double expected = 3.0 / std::clamp(distances[i], 3.0f, 48.0f);
+        EXPECT_NEAR(rms(spans[i]) / near, expected, 0.15 * expected);
+    }
+}
+
 // Ten loud loops at full volume, most of them right at the listener: far more than the mix's
 // headroom holds. The limiter keeps every sample of the file under its ceiling, and only
 // turns the sum down as far as it has to.
