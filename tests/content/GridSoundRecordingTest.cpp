@@ -7,9 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "tests/platform/audio/SignalChecks.h"
 #include "tests/support/MixerClock.h"
 #include "vehicle/BikeControl.h"
+#include "tests/support/WaveWriter.h"
 
 namespace skid {
 namespace {
@@ -41,11 +40,7 @@ Stereo measureStereo(std::span<const float> interleaved, size_t firstFrame, size
 }
 
 TEST(GridSoundRecording, FourEnginesAtGoStayUnderFullScaleAndTheOthersArePanned) {
-    const fs::path dir = fs::path(SKID_SOUND_OUT_DIR) / "recording";
-    fs::create_directories(dir);
-    const fs::path wav = dir / "grid_of_four.wav", conf = dir / "alsoft.conf";
-    std::ofstream(conf) << "frequency=44100\ndrivers=wave\n[wave]\nfile=" << wav.string() << "\n";
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    const fs::path wav = test::recordToWaveFile(SKID_SOUND_OUT_DIR, "grid_of_four.wav");
 
     GameContext c;
     c.level = 0;        // a sprint: the player and three riders on the grid

@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "tests/support/MixerClock.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/BikeSoundDesigns.h"
+#include "tests/support/WaveWriter.h"
 
 namespace skid {
 namespace {
@@ -52,11 +51,7 @@ std::vector<float> firingEnvelope(std::span<const float> interleaved, int channe
 }
 
 TEST(BikeSoundRecording, FullThrottleFromRestToTopSpeed) {
-    const fs::path dir = fs::path(SKID_EFFECTS_OUT_DIR) / "recording";
-    fs::create_directories(dir);
-    const fs::path wav = dir / "full_throttle.wav", conf = dir / "alsoft.conf";
-    std::ofstream(conf) << "frequency=44100\ndrivers=wave\n[wave]\nfile=" << wav.string() << "\n";
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    const fs::path wav = test::recordToWaveFile(SKID_EFFECTS_OUT_DIR, "full_throttle.wav");
 
     SoundBank bank;
     BikeSoundDesigns::addTo(bank);
