@@ -1,6 +1,6 @@
 #include "content/ConsentPromptLayout.h"
 
-#include "content/MenuWidgets.h"
+#include "content/ScreenWidgets.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFocusScope.h"
@@ -14,7 +14,7 @@ constexpr int kPromptScope = 90;       // takes the keyboard's Esc from every me
 // The panel is 900 wide: a canvas 960 units wide keeps it large on a phone held upright.
 constexpr Vec2 kPromptReference{960.0f, 720.0f};
 constexpr Vec4 kPromptPanel{0.05f, 0.06f, 0.10f, 0.97f};
-using W = MenuWidgets;
+using W = ScreenWidgets;
 } // namespace
 
 ConsentPromptWidgets ConsentPromptLayout::build(Engine& e, const UiSprites& s) {
