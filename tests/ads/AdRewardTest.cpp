@@ -117,6 +117,16 @@ TEST(AdRewards, AVideoThatEndsWhileTheGameIsInTheBackgroundPaysOnceOnReturn) {
     EXPECT_EQ(r.coins(), 200) << "paid once";
 }
 
+TEST(AdRewards, ASecondRequestWhileAVideoPlaysChangesNeitherTheVideoNorItsReward) {
+    test::AdRig r;
+    r.ask(RewardCode::FreeCoins);
+    r.ask(RewardCode::ExtraTime);
+    EXPECT_EQ(r.prefs->readInt(SavedRecord::PendingReward), static_cast<int>(RewardCode::FreeCoins));
+    EXPECT_EQ(r.ads.mediation->rewardedShows, 0) << "no second network's video over the first";
+    r.ads.video->answer(VideoShowResult::Finished);
+    EXPECT_EQ(r.coins(), 200);
+}
+
 TEST(AdRewards, CodesWithoutARewardPayNothingAndATrialNeedsAGarage) {
     for (int code : {0, 9, -3, 3}) {
         test::AdRig r([](PrefsStore& p) { p.writeInt(SavedRecord::Money, 50); });
