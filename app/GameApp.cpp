@@ -310,6 +310,9 @@ int runGame(const CommandLine& options) {
     context.bike = options.bike.value_or(0);
     context.level = options.level;
     context.seed = options.seed;
+    // The garage's development keys (coins, resets) wipe a record at a key press: a developer's
+    // game only, never a player's.
+    if (const char* dev = std::getenv("SKIDLINE_DEVELOPER")) context.developerKeys = std::string(dev) == "1";
     context.achievements = *data.achievements;
     context.ads = *data.ads;
     registerScenes(engine, context);

@@ -38,6 +38,7 @@ int32_t Garage_Manager::balance() {
 void Garage_Manager::closeQuestion() {
     question_.close();
     show(purchaseWindow, false);
+    show(trialPrompt, false);  // it asks about the bike on show too
 }
 
 void Garage_Manager::notice(GameObject* which) {
