@@ -26,6 +26,7 @@ protected:
         PrefsStore& p = *rig->engine.system<PrefsStore>();
         p.writeInt(SavedRecord::Money, coins);
         p.writeInt(SavedRecord::FirstRunDone, 1);
+        p.writeInt(SavedRecord::AdConsent, 1);  // answered: no consent prompt over the garage
         // Some levels won, some still locked.
         const int stars[] = {3, 2, 1};
         const float times[] = {46.52f, 12.31f, 61.05f};
