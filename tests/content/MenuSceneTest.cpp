@@ -1,7 +1,8 @@
 // The menu scene "Main_Menu" built from the real data and played headless through its real
 // widgets: fingers on the buttons' centres and keys, never calls into the managers. The long
 // walk goes from the garage to a race ridden by the autopilot and back, and finds the race's
-// coins, stars, time and unlock in the menu.
+// coins, stars, time and unlock in the menu, buys an engine upgrade with them and finds it
+// applied to the bike in the next race.
 #include <gtest/gtest.h>
 
 #include "frontend/Garage_Manager.h"
@@ -53,6 +54,12 @@ protected:
         rig->keys->tapKey(k);
         rig->engine.frame(kFrame);
         rig->engine.frame(kFrame);
+    }
+    bool logged(const std::string& line) {
+        for (const LogLine& l : rig->engine.log().lines())
+            if (l.text == line) return true;
+        ADD_FAILURE() << "not logged: " << line;
+        return false;
     }
     std::string focused() {
         auto* focus = rig->engine.findFirst<UiKeyboardFocus>();
@@ -146,6 +153,23 @@ TEST_F(MenuScene, FromTheGarageToARaceAndBackTheMenuShowsWhatTheRaceWrote) {
     EXPECT_EQ(prefs().readInt("BK_Sport_Engine"), 1);
     EXPECT_EQ(text("MenuCanvas/Garage/Coins/Balance"), std::to_string(200 + earned - 100));
     EXPECT_EQ(text("MenuCanvas/Garage/UpgradeStats/ENGINERow/ENGINEUpgrade/Cost"), "250");
+
+    // The next race rides the upgraded engine: the bike's power and top speed, multiplied. The
+    // player rides it himself (the upgrades are the player's bike's, not the autopilot's).
+    rig->context.autopilot = false;
+    registerScenes(rig->engine, rig->context);
+    rig->engine.log().clearCaptured();
+    toLevelSelection();
+    tap("MenuCanvas/LevelSelection/Levels/Level1");
+    for (int f = 0; f < 30 && rig->engine.currentScene() != "Main_Game"; ++f) rig->engine.frame(kFrame);
+    ASSERT_EQ(rig->engine.currentScene(), "Main_Game");
+    EXPECT_EQ(Player_DB::_Instance()->levelChoice, 1);
+    seconds(0.5f);
+    // Engine level 1 of the Vento: power 120 x 1.08, top speed 220 x 1.04 (as a float writes
+    // it); the brakes are still at level 0.
+    EXPECT_TRUE(logged("Multiplied engine power : 129.6"));
+    EXPECT_TRUE(logged("Multiplied Top speed    : 228.79999"));
+    EXPECT_TRUE(logged("Multiplied brakes power : 8000"));
 }
 
 TEST_F(MenuScene, TheKeyboardWalksTheGarageAndEscapeGoesBackOneScreen) {
