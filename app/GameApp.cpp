@@ -15,6 +15,7 @@
 #include "content/GameSounds.h"
 #include "content/Scenes.h"
 #include "content/SurfaceTable.h"
+#include "frontend/SettingsApplier.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/AssetFolder.h"
@@ -28,6 +29,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
 #include "platform/services/DesktopAdService.h"
+#include "platform/services/SdlUrlOpener.h"
 #include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
@@ -225,6 +227,10 @@ Wiring wireEngine(const CommandLine& options, const GameData& data, RenderMode m
     }
     w.renderer->addOverlay(&ui);
     engine.addSystemAs<AdService>(std::make_unique<DesktopAdService>(adSettings(engine)));
+    // A run without a window opens no browser: its links do nothing.
+    if (windowed) engine.addSystemAs<UrlOpener>(std::make_unique<SdlUrlOpener>(engine.log()));
+    // The player's volume, graphics and fullscreen, before the first frame is drawn.
+    SettingsApplier::applySaved(engine);
     return w;
 }
 
@@ -309,6 +315,7 @@ int runGame(const CommandLine& options) {
     context.bike = options.bike.value_or(0);
     context.level = options.level;
     context.seed = options.seed;
+    context.developerKeys = options.developer;
     context.achievements = *data.achievements;
     registerScenes(engine, context);
     if (!engine.loadScene(firstScene(options))) {

@@ -31,6 +31,10 @@ protected:
         prefs().writeInt(SavedRecord::Money, coins);
         prefs().writeInt(SavedRecord::FirstRunDone, 1);
         ASSERT_TRUE(rig->load("Main_Menu"));
+        // Through the splash and the main page, as a player comes to the garage.
+        seconds(8.0f);
+        tap("SplashCanvas/TapToStart");
+        tap("MenuCanvas/MainPage/Buttons/Column/Play");
         seconds(1.5f);
     }
     void TearDown() override { rig.reset(); }
@@ -109,6 +113,8 @@ protected:
         tap("ResultHome");
         seconds(1.5f);
         ASSERT_EQ(rig->engine.currentScene(), "Main_Menu");
+        tap("MenuCanvas/MainPage/Buttons/Column/Play");  // the main page at once, no splash
+        seconds(1.5f);
     }
 
     std::unique_ptr<test::SceneRig> rig;
@@ -173,9 +179,10 @@ TEST_F(MenuScene, TheKeyboardWalksTheGarageAndEscapeGoesBackOneScreen) {
     open(1000);
     key(Key::Down);
     EXPECT_FALSE(focused().empty()) << "the first key shows the focus";
-    // Down to the bottom row, left to its end, then right to the move-on button.
+    // Down to the bottom row, left to its end (one more would climb to the back button), then
+    // right to the move-on button.
     for (int i = 0; i < 6; ++i) key(Key::Down);
-    for (int i = 0; i < 3; ++i) key(Key::Left);
+    for (int i = 0; i < 3 && focused() != "Previous"; ++i) key(Key::Left);
     EXPECT_EQ(focused(), "Previous");
     key(Key::Right);
     ASSERT_EQ(focused(), "MoveOn");
@@ -203,8 +210,10 @@ TEST_F(MenuScene, TheKeyboardWalksTheGarageAndEscapeGoesBackOneScreen) {
     key(Key::Escape);
     EXPECT_EQ(g->currentPos, Garage_Manager::kOverview);
     seconds(1.5f);
-    key(Key::Escape);  // nothing lies behind the garage's overview yet
-    EXPECT_TRUE(shown("MenuCanvas/Garage"));
+    key(Key::Escape);  // out of the garage, back on the main page
+    seconds(0.5f);
+    EXPECT_FALSE(shown("MenuCanvas/Garage"));
+    EXPECT_TRUE(shown("MenuCanvas/MainPage/Buttons"));
 }
 
 } // namespace
