@@ -1,6 +1,6 @@
 #include "content/GarageScreenLayout.h"
 
-#include "content/MenuWidgets.h"
+#include "content/ScreenWidgets.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -12,24 +12,32 @@ namespace skid {
 
 namespace {
 
-using W = MenuWidgets;
+using W = ScreenWidgets;
 const Vec2 kCentre{0.5f, 0.5f};
 
-void top(Engine& e, const UiSprites& s, GarageScreenWidgets& w) {
+void top(Engine& e, const UiSprites& s, Transform& root, GarageScreenWidgets& w) {
     Transform& ui = w.garageUI->transform();
     w.back = &W::button(e, s, "BackButton", ui, {0, 1}, {95, -52}, {150, 64}, "BACK", W::kCancel);
-    w.heading = &W::label(e, "Heading", ui, {0.5f, 1}, {0, -50}, {640, 70}, "", 54, true);
+    GameObject& heading = W::widget(e, "Heading", ui, {0.5f, 1}, {0, -50}, {620, 70});
+    w.heading = &heading.addComponent<UiText>();
+    w.heading->fontSize = 54;
+    w.heading->bold = true;
+    w.heading->fitWidth = true;
     GameObject& priceRow = W::widget(e, "PriceRow", ui, {0.5f, 1}, {0, -106}, {260, 40});
     W::image(W::widget(e, "Coin", priceRow.transform(), {0, 0.5f}, {40, 0}, {30, 30}), s.roundButton, W::kGold);
     w.price = &W::label(e, "Price", priceRow.transform(), kCentre, {18, 0}, {200, 40}, "", 32, true, W::kGold);
+    // Upright, the name and price go under the back button and the balance.
+    W::narrow(heading, {0.5f, 1}, {0, -128}, Vec2(600, 70));
+    W::narrow(priceRow, {0.5f, 1}, {0, -184});
 
-    GameObject& purse = W::widget(e, "Coins", *w.garageUI->transform().parent(), {1, 1}, {-135, -52}, {230, 60});
+    GameObject& purse = W::widget(e, "Coins", root, {1, 1}, {-135, -52}, {230, 60});
     W::image(purse, s.bar, {0, 0, 0, 0.55f});
     W::image(W::widget(e, "Coin", purse.transform(), {0, 0.5f}, {34, 0}, {34, 34}), s.roundButton, W::kGold);
     w.coins = &W::label(e, "Balance", purse.transform(), kCentre, {18, 0}, {170, 50}, "0", 32, true);
 
     GameObject& lock = W::widget(e, "LockSign", ui, kCentre, {-170, 30}, {150, 150});
     W::image(lock, s.padlock, {1, 1, 1, 0.92f}).raycastTarget = false;
+    W::narrow(lock, kCentre, {0, 120});
     w.lockSign = &lock;
 }
 
@@ -64,6 +72,8 @@ GarageScreenWidgets::PartRow partRow(Engine& e, const UiSprites& s, Transform& h
 
 void statsHud(Engine& e, const UiSprites& s, Transform& root, GarageScreenWidgets& w) {
     GameObject& hud = W::panel(e, "UpgradeStats", root, {1, 0.5f}, {-215, 10}, {380, 330});
+    // Upright, under the bike and above the browse row.
+    W::narrow(hud, {0.5f, 0}, {0, 400});
     w.statsHud = &hud;
     Transform& h = hud.transform();
     W::label(e, "Title", h, {0.5f, 1}, {0, -30}, {340, 36}, "UPGRADES", 30, true, W::kGold);
@@ -78,7 +88,16 @@ GarageScreenWidgets::Question question(Engine& e, const UiSprites& s, Transform&
     GarageScreenWidgets::Question q;
     GameObject& p = W::panel(e, name, parent, anchor, pos, size);
     q.root = &p;
-    q.text = &W::label(e, "Text", p.transform(), {0.5f, 1}, {0, -42}, {size.x - 40, 40}, "", 30, true);
+    GameObject& text = W::fill(e, "Text", p.transform(), 20.0f);
+    UiRect& r = *text.getComponent<UiRect>();
+    r.anchorMin = {0, 1};  // a band across the top of the panel
+    r.anchoredPosition = {0, -42};
+    r.sizeDelta = {-40, 40};
+    r.pivot = {0.5f, 0.5f};
+    q.text = &text.addComponent<UiText>();
+    q.text->fontSize = 30;
+    q.text->bold = true;
+    q.text->fitWidth = true;
     q.yes = &W::button(e, s, "Yes", p.transform(), {0.5f, 0}, {-120, 50}, {210, 64}, yes, W::kBuy);
     q.no = &W::button(e, s, "No", p.transform(), {0.5f, 0}, {120, 50}, {210, 64}, no, W::kCancel);
     return q;
@@ -89,6 +108,7 @@ GarageScreenWidgets::Question modal(Engine& e, const UiSprites& s, Transform& ro
                                     const char* no) {
     GameObject& cover = W::cover(e, name, root, {0, 0, 0, 0.55f});
     GarageScreenWidgets::Question q = question(e, s, cover.transform(), "Panel", kCentre, {0, 0}, {760, 230}, yes, no);
+    W::narrow(*q.root, kCentre, {0, 0}, Vec2(620, 230));
     q.root = &cover;
     return q;
 }
@@ -106,10 +126,11 @@ GarageScreenWidgets GarageScreenLayout::build(Engine& e, const UiSprites& s, Tra
     GameObject& root = W::fill(e, "Garage", canvas);
     w.root = &root;
     w.garageUI = &W::fill(e, "GarageUI", root.transform());
-    top(e, s, w);
+    top(e, s, root.transform(), w);
     bottom(e, s, w);
     statsHud(e, s, root.transform(), w);
     w.upgrade = question(e, s, root.transform(), "UpgradeQuestion", {0.5f, 0}, {0, 120}, {780, 170}, "UPGRADE", "CANCEL");
+    W::narrow(*w.upgrade.root, {0.5f, 0}, {0, 130}, Vec2(620, 170));
     w.notEnoughCoins = &notice(e, root.transform(), "NotEnoughCoins", "Not enough coins");
     w.videoUnavailable = &notice(e, root.transform(), "VideoUnavailable", "No video available right now");
     w.purchase = modal(e, s, root.transform(), "PurchaseQuestion", "BUY", "CANCEL");

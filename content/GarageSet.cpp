@@ -84,13 +84,9 @@ void room(Engine& e) {
 }
 
 void lights(Engine& e) {
-    GameObject& sun = e.createObject("Sun");
-    sun.transform().setRotation(euler(58.0f, 25.0f, 0.0f));
-    Light& s = sun.addComponent<Light>();
-    s.type = LightType::Directional;
-    s.color = {1.0f, 0.96f, 0.9f};
-    s.intensity = 0.55f;
-    s.shadows = true;
+    // A low sun through the open front gives the shadows under the stand.
+    const Vec3 sunward = euler(58.0f, 25.0f, 0.0f) * Vec3(0, 0, -1);
+    light(e, "Sun", LightType::Directional, sunward * 10.0f, {0, 0, 0}, {1.0f, 0.96f, 0.9f}, 0.55f, 0.0f);
     light(e, "StandSpot", LightType::Spot, {0.6f, 5.2f, -2.2f}, {0, 0.6f, 0}, {1.0f, 0.97f, 0.92f}, 1.6f, 12.0f, 50.0f);
     light(e, "StandRim", LightType::Spot, {-2.5f, 4.0f, 3.5f}, {0, 0.7f, 0}, {0.6f, 0.75f, 1.0f}, 1.4f, 10.0f, 50.0f);
     light(e, "RiderSpot", LightType::Spot, kRiderSpot + Vec3(0.4f, 4.2f, -1.6f), kRiderSpot + Vec3(0, 1.0f, 0),
@@ -222,8 +218,9 @@ GarageSetObjects GarageSet::build(Engine& e, const GarageCatalogue& catalogue) {
     riderModel(e, catalogue, out);
 
     GameObject& view = e.createObject("CharacterSelectionCamPos");
-    const Vec3 riderCam = kRiderSpot + Vec3(1.15f, 1.45f, -2.7f);
-    view.transform().setPositionAndRotation(riderCam, lookRotation(kRiderSpot + Vec3(0, 1.0f, 0) - riderCam));
+    // The whole rider between the name at the top and the buttons at the bottom.
+    const Vec3 riderCam = kRiderSpot + Vec3(1.2f, 1.5f, -3.4f);
+    view.transform().setPositionAndRotation(riderCam, lookRotation(kRiderSpot + Vec3(0, 1.15f, 0) - riderCam));
     out.riderView = &view.transform();
 
     GameObject& cam = e.createObject("MenuCamera");
@@ -231,6 +228,7 @@ GarageSetObjects GarageSet::build(Engine& e, const GarageCatalogue& catalogue) {
     cam.transform().setPositionAndRotation(kOverviewCamera, lookRotation(kOverviewLook - kOverviewCamera));
     Camera& camera = cam.addComponent<Camera>();
     camera.fieldOfView = 50.0f;
+    camera.minHorizontalFieldOfView = 58.0f;  // upright the bike and rider still fit across
     camera.drawSky = false;
     camera.clearColor = {0.06f, 0.07f, 0.09f, 1.0f};
     camera.post.focusDistance = 1.5f;

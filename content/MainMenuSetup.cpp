@@ -65,6 +65,13 @@ void scope(GameObject* screen, int priority, std::function<void()> back) {
     s.onBack = std::move(back);
 }
 
+// The controller of a switch the layout has just drawn on.
+MenuToggleSwitch& switchOn(GameObject& sw) {
+    MenuToggleSwitch& t = sw.addComponent<MenuToggleSwitch>();
+    t.rememberOnDrawing();
+    return t;
+}
+
 AudioSource& source(Engine& e, const char* name, Transform& parent, const GameContext& c, const char* clip, bool loop) {
     AudioSource& a = e.createObject(name, &parent).addComponent<AudioSource>(c.sounds ? c.sounds->clip(clip) : nullptr);
     a.setLoop(loop);
@@ -92,6 +99,7 @@ void tour(Engine& e, const MainMenuData& data, Front& f) {
     GameObject& cam = e.createObject("MainPageCamera");
     Camera& camera = cam.addComponent<Camera>();
     camera.fieldOfView = 48.0f;
+    camera.minHorizontalFieldOfView = 58.0f;  // upright the bike still fits across
     camera.drawSky = false;
     camera.clearColor = {0.06f, 0.07f, 0.09f, 1.0f};
     Transition_Manager& t = cam.addComponent<Transition_Manager>();
@@ -152,8 +160,8 @@ void wireManager(const GameContext& c, const MainMenuData& data, const MainMenuL
     m.exitPromptScreen = f.page.quitQuestion;
     m.musicBTN = st.music;
     m.soundBTN = st.sound;
-    m.musicAnime = &st.music->addComponent<MenuToggleSwitch>();
-    m.soundAnime = &st.sound->addComponent<MenuToggleSwitch>();
+    m.musicAnime = &switchOn(*st.music);
+    m.soundAnime = &switchOn(*st.sound);
     m.tchImage = st.touchImage;
     m.tiltImage = st.tiltImage;
     m.videoAdUnavailUI = f.page.videoNotice;
@@ -197,7 +205,7 @@ void wireSettings(Main_Menu_Manger& menu, Front& f) {
     page.volumeText = w.volume.value;
     page.renderScaleText = w.renderScale.value;
     page.tiltText = w.tiltSensitivity.value;
-    page.fullscreenSwitch = &w.fullscreen->addComponent<MenuToggleSwitch>();
+    page.fullscreenSwitch = &switchOn(*w.fullscreen);
     SettingsPage* p = &page;
     for (int q = 0; q < 3; ++q) {
         page.graphicsButtons[q] = w.graphics[static_cast<size_t>(q)]->gameObject().getComponent<UiImage>();

@@ -1,6 +1,6 @@
 #include "content/SplashScreenLayout.h"
 
-#include "content/MenuWidgets.h"
+#include "content/ScreenWidgets.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
@@ -13,7 +13,7 @@ namespace skid {
 
 namespace {
 
-using W = MenuWidgets;
+using W = ScreenWidgets;
 constexpr int kSplashSortOrder = 20;  // over the main page, which waits beneath
 constexpr float kIntroSeconds = 1.4f;
 

@@ -107,6 +107,7 @@ SplashStageObjects SplashStage::build(Engine& e) {
     cam.transform().setPositionAndRotation(at, lookRotation(kStage + Vec3(-0.1f, 1.45f, 0.0f) - at));
     Camera& c = cam.addComponent<Camera>();
     c.fieldOfView = 45.0f;
+    c.minHorizontalFieldOfView = 44.0f;  // upright the whole wheel still fits across
     c.drawSky = false;
     c.clearColor = {0.03f, 0.035f, 0.045f, 1.0f};
     out.camera = &c;

@@ -92,8 +92,8 @@ void GarageRiderMotion::pose(int idle, float t) {
         turn(head, rest(head).rotation, {0, 55.0f * k * std::sin(t * 2.0f * kPi), 0});
         break;
     case 2:  // stretches both arms up
-        turn(leftArm, rest(leftArm).rotation, {0, 0, 165.0f * k});
-        turn(rightArm, rest(rightArm).rotation, {0, 0, -165.0f * k});
+        turn(leftArm, rest(leftArm).rotation, {0, 0, 140.0f * k});
+        turn(rightArm, rest(rightArm).rotation, {0, 0, -140.0f * k});
         turn(head, rest(head).rotation, {-15.0f * k, 0, 0});
         break;
     case 3:  // shifts the weight from one leg to the other

@@ -34,10 +34,14 @@ void MenuToggleSwitch::drawOff(GameObject& switchObject) {
     if (p.text1) p.text1->color = off.text1;
 }
 
-void MenuToggleSwitch::onCreated() {
-    // Built on: the scene's own drawing of the switch is its on drawing.
+void MenuToggleSwitch::rememberOnDrawing() {
     parts_ = partsOf(gameObject());
     on_ = now();
+    remembered_ = true;
+}
+
+void MenuToggleSwitch::onCreated() {
+    if (!remembered_) rememberOnDrawing();
 }
 
 MenuToggleSwitch::Drawing MenuToggleSwitch::now() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The animation controller of one of the menu's on/off switches (music, sound): a pill with a
 // knob (child "Image") and two labels (children "Text" and "Text (1)"). The on drawing is the
-// one the switch was built with; the off drawing is fixed: knob white at (52, 0.3), "Text"
-// white, "Text (1)" black. "Menu_Toggles_Music_ON" and "Menu_Toggles_Music_OFF" slide the
+// one the switch was built with, taken when the builder calls rememberOnDrawing() (or, for a
+// switch nobody told, when it first becomes active); the off drawing is fixed: knob white at
+// (52, 0.3), "Text" white, "Text (1)" black. "Menu_Toggles_Music_ON" and "Menu_Toggles_Music_OFF" slide the
 // knob and fade the colours from wherever they are to the one drawing or the other.
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
     // Draws `switchObject` (a switch's root) off at once, without any animation.
     static void drawOff(GameObject& switchObject);
 
+    // Takes the switch's drawing now as its on drawing: call it once the switch is built, before
+    // anything draws it off (a stored setting of "off" is drawn before the settings panel is
+    // first shown).
+    void rememberOnDrawing();
     // Draws this switch on or off at once, without an animation (a page showing a setting).
     void setOn(bool on);
     void Play(std::string_view state);
@@ -59,6 +64,7 @@ private:
 
     Parts parts_;
     Drawing on_;
+    bool remembered_ = false;
     Drawing from_, to_;
     std::string current_;
     float time_ = 0.0f;

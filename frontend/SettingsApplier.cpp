@@ -38,4 +38,12 @@ void SettingsApplier::applySaved(Engine& engine) {
     apply(engine, prefs ? PlayerSettings::read(*prefs) : PlayerSettings{});
 }
 
+int SettingsApplier::graphicsInEffect(const Engine& engine, const PlayerSettings& s) {
+    if (s.graphics != PlayerSettings::kAutomatic) return s.graphics;
+    const Renderer* r = engine.system<Renderer>();
+    const GraphicsQuality q = r ? r->preset().quality : GraphicsQuality::High;
+    return q == GraphicsQuality::Low ? PlayerSettings::kLow : q == GraphicsQuality::Medium ? PlayerSettings::kMedium
+                                                                                            : PlayerSettings::kHigh;
+}
+
 } // namespace skid

@@ -13,6 +13,9 @@ public:
     static void apply(Engine& engine, const PlayerSettings& settings);
     // The settings of the engine's saved record (defaults without one).
     static void applySaved(Engine& engine);
+    // The graphics preset in effect (PlayerSettings::kLow ... kHigh): the player's choice, or
+    // the one the renderer picked by itself.
+    static int graphicsInEffect(const Engine& engine, const PlayerSettings& settings);
 };
 
 } // namespace skid

@@ -7,7 +7,6 @@
 #include "frontend/SettingsApplier.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
@@ -59,20 +58,12 @@ void SettingsPage::ToggleFullscreen() {
     store(PlayerSettings::FullscreenKey, on ? 1 : 0);
 }
 
-int SettingsPage::graphicsInEffect(const PlayerSettings& s) const {
-    if (s.graphics != PlayerSettings::kAutomatic) return s.graphics;
-    const Renderer* r = engine().system<Renderer>();
-    const GraphicsQuality q = r ? r->preset().quality : GraphicsQuality::High;
-    return q == GraphicsQuality::Low ? PlayerSettings::kLow : q == GraphicsQuality::Medium ? PlayerSettings::kMedium
-                                                                                            : PlayerSettings::kHigh;
-}
-
 void SettingsPage::refresh() {
     const PlayerSettings s = settings();
     setText(volumeText, percent(s.volumePercent));
     setText(renderScaleText, s.renderScalePercent == PlayerSettings::kAutomatic ? "AUTO" : percent(s.renderScalePercent));
     setText(tiltText, percent(s.tiltPercent));
-    const int graphics = graphicsInEffect(s);
+    const int graphics = SettingsApplier::graphicsInEffect(engine(), s);
     for (int q = 0; q < 3; ++q)
         if (graphicsButtons[q]) graphicsButtons[q]->color = q + 1 == graphics ? kChosen : kNotChosen;
     if (fullscreenSwitch && !fullscreenSwitch->playing()) fullscreenSwitch->setOn(s.fullscreen);

@@ -49,7 +49,6 @@ private:
     void changeTilt(int direction);
     void store(std::string_view key, int value);
     PlayerSettings settings() const;
-    int graphicsInEffect(const PlayerSettings& s) const;
 };
 
 } // namespace skid

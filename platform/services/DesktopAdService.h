@@ -33,6 +33,8 @@ public:
     bool showing() const override { return overlay_ != nullptr; }
     // Closes a video early: it counts as skipped (the overlay's close button).
     void skip();
+    // How the next videos end, for a developer's or a test's run.
+    void setVideoOutcome(VideoOutcome outcome) { settings_.videoOutcome = outcome; }
 
     void beginFrame(Engine& engine, float realDt) override;
     void sceneUnloaded(Engine& engine) override;

@@ -27,7 +27,8 @@ void UiNarrowVariant::narrowAt(Vec2 anchor, Vec2 position) {
     anchoredPosition = position;
 }
 
-void UiNarrowVariant::onStart() {
+void UiNarrowVariant::find() {
+    if (rect_) return;
     rect_ = gameObject().getComponent<UiRect>();
     canvas_ = gameObject().getComponentInParent<Canvas>();
     if (haveWide_ || !rect_) return;
@@ -35,7 +36,8 @@ void UiNarrowVariant::onStart() {
     haveWide_ = true;
 }
 
-void UiNarrowVariant::update() {
+void UiNarrowVariant::refresh() {
+    find();
     UiRect* r = rect_;
     const Canvas* canvas = canvas_;
     if (!r || !canvas || !haveWide_) return;

@@ -23,8 +23,10 @@ public:
     bool narrow() const { return narrow_; }
 
 protected:
-    void onStart() override;
-    void update() override;
+    // Also as it is shown: a dialog opened this frame is laid out in its place at once.
+    void onEnable() override { refresh(); }
+    void onStart() override { refresh(); }
+    void update() override { refresh(); }
 
 private:
     struct Place {
@@ -32,6 +34,8 @@ private:
     };
     static Place placeOf(const UiRect& r);
     static void apply(UiRect& r, const Place& p);
+    void find();
+    void refresh();
 
     UiRect* rect_ = nullptr;        // found when first run: the widget does not change parent
     const Canvas* canvas_ = nullptr;

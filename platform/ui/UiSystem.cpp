@@ -201,7 +201,6 @@ void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
         const Font* fnt = font(text->bold);
         if (!fnt) continue;
         const Rect r = n.rect->layout(n.parent);
-        const float s = text->fontSize / (fnt->ascent() - fnt->descent());
         std::vector<std::string_view> lines;
         std::string_view all = text->text;
         for (size_t start = 0;;) {
@@ -210,14 +209,22 @@ void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
             if (end == std::string_view::npos) break;
             start = end + 1;
         }
-        const float top = r.center().y + text->fontSize * static_cast<float>(lines.size()) * 0.5f;
+        float fontSize = text->fontSize;
+        if (text->fitWidth && r.size.x > 0.0f) {
+            float widest = 0.0f;
+            for (std::string_view line : lines) widest = std::max(widest, fnt->measure(line, Font::kBakeSize));
+            const float natural = widest * fontSize / (fnt->ascent() - fnt->descent());
+            if (natural > r.size.x) fontSize *= r.size.x / natural;
+        }
+        const float s = fontSize / (fnt->ascent() - fnt->descent());
+        const float top = r.center().y + fontSize * static_cast<float>(lines.size()) * 0.5f;
         for (size_t li = 0; li < lines.size(); ++li) {
             const std::string_view line = lines[li];
             const float width = fnt->measure(line, Font::kBakeSize) * s;  // baked advances, scaled like the pen
             float pen = text->align == TextAlign::Left     ? r.min.x
                         : text->align == TextAlign::Right ? r.max().x - width
                                                           : r.center().x - width * 0.5f;
-            const float baseline = top - text->fontSize * static_cast<float>(li) - fnt->ascent() * s;
+            const float baseline = top - fontSize * static_cast<float>(li) - fnt->ascent() * s;
             for (size_t i = 0; i < line.size();) {
                 const Glyph& g = fnt->glyph(nextCodepoint(line, i));
                 if (g.size.x > 0.0f) {

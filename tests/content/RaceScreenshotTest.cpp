@@ -3,9 +3,6 @@
 // person to look at. Skips itself when no display can be opened.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "platform/render/Screenshot.h"
 #include "platform/services/ScriptedAdService.h"
 #include "race/Menu_Manager.h"
 #include "progress/Player_DB.h"
@@ -13,18 +10,14 @@
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"
 #include "SceneRig.h"
+#include "ScreenShapes.h"
 
 namespace skid {
 namespace {
 
-struct Shape {
-    const char* name;
-    int width, height;
-};
-constexpr Shape kShapes[] = {{"1280x720", 1280, 720}, {"tall", 540, 1170}, {"wide", 1680, 720}};
+using test::kShapes;
+using test::Shape;
 constexpr float kFrame = 1.0f / 20.0f;  // coarse frames: software GL is slow
-
-[[maybe_unused]] void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class RaceShots : public ::testing::TestWithParam<Shape> {
 protected:
@@ -41,12 +34,7 @@ protected:
     }
     void shot(const std::string& what) {
         rig->engine.run(1, kFrame);  // the last change is laid out and drawn
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(rig->renderer->readPixels(px, w, h));
-        const std::string dir = std::string(SKID_SHOT_DIR) + "/race";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(writePng(dir + "/" + what + "_" + GetParam().name + ".png", w, h, px).ok());
+        test::writeShot(*rig->renderer, std::string(SKID_SHOT_DIR) + "/race", what, GetParam());
     }
     Menu_Manager& mm() { return *Menu_Manager::instance; }
     Rank_Manager& rm() { return *mm().gameObject().getComponent<Rank_Manager>(); }
@@ -94,8 +82,7 @@ TEST_P(RaceShots, CheckpointOfferAndResult) {
     shot("checkpoint_result_2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, RaceShots, ::testing::ValuesIn(kShapes),
-                         [](const auto& shape) { return std::string(shape.param.name == std::string("1280x720") ? "Desktop" : shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, RaceShots, ::testing::ValuesIn(kShapes), test::shapeName);
 
 } // namespace
 } // namespace skid

@@ -1,8 +1,10 @@
 #pragma once
 // An engine wired the way the app wires it (saved record, input, UI, physics, audio,
-// renderer, in that order) with the game's scenes registered, for loading a real scene.
+// renderer, in that order) with the game's scenes registered, for loading a real scene. The
+// saved record is in memory, or in `dataFolder` when one is given (as the app keeps it).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,7 +27,8 @@
 namespace skid::test {
 
 struct SceneRig {
-    explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720)
+    explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720,
+                      const std::filesystem::path& dataFolder = {})
         : context(std::move(c)) {
         if (context.assetsDir.empty()) context.assetsDir = test::assetsDir();
         auto table = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
@@ -37,7 +40,8 @@ struct SceneRig {
         engine.log().setEcho(false);
         engine.log().startCapture();
         context.headless = mode == RenderMode::Headless;
-        engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
+        engine.addSystemAs<PrefsStore>(dataFolder.empty() ? PrefsStore::inMemory(engine.log())
+                                                          : PrefsStore::openInFolder(dataFolder, engine.log()).store);
         auto backend = std::make_unique<ScriptedInput>();
         keys = backend.get();
         engine.addSystem<Input>(std::move(backend));

@@ -1,30 +1,28 @@
-#include "content/MenuWidgets.h"
+#include "content/ScreenWidgets.h"
+
+#include "content/DashboardLayout.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiNarrowVariant.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSprites.h"
 #include "platform/ui/UiText.h"
 
 namespace skid {
 
-GameObject& MenuWidgets::widget(Engine& e, const std::string& name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject& o = e.createObject(name, &parent);
-    UiRect& r = o.addComponent<UiRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return o;
+GameObject& ScreenWidgets::widget(Engine& e, const std::string& name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    return DashboardLayout::widget(e, name.c_str(), parent, anchor, pos, size);
 }
 
-GameObject& MenuWidgets::fill(Engine& e, const std::string& name, Transform& parent, float inset) {
+GameObject& ScreenWidgets::fill(Engine& e, const std::string& name, Transform& parent, float inset) {
     GameObject& o = widget(e, name, parent, {0, 0}, {0, 0}, Vec2(-2.0f * inset));
     o.getComponent<UiRect>()->anchorMax = {1, 1};
     return o;
 }
 
-UiText& MenuWidgets::label(Engine& e, const std::string& name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+UiText& ScreenWidgets::label(Engine& e, const std::string& name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                            const std::string& text, float fontSize, bool bold, Vec4 color) {
     GameObject& o = widget(e, name, parent, anchor, pos, size);
     UiText& t = o.addComponent<UiText>();
@@ -35,27 +33,24 @@ UiText& MenuWidgets::label(Engine& e, const std::string& name, Transform& parent
     return t;
 }
 
-UiImage& MenuWidgets::image(GameObject& o, const std::shared_ptr<Texture>& sprite, Vec4 color) {
-    UiImage& i = o.addComponent<UiImage>();
-    i.sprite = sprite;
-    i.color = color;
-    return i;
+UiImage& ScreenWidgets::image(GameObject& o, const std::shared_ptr<Texture>& sprite, Vec4 color) {
+    return DashboardLayout::image(o, sprite, color);
 }
 
-GameObject& MenuWidgets::panel(Engine& e, const std::string& name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+GameObject& ScreenWidgets::panel(Engine& e, const std::string& name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                                Vec4 color) {
     GameObject& o = widget(e, name, parent, anchor, pos, size);
     o.addComponent<UiImage>().color = color;
     return o;
 }
 
-GameObject& MenuWidgets::cover(Engine& e, const std::string& name, Transform& parent, Vec4 color) {
+GameObject& ScreenWidgets::cover(Engine& e, const std::string& name, Transform& parent, Vec4 color) {
     GameObject& o = fill(e, name, parent);
     o.addComponent<UiImage>().color = color;
     return o;
 }
 
-UiButton& MenuWidgets::button(Engine& e, const UiSprites& s, const std::string& name, Transform& parent, Vec2 anchor,
+UiButton& ScreenWidgets::button(Engine& e, const UiSprites& s, const std::string& name, Transform& parent, Vec2 anchor,
                               Vec2 pos, Vec2 size, const std::string& text, Vec4 color) {
     GameObject& o = widget(e, name, parent, anchor, pos, size);
     image(o, s.bar, color);
@@ -67,7 +62,14 @@ UiButton& MenuWidgets::button(Engine& e, const UiSprites& s, const std::string& 
     return b;
 }
 
-UiButton& MenuWidgets::arrowButton(Engine& e, const UiSprites& s, const std::string& name, Transform& parent,
+void ScreenWidgets::narrow(GameObject& o, Vec2 anchor, Vec2 pos, std::optional<Vec2> size) {
+    UiNarrowVariant& v = o.addComponent<UiNarrowVariant>();
+    v.narrowerThan = kNarrowerThan;
+    v.narrowAt(anchor, pos);
+    if (size) v.sizeDelta = *size;
+}
+
+UiButton& ScreenWidgets::arrowButton(Engine& e, const UiSprites& s, const std::string& name, Transform& parent,
                                    Vec2 anchor, Vec2 pos, float degrees) {
     GameObject& o = widget(e, name, parent, anchor, pos, {96, 96});
     image(o, s.roundButton, {0.0f, 0.0f, 0.0f, 0.55f});

@@ -1,8 +1,10 @@
 #pragma once
-// The menu's building blocks on a 1280 x 720 canvas, in one look: texts, plain panels, covers
-// that fill the screen (and swallow the touches meant for what lies below), and buttons with a
-// label. Each returns what a layout needs to keep; the screens are made of these.
+// The building blocks of the game's screens on a 1280 x 720 canvas, in one look: texts, plain
+// panels, covers that fill the screen (and swallow the touches meant for what lies below), and
+// buttons with a label. Each returns what a layout needs to keep; the menu's screens are made
+// of these, and the race's texts and covers too.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -18,8 +20,10 @@ class UiImage;
 class UiText;
 struct UiSprites;
 
-class MenuWidgets {
+class ScreenWidgets {
 public:
+    // Canvas units across below which a screen takes its narrow layout.
+    static constexpr float kNarrowerThan = 1000.0f;
     static constexpr Vec4 kPanel{0.05f, 0.06f, 0.10f, 0.86f};
     static constexpr Vec4 kButton{0.16f, 0.45f, 0.85f, 0.95f};
     static constexpr Vec4 kBuy{0.15f, 0.62f, 0.25f, 0.97f};
@@ -40,6 +44,9 @@ public:
     static GameObject& cover(Engine& e, const std::string& name, Transform& parent, Vec4 color);
     static UiButton& button(Engine& e, const UiSprites& s, const std::string& name, Transform& parent, Vec2 anchor,
                             Vec2 pos, Vec2 size, const std::string& text, Vec4 color = kButton);
+    // Where the widget goes while its canvas is narrow (a phone held upright), and its size
+    // there when it changes.
+    static void narrow(GameObject& o, Vec2 anchor, Vec2 pos, std::optional<Vec2> size = std::nullopt);
     // A round button with an arrow turned `degrees` (0 points up, 90 left).
     static UiButton& arrowButton(Engine& e, const UiSprites& s, const std::string& name, Transform& parent, Vec2 anchor,
                                  Vec2 pos, float degrees);
