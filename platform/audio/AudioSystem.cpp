@@ -60,7 +60,7 @@ void AudioSystem::endFrame(Engine& engine) {
     const bool paused = listener_.paused();
     if (device_) {
         device_->makeCurrent();
-        device_->setListener(listener_.position(), listener_.rotation(), listener_.volume());
+        device_->setListener(listener_.position(), listener_.rotation(), listener_.gain());
     }
     for (AudioSource* s : sources_) {
         if (!paused) s->advance(dt);
