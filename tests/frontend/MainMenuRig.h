@@ -28,23 +28,18 @@
 #include "platform/ui/UiText.h"
 #include "tests/support/ScriptedAds.h"
 
+#include "tests/frontend/MenuEngine.h"
+
 namespace skid::test {
 
 inline const Vec2 kOnKnob{-52.0f, 0.3f};
 inline const Vec4 kOnKnobColour{0.2f, 0.75f, 0.35f, 1.0f};
 
-class MainMenuRig {
+class MainMenuRig : public MenuEngine {
 public:
     // `holder`: whether the scene has a flag holder at all.
     explicit MainMenuRig(bool holder = true) {
-        engine.log().setEcho(false);
-        engine.log().startCapture();
-        prefs = &engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
-        auto backend = std::make_unique<ScriptedInput>();
-        keys = backend.get();
-        engine.addSystem<Input>(std::move(backend));
         audio = &engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
-        reporter = &engine.addSystemAs<AchievementReporter>(std::make_unique<ScriptedAchievements>());
         ads = ScriptedAds::install(engine);
         browser = &engine.addSystemAs<UrlOpener>(std::make_unique<ScriptedUrlOpener>());
         for (const myAchievements::Entry& e : myAchievements::list()) ids.*e.field = std::string(e.constant);
@@ -85,10 +80,8 @@ public:
         AdObjects::build(engine, adSettings, nullptr).theMM = m;
         ads.main->completeInitialization();
     }
-    void run(int frames = 1) { engine.run(frames); }
     void seconds(float s) { engine.run(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    int coins() const { return prefs->readInt(SavedRecord::Money); }
     // What the networks were asked to show, whichever of them showed it.
     int interstitialShows() const {
         int shows = ads.mediation->interstitialShows;
@@ -99,22 +92,13 @@ public:
         return static_cast<int>(ads.video->shows.size()) + ads.mediation->rewardedShows + ads.main->rewarded.shows;
     }
     bool shown(const GameObject* o) const { return o && o->activeSelf(); }
-    bool logged(const std::string& line) {
-        for (const auto& l : engine.log().lines())
-            if (l.text == line) return true;
-        return false;
-    }
     int kaChings() const { return reporter->count(ids.id(Achievement::KaChing)); }
     GameObject& part(GameObject* button, const char* name) const { return button->transform().find(name)->gameObject(); }
     Vec2 knob(GameObject* button) const { return part(button, "Image").getComponent<UiRect>()->anchoredPosition; }
     Vec4 knobColour(GameObject* button) const { return part(button, "Image").getComponent<UiImage>()->color; }
     Vec4 textColour(GameObject* button, const char* name) const { return part(button, name).getComponent<UiText>()->color; }
 
-    Engine engine;
-    PrefsStore* prefs = nullptr;
-    ScriptedInput* keys = nullptr;
     AudioSystem* audio = nullptr;
-    ScriptedAchievements* reporter = nullptr;
     ScriptedAds ads;
     AdSettings adSettings{"race-unit", "level-unit", "rewarded-unit", "double-unit", {}, "video-game", "mediation-key"};
     ScriptedUrlOpener* browser = nullptr;
