@@ -43,8 +43,9 @@ public:
     // Muted sources keep playing silently.
     void setMute(bool mute) { mute_ = mute; }
     bool mute() const { return mute_; }
-    // Heard at its own volume whatever the listener's: a result's sting that plays while the
-    // rest of the game is faded out. The listener's pause still holds it.
+    // Heard at its own volume whatever the listener's game volume: a result's sting that plays
+    // while the rest of the game is faded out. The player's master volume and the listener's
+    // pause still hold it.
     void setIgnoresListenerVolume(bool ignores) { ignoresListenerVolume_ = ignores; }
     bool ignoresListenerVolume() const { return ignoresListenerVolume_; }
 

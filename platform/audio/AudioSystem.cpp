@@ -78,8 +78,9 @@ void AudioSystem::endFrame(Engine& engine) {
     const bool paused = listener_.paused();
     if (device_) {
         device_->makeCurrent();
-        // The listener's volume goes into each source's gain, so that a source can stand above it.
-        device_->setListener(listener_.position(), listener_.rotation(), headroom_);
+        // The game's own volume goes into each source's gain, so that a source can stand above
+        // its fades; the player's master volume holds for every sound.
+        device_->setListener(listener_.position(), listener_.rotation(), listener_.masterVolume() * headroom_);
     }
     for (AudioSource* s : sources_) {
         if (!paused) s->advance(dt);

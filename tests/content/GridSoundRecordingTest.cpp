@@ -45,7 +45,7 @@ TEST(GridSoundRecording, FourEnginesAtGoStayUnderFullScaleAndTheOthersArePanned)
     GameContext c;
     c.level = 0;        // a sprint: the player and three riders on the grid
     c.autopilot = true;  // the player's bike goes at "GO!" as the others do
-    auto rig = std::make_unique<test::SceneRig>(c, RenderMode::Headless, 1280, 720, AudioOptions{});
+    auto rig = std::make_unique<test::SceneRig>(c, RenderMode::Headless, 1280, 720, fs::path{}, AudioOptions{});
     const AudioSystem& audio = *rig->engine.system<AudioSystem>();
     ASSERT_TRUE(audio.hasDevice());
     ASSERT_TRUE(audio.mixedSeconds().has_value()) << "the wave writer has no device clock";

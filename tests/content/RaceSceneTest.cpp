@@ -297,6 +297,25 @@ TEST_F(RaceScene, DoublingPaysTheRaceTotalOnceAndNeverAfterALoss) {
     EXPECT_FALSE(mm->rewardAdsDoubleBTN->interactable);
 }
 
+// The last link of the chain: code 1 shows the main network's video, and a network that
+// reports its reward twice pays the race total a second time once.
+TEST_F(RaceScene, TheMainNetworksDoubleRewardVideoPaysTheTotalOnce) {
+    start(1);
+    toTheStart();
+    rm->passedTime = 25.0f;
+    mm->ShowGameOverScreen();
+    const int total = mm->outcome()->total();
+    ads.video->rewardedReady = false;
+    ads.mediation->rewardedAvailable = false;
+    mm->EarnDoublereward();
+    ASSERT_EQ(ads.main->rewarded.shows, 1);
+    ads.main->rewarded.finish(true);
+    ads.main->rewarded.rewarded.emit(AdReward{"coins", 1.0});
+    EXPECT_EQ(prefs().readInt("PL_Money"), 2 * total);
+    EXPECT_EQ(mm->totalText->text, std::to_string(2 * total));
+    EXPECT_EQ(ads.main->rewarded.shownUnits, std::vector<std::string>{rig->context.ads.doubleRewardUnit});
+}
+
 TEST_F(RaceScene, ReplayShowsTheSecondInterstitialOnEverySecondCallAndKeepsTheLevel) {
     start(3);
     int replays = 0;

@@ -135,7 +135,8 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     EXPECT_LT(rms(muted), 1e-4);
 }
 
-// The race fades the listener out at the finish; the result's sting stands above that.
+// The race fades the listener out at the finish; the result's sting stands above that, but
+// not above the player's master volume.
 TEST_F(WaveWriterDevice, ListenerVolumeTurnsDownEverySourceButOneThatStandsAboveIt) {
     AudioSource& engineSound = loopingSource(engine(), engineLoop);
     engineSound.setSpatial(false);
@@ -144,10 +145,13 @@ TEST_F(WaveWriterDevice, ListenerVolumeTurnsDownEverySourceButOneThatStandsAbove
     const Span faded = record(0.3);
     engineSound.setIgnoresListenerVolume(true);
     const Span above = record(0.4);
+    audio->listener().setMasterVolume(0.0f);  // the player's own setting holds for it too
+    const Span masterOff = record(0.3);
     ASSERT_NO_FATAL_FAILURE(finish());
     EXPECT_GT(rms(full), 0.01);
     EXPECT_LT(rms(faded), 1e-4);
     EXPECT_NEAR(rms(above) / rms(full), 1.0, 0.15);
+    EXPECT_LT(rms(masterOff), 1e-4);
 }
 
 TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
