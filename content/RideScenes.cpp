@@ -15,6 +15,8 @@
 #include "content/RideSetup.h"
 #include "content/RideTracker.h"
 #include "content/RiderRoster.h"
+#include "content/StartGrid.h"
+#include "content/TrackWorldBuilder.h"
 #include "platform/core/Engine.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
@@ -34,10 +36,7 @@ struct RideState {
     int end = 0;
 };
 
-constexpr int kRiders = 4;
-// Grid slots round the start node, m: two abreast, rows 6 m apart.
-constexpr float kSlotSide = 2.2f;
-constexpr float kRowGap = 6.0f;
+constexpr int kRiders = StartGrid::kSlots;
 
 std::optional<RiderRoster> loadRoster(Engine& e, const GameContext& context) {
     auto loaded = RiderRoster::loadFile(context.assetsDir + "/data/ai/riders.json");
@@ -64,8 +63,8 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     const int toward = s.start + (s.end < s.start ? -1 : 1);
     const Quat facing = RideSetup::facingAlong(*s.built.path, s.start, toward);
     GridSlot& grid = made.root->addComponent<GridSlot>();
-    grid.right = (slot % 2 == 0 ? -kSlotSide : kSlotSide) + jitter.x;
-    grid.back = static_cast<float>(slot / 2) * kRowGap + jitter.y;
+    grid.right = StartGrid::slot(slot).x + jitter.x;
+    grid.back = StartGrid::slot(slot).y + jitter.y;
     const Vec3 at = RideSetup::nodePosition(*s.built.path, s.start) + facing * Vec3(grid.right, 0.0f, -grid.back);
     made.root->transform().setPositionAndRotation(at, facing);
     RideSetup::dress(e, *made.root, how);
@@ -89,9 +88,10 @@ void rescueOnFall(GameObject& bike, const RideState& s) {
 }
 
 void buildTrackStep(Engine& e, RideState& s) {
-    RideSetup::skyAndSun(e);
+    const TrackWorld world = s.track ? TrackWorldBuilder::load(e, *s.track) : TrackWorld{};
+    RideSetup::skyAndSun(e, world);
     if (!s.track) return;
-    s.built = RideSetup::buildTrack(e, *s.track, s.reversed);
+    s.built = RideSetup::buildTrack(e, *s.track, world, s.reversed);
     s.start = s.reversed ? s.track->endNode : s.track->startNode;
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
@@ -118,7 +118,9 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             s->roster = loadRoster(e, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
-            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, 0, true));
+            // Slot 0 nudged onto the centre line: the loop has no grid.
+            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(StartGrid::kSlotSide, 0.0f),
+                                  dressFor(context, 0, true));
             if (!rider) return;
             rider->addComponent<LoopAutopilot>().driver = rider->getComponent<AI_Movement>();
         } else {
@@ -174,8 +176,8 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const int toward = s->start + (s->end < s->start ? -1 : 1);
             const Quat facing = RideSetup::facingAlong(*s->built.path, s->start, toward);
             const Vec2 j = jitter();
-            const float right = (slots[0] % 2 == 0 ? -kSlotSide : kSlotSide) + j.x;
-            const float back = static_cast<float>(slots[0] / 2) * kRowGap + j.y;
+            const float right = StartGrid::slot(slots[0]).x + j.x;
+            const float back = StartGrid::slot(slots[0]).y + j.y;
             const Vec3 at = RideSetup::nodePosition(*s->built.path, s->start) + facing * Vec3(right, 0.0f, -back);
             const BikeParts parts = RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, slots[0], true));
             if (parts.root) {

@@ -12,6 +12,7 @@
 #include "content/TouchControls.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
+#include "content/TrackWorldBuilder.h"
 #include "platform/audio/AudioListenerAnchor.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Layers.h"
@@ -28,8 +29,6 @@ namespace skid {
 
 namespace {
 
-constexpr float kGroundMargin = 600.0f;  // m of open ground beyond the track's bounds
-constexpr float kGroundDrop = 0.3f;      // m below the lowest verge edge
 
 Transform* partOf(GameObject& root, const char* name) { return root.transform().findDeep(name); }
 
@@ -55,48 +54,9 @@ void addSideView(Engine& e, GameObject& root) {
     if (auto* c = root.getComponent<BikeControl>()) c->bikeSetting.cameraSwitchView.push_back(&view.transform());
 }
 
-// Open country round the track for the eye only, below the verges' outer edges. It has no
-// collider on purpose: a rider who leaves the road must drop, so that the fall puts it back
-// on the path (computer riders reset on a fall; the player's bike has its FallRescue).
-void addGround(Engine& e, const TrackData& track) {
-    Vec2 lo(1e9f), hi(-1e9f);
-    float lowest = 1e9f;
-    for (const TrackPoint& p : track.points) {
-        lo = glm::min(lo, p.position);
-        hi = glm::max(hi, p.position);
-        lowest = std::min(lowest, p.height);
-    }
-    const Vec2 size = hi - lo + Vec2(kGroundMargin * 2.0f);
-    const Vec2 mid = (hi + lo) * 0.5f;
-    GameObject& ground = e.createObject("Ground");
-    ground.transform().setPosition(Vec3(mid.x, lowest - track.verge.drop - kGroundDrop, mid.y));
-    auto grass = BikeLook::material({0.30f, 0.50f, 0.21f, 1.0f}, 0.02f);
-    auto& mesh = ground.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::plane(size.x, size.y, 1.0f)),
-                                                   std::move(grass));
-    mesh.castShadows = false;
-}
-
 } // namespace
 
-void RideSetup::skyAndSun(Engine& e) {
-    GameObject& sun = e.createObject("Sun");
-    sun.transform().setRotation(euler(42.0f, 35.0f, 0.0f));
-    Light& s = sun.addComponent<Light>();
-    s.type = LightType::Directional;
-    s.color = {1.0f, 0.95f, 0.86f};
-    s.intensity = 1.05f;
-    s.shadows = true;
-    if (Renderer* r = e.system<Renderer>()) {
-        RenderSettings& look = r->scene();
-        look.skyZenith = {0.20f, 0.40f, 0.80f};
-        look.skyHorizon = {0.72f, 0.82f, 0.92f};
-        look.fog = true;
-        look.fogColor = {0.72f, 0.80f, 0.88f};
-        look.fogStart = 90.0f;
-        look.fogEnd = 520.0f;
-        look.shadowDistance = 50.0f;
-    }
-}
+void RideSetup::skyAndSun(Engine& e, const TrackWorld& world) { TrackWorldBuilder::sky(e, world); }
 
 std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path) {
     auto loaded = TrackLoader::loadFile(path);
@@ -137,7 +97,7 @@ std::vector<std::string> RideSetup::trackFiles(const GameContext& context) {
     return files;
 }
 
-BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed) {
+BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed) {
     TrackVisuals visuals;
     TrackBuildOptions options;
     options.reversed = reversed;
@@ -160,7 +120,7 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
         prop->setLayer(kSightBlockLayer);
         props.reshape(e, *prop);
     }
-    addGround(e, track);
+    TrackWorldBuilder::build(e, track, world, built, reversed);
     return built;
 }
 

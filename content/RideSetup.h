@@ -11,6 +11,7 @@
 #include "content/DashboardLayout.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
+#include "content/TrackWorld.h"
 #include "platform/core/Math.h"
 #include "vehicle/BikeDescription.h"
 #include "vehicle/BikeFactory.h"
@@ -30,14 +31,16 @@ public:
     // Walls and tall scenery sit on this layer: they block the chase camera's view.
     static constexpr int kSightBlockLayer = 9;
 
-    static void skyAndSun(Engine& e);
+    // The sky and the sun of a track's world (the default world's when there is no track).
+    static void skyAndSun(Engine& e, const TrackWorld& world = {});
     // Loads a data file, logging the loader's message on failure.
     static std::optional<TrackData> loadTrack(Engine& e, const std::string& path);
     static std::optional<BikeDescription> loadBike(Engine& e, const GameContext& context);
     // Track files of the data folder, sorted by name.
     static std::vector<std::string> trackFiles(const GameContext& context);
 
-    static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed);
+    // The track with its looks, in its world (land, props, race marks, the boundary).
+    static BuiltTrack buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed);
     // How one bike is dressed: its colours and, when the game has its clips, its effects.
     struct Dress {
         BikeColours colours;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -218,7 +219,7 @@ Status Renderer::start() {
     Status s = Status::success();
     // A few variants now, so a shader error shows at start-up rather than mid-race.
     const struct { int lights, taps; bool vertexLit, textured; } early[] = {
-        {0, 5, false, true}, {8, 5, false, true}, {8, 5, false, false}, {2, 1, true, false}};
+        {0, 5, false, true}, {8, 5, false, true}, {8, 5, false, false}, {2, 4, true, false}};
     for (const auto& v : early)
         if (s.ok() && !gl_->scene(v.lights, v.taps, v.vertexLit, v.textured)) s = gl_->variantError;
     if (s.ok()) s = gl_->shadowProgram.build("shadow", kShadowVertex, kShadowFragment, es);
@@ -463,7 +464,10 @@ void Renderer::collectDraws(Frame& f) {
         const Vec3 centre = Vec3(model * Vec4(mr->mesh->boundsCenter(), 1.0f));
         const float radius = mr->mesh->boundsRadius() * maxScale(model);
         const Vec3 d = centre - f.eye;
-        RenderDraw draw{mr, gpu, model, glm::dot(d, d)};
+        const float distance2 = glm::dot(d, d);
+        if (mr->drawTo > 0.0f && distance2 > mr->drawTo * mr->drawTo) continue;
+        if (mr->drawFrom > 0.0f && distance2 < mr->drawFrom * mr->drawFrom) continue;
+        RenderDraw draw{mr, gpu, model, distance2};
         for (const LocalLight& l : f.lights.local) {
             const Vec3 ld = l.position - centre;
             if (glm::dot(ld, ld) < (radius + l.range) * (radius + l.range)) draw.nearLight = true;
@@ -509,7 +513,7 @@ bool Renderer::chooseScenePrograms(Frame& f) {
     const int lightCount = static_cast<int>(f.lights.local.size());
     f.lightSlots = lightCount <= 2 ? lightCount : lightCount <= 4 ? 4 : shaders::kMaxLights;
     const bool low = preset_.quality == GraphicsQuality::Low;
-    const int taps = f.shadows ? (low ? 1 : 5) : 0;
+    const int taps = f.shadows ? (low ? 4 : 5) : 0;
     for (int textured = 0; textured < 2; ++textured) {
         GlProgram* fallback = g.scene(shaders::kMaxLights, f.shadows ? 5 : 0, false, textured == 1);
         if (!fallback) return false;  // start() built these, so only a lost context lands here
@@ -615,6 +619,14 @@ void Renderer::skyPass(const Frame& f) {
     glUniform3fv(g.sky.loc("uGround"), 1, glm::value_ptr(scene_.groundColor));
     glUniform3fv(g.sky.loc("uToSun"), 1, glm::value_ptr(f.toSun));
     glUniform3fv(g.sky.loc("uSunColor"), 1, glm::value_ptr(f.sunColor));
+    const GLuint clouds = scene_.clouds ? g.resources.texture(scene_.clouds) : 0;
+    const Vec2 shift = scene_.cloudDrift * static_cast<float>(f.engine.time().time);
+    glUniform1i(g.sky.loc("uClouds"), 0);
+    glUniform1f(g.sky.loc("uCloudOn"), clouds ? 1.0f : 0.0f);
+    glUniform1f(g.sky.loc("uCloudScale"), scene_.cloudScale);
+    glUniform2f(g.sky.loc("uCloudShift"), shift.x - std::floor(shift.x), shift.y - std::floor(shift.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, clouds);
     glBindVertexArray(g.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
