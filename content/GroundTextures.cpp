@@ -2,31 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
+#include "content/PaintedTexture.h"
 #include "content/ValueNoise.h"
 
 namespace skid {
 
 namespace {
-
-using Paint = std::function<Vec4(int x, int y)>;
-
-// A texture whose pixels `paint` gives when first read.
-std::shared_ptr<Texture> painted(int w, int h, Paint paint) {
-    auto t = std::make_shared<Texture>();
-    t->setPixelSource(w, h, [w, h, paint = std::move(paint)] {
-        std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Vec4 c = glm::clamp(paint(x, y), Vec4(0.0f), Vec4(1.0f));
-                uint8_t* px = &rgba[static_cast<size_t>((y * w + x) * 4)];
-                for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
-            }
-        return rgba;
-    });
-    return t;
-}
 
 Vec4 grey(float g) { return Vec4(g, g, g, 1.0f); }
 
@@ -43,7 +25,7 @@ float grain(const ValueNoise& n, int x, int y, int size, int coarsest) {
 }
 
 std::shared_ptr<Texture> grass() {
-    return painted(128, 128, [](int x, int y) {
+    return paintedTexture(128, 128, [](int x, int y) {
         static const ValueNoise n(11);
         // Blades: short streaks lengthwise, over a soft mottle.
         const float blades = n.random(x, y / 3 + (x % 7) * 13) * 2.0f - 1.0f;
@@ -52,17 +34,17 @@ std::shared_ptr<Texture> grass() {
 }
 
 std::shared_ptr<Texture> sand() {
-    return painted(128, 128, [](int x, int y) {
+    return paintedTexture(128, 128, [](int x, int y) {
         static const ValueNoise n(23);
         const float wobble = 0.6f * n.tiled(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f, 4);
         const float ripple = std::sin((static_cast<float>(y) / 128.0f * 8.0f + wobble) * 2.0f * kPi);
         const float grains = n.random(x, y) * 2.0f - 1.0f;
-        return grey(0.88f + 0.05f * ripple + 0.05f * grain(n, x, y, 128, 4) + 0.06f * grains);
+        return grey(0.88f + 0.025f * ripple + 0.06f * grain(n, x, y, 128, 4) + 0.06f * grains);
     });
 }
 
 std::shared_ptr<Texture> forest() {
-    return painted(128, 128, [](int x, int y) {
+    return paintedTexture(128, 128, [](int x, int y) {
         static const ValueNoise n(37);
         // Leaf litter: blotches of brown among the moss.
         const float leaves = grain(n, x, y, 128, 16);
@@ -73,7 +55,7 @@ std::shared_ptr<Texture> forest() {
 }
 
 std::shared_ptr<Texture> concrete() {
-    return painted(128, 128, [](int x, int y) {
+    return paintedTexture(128, 128, [](int x, int y) {
         static const ValueNoise n(41);
         // Four slabs a tile, each a shade of its own, with dark joints between.
         const bool joint = x % 64 < 2 || y % 64 < 2;
@@ -85,7 +67,7 @@ std::shared_ptr<Texture> concrete() {
 
 std::shared_ptr<Texture> dirt() {
     // Across (u) the road, along (v) it: two worn ruts where the wheels run, stones between.
-    return painted(64, 128, [](int x, int y) {
+    return paintedTexture(64, 128, [](int x, int y) {
         static const ValueNoise n(53);
         const float u = static_cast<float>(x) / 64.0f;
         const float rut = std::exp(-std::pow((u - 0.35f) / 0.06f, 2.0f)) + std::exp(-std::pow((u - 0.65f) / 0.06f, 2.0f));
@@ -95,7 +77,7 @@ std::shared_ptr<Texture> dirt() {
 }
 
 std::shared_ptr<Texture> gravel() {
-    return painted(64, 128, [](int x, int y) {
+    return paintedTexture(64, 128, [](int x, int y) {
         static const ValueNoise n(67);
         const float r = n.random(x, y);
         const float stones = r > 0.8f ? 0.18f : r < 0.2f ? -0.18f : 0.0f;
@@ -127,7 +109,7 @@ std::shared_ptr<Texture> GroundTextures::surface(const std::string& surface) {
 }
 
 std::shared_ptr<Texture> GroundTextures::chevrons() {
-    return painted(64, 64, [](int x, int y) {
+    return paintedTexture(64, 64, [](int x, int y) {
         if (x < 3 || x > 60) return Vec4(0.12f, 0.12f, 0.12f, 1.0f);
         // A ">" pointing along +v, two to a tile.
         const float u = std::fabs(static_cast<float>(x) - 31.5f) / 32.0f;
@@ -138,14 +120,14 @@ std::shared_ptr<Texture> GroundTextures::chevrons() {
 }
 
 std::shared_ptr<Texture> GroundTextures::chequers(int columns, int rows) {
-    auto t = painted(std::max(1, columns) * 8, std::max(1, rows) * 8,
+    auto t = paintedTexture(std::max(1, columns) * 8, std::max(1, rows) * 8,
                      [](int x, int y) { return grey(((x / 8) + (y / 8)) % 2 == 0 ? 0.95f : 0.08f); });
     t->mipmaps = false;  // crisp squares when seen close; they are never seen small enough to shimmer
     return t;
 }
 
 std::shared_ptr<Texture> GroundTextures::ripples() {
-    return painted(64, 64, [](int x, int y) {
+    return paintedTexture(64, 64, [](int x, int y) {
         static const ValueNoise n(79);
         return grey(0.90f + 0.10f * grain(n, x, y, 64, 4));
     });

@@ -44,6 +44,8 @@ void scatterRule(const TerrainShape& shape, const WorldProps& rule, uint32_t rul
         p.base = Vec3(at.x, 0.0f, at.z);
         p.base.y = PropScatter::groundUnder(shape, p);
         if (p.base.y + kSink < waterLevel + kDry) continue;
+        // Nothing keeps its footing on a slope steeper than about 50 degrees.
+        if (ground.height - (p.base.y + kSink) > PropScatter::kSteepest * PropShapes::footprint(p.kind) * p.scale) continue;
         out.push_back(prop);
     }
 }

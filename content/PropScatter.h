@@ -19,6 +19,10 @@ struct ScatteredProp {
 
 class PropScatter {
 public:
+    // A prop is left out where the ground under its footprint falls by more than this many
+    // times the footprint's radius.
+    static constexpr float kSteepest = 1.2f;
+
     // `waterLevel`: props standing below it are left out (pass a very low value for none).
     static std::vector<ScatteredProp> scatter(const TerrainShape& shape, float waterLevel);
     // The ground under a prop: the lowest point of its footprint, so none of it floats.

@@ -35,19 +35,17 @@ const Vec3 kBark{0.30f, 0.21f, 0.13f};
 const Vec3 kRock{0.50f, 0.41f, 0.33f};
 
 void pine(const Look& l, ShapeBatch& b) {
-    b.frustum(l.m, 0.22f, 0.12f, 2.2f, 6, l.tone(kBark));
+    b.frustum(l.m, 0.22f, 0.12f, 2.2f, 4, l.tone(kBark));
     const Vec4 needles = l.tone({0.10f, 0.27f, 0.14f}, 1);
-    b.frustum(l.at({0, 1.4f, 0}), 2.0f, 0.0f, 3.6f, 7, needles);
-    b.frustum(l.at({0, 3.4f, 0}), 1.55f, 0.0f, 3.2f, 7, needles * Vec4(1.08f, 1.08f, 1.08f, 1.0f));
-    b.frustum(l.at({0, 5.3f, 0}), 1.05f, 0.0f, 3.2f, 7, needles * Vec4(1.15f, 1.15f, 1.15f, 1.0f));
+    b.frustum(l.at({0, 1.4f, 0}), 2.0f, 0.0f, 4.4f, 6, needles);
+    b.frustum(l.at({0, 4.2f, 0}), 1.35f, 0.0f, 4.2f, 6, needles * Vec4(1.12f, 1.12f, 1.12f, 1.0f));
 }
 
 void broadleaf(const Look& l, ShapeBatch& b) {
-    b.frustum(l.m, 0.30f, 0.20f, 4.2f, 6, l.tone(kBark));
+    b.frustum(l.m, 0.30f, 0.20f, 4.2f, 4, l.tone(kBark));
     const Vec4 leaves = l.tone({0.20f, 0.42f, 0.16f}, 1);
-    b.lump(l.m, {0, 5.6f, 0}, {5.0f, 4.0f, 5.0f}, l.p.seed, leaves);
-    b.lump(l.m, {1.2f, 6.6f, 0.6f}, {3.6f, 3.0f, 3.6f}, l.p.seed + 1, leaves * Vec4(1.1f, 1.1f, 1.1f, 1.0f));
-    b.lump(l.m, {-1.0f, 6.3f, -0.8f}, {3.4f, 3.0f, 3.4f}, l.p.seed + 2, leaves * Vec4(0.92f, 0.92f, 0.92f, 1.0f));
+    b.lump(l.m, {0, 5.6f, 0}, {5.0f, 4.2f, 5.0f}, l.p.seed, leaves);
+    b.lump(l.m, {0.9f, 6.9f, 0.4f}, {3.6f, 3.0f, 3.6f}, l.p.seed + 1, leaves * Vec4(1.1f, 1.1f, 1.1f, 1.0f));
 }
 
 void bush(const Look& l, ShapeBatch& b) { b.lump(l.m, {0, 0.55f, 0}, {1.8f, 1.3f, 1.8f}, l.p.seed, l.tone({0.18f, 0.38f, 0.15f})); }
@@ -58,8 +56,8 @@ void fern(const Look& l, ShapeBatch& b) {
     b.lump(l.m, {0.7f, 0.2f, 0.4f}, {0.9f, 0.45f, 0.9f}, l.p.seed + 1, green * Vec4(0.9f, 0.9f, 0.9f, 1.0f));
 }
 
-void boulder(const Look& l, ShapeBatch& b, bool split) {
-    b.lump(l.m, {0, 0.9f, 0}, {3.2f, 2.4f, 3.0f}, l.p.seed, l.tone(kRock), split);
+void boulder(const Look& l, ShapeBatch& b) {
+    b.lump(l.m, {0, 0.9f, 0}, {3.2f, 2.4f, 3.0f}, l.p.seed, l.tone(kRock), true);
 }
 
 // A pillar of stacked rock bands, each narrower than the one below, with a cap.
@@ -75,6 +73,23 @@ void spire(const Look& l, ShapeBatch& b) {
         r = top;
     }
     b.lump(l.m, {0, y, 0}, {2.2f * r, 1.2f * r, 2.2f * r}, l.p.seed, l.tone(kBands[0], 40));
+}
+
+// A wide block of layered rock: a few flat-topped bands, each set back a little from the one
+// below, the whole leaning into the land behind it (+x).
+void mesa(const Look& l, ShapeBatch& b) {
+    static const std::array<Vec3, 4> kBands{Vec3(0.64f, 0.37f, 0.23f), Vec3(0.78f, 0.54f, 0.35f), Vec3(0.56f, 0.31f, 0.20f),
+                                            Vec3(0.84f, 0.64f, 0.44f)};
+    const int tiers = 4 + static_cast<int>(l.pick(3) * 4.0f);
+    float y = -1.0f, width = 16.0f, depth = 10.0f + 6.0f * l.pick(4), back = 0.0f;
+    for (int i = 0; i < tiers; ++i) {
+        const float h = 2.5f + 2.0f * l.pick(10 + i);
+        b.box(l.m, {back, y + 0.5f * h, 0}, {depth, h, width}, l.tone(kBands[static_cast<size_t>(i) % kBands.size()], 30 + i));
+        y += h;
+        back += 0.8f + 1.2f * l.pick(20 + i);
+        width *= 0.86f + 0.1f * l.pick(40 + i);
+        depth *= 0.88f;
+    }
 }
 
 void cactus(const Look& l, ShapeBatch& b, bool arms) {
@@ -150,15 +165,17 @@ struct Kind {
 const std::map<std::string, Kind>& table() {
     static const std::map<std::string, Kind> kKinds{
         {"pine", {false, 2.0f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { pine(l, b); },
-                  [](const Look& l, ShapeBatch& b) { b.frustum(l.at({0, 0.6f, 0}), 1.9f, 0.0f, 8.0f, 5, l.tone({0.10f, 0.27f, 0.14f}, 1)); }}},
+                  [](const Look& l, ShapeBatch& b) { b.frustum(l.at({0, 0.6f, 0}), 1.9f, 0.0f, 8.0f, 4, l.tone({0.10f, 0.27f, 0.14f}, 1)); }}},
         {"broadleaf", {false, 2.5f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { broadleaf(l, b); },
-                       [](const Look& l, ShapeBatch& b) { b.lump(l.m, {0, 5.8f, 0}, {5.5f, 4.8f, 5.5f}, l.p.seed, l.tone({0.20f, 0.42f, 0.16f}, 1)); }}},
+                       [](const Look& l, ShapeBatch& b) { b.blob(l.m, {0, 5.8f, 0}, {5.5f, 5.0f, 5.5f}, l.tone({0.20f, 0.42f, 0.16f}, 1)); }}},
         {"bush", {false, 0.9f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { bush(l, b); }, {}}},
         {"fern", {false, 0.8f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { fern(l, b); }, {}}},
-        {"boulder", {false, 1.6f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { boulder(l, b, true); },
-                     [](const Look& l, ShapeBatch& b) { boulder(l, b, false); }}},
+        {"boulder", {false, 1.6f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { boulder(l, b); },
+                     [](const Look& l, ShapeBatch& b) { b.blob(l.m, {0, 0.9f, 0}, {3.2f, 2.4f, 3.0f}, l.tone(kRock)); }}},
         {"spire", {false, 3.2f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { spire(l, b); },
                    [](const Look& l, ShapeBatch& b) { spire(l, b); }}},
+        {"mesa", {true, 8.0f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { mesa(l, b); },
+                  [](const Look& l, ShapeBatch& b) { mesa(l, b); }}},
         {"cactus", {false, 0.6f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { cactus(l, b, true); },
                     [](const Look& l, ShapeBatch& b) { cactus(l, b, false); }}},
         {"shrub", {false, 0.6f, [](const Look& l, ShapeBatch& b, ShapeBatch&) { shrub(l, b); }, {}}},

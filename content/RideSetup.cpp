@@ -166,7 +166,8 @@ BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot) {
     c.farClip = 900.0f;
     cam.addComponent<AudioListenerAnchor>();
     NearCameraHider& hider = cam.addComponent<NearCameraHider>();
-    for (const char* name : {"Helmet", "Visor"})
+    // From the rider's eyes the windscreen right below them would cover the road ahead.
+    for (const char* name : {"Helmet", "Visor", "Screen"})
         if (Transform* t = bikeRoot.transform().findDeep(name))
             if (auto* mesh = t->gameObject().getComponent<MeshRenderer>()) hider.parts.push_back(mesh);
     BikeCamera& chase = cam.addComponent<BikeCamera>();

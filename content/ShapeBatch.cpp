@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "content/ValueNoise.h"
 
@@ -10,6 +11,7 @@ namespace skid {
 namespace {
 
 Vec3 moved(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
+Vec3 turned(const Mat4& m, const Vec3& n) { return glm::normalize(Vec3(m * Vec4(n, 0.0f))); }
 
 // The twelve corners and twenty faces of an icosahedron of radius 1.
 const std::array<Vec3, 12>& icosaCorners() {
@@ -38,84 +40,119 @@ uint32_t ShapeBatch::vertex(const Vec3& p, const Vec3& n, const Vec4& colour) {
     return static_cast<uint32_t>(positions_.size() - 1);
 }
 
-void ShapeBatch::facet(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& colour) {
-    const Vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    if (len < 1e-9f) return;
-    const Vec3 unit = n / len;
-    triangles_.insert(triangles_.end(), {vertex(a, unit, colour), vertex(b, unit, colour), vertex(c, unit, colour)});
-}
-
-void ShapeBatch::outward(Vec3 a, Vec3 b, Vec3 c, const Vec3& inside, const Vec4& colour) {
-    if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - inside) < 0.0f) std::swap(b, c);
-    facet(a, b, c, colour);
+void ShapeBatch::triangle(uint32_t a, uint32_t b, uint32_t c, const Vec3& inside) {
+    const Vec3& pa = positions_[a];
+    const Vec3 n = glm::cross(positions_[b] - pa, positions_[c] - pa);
+    if (glm::dot(n, n) < 1e-18f) return;
+    if (glm::dot(n, (pa + positions_[b] + positions_[c]) / 3.0f - inside) < 0.0f) std::swap(b, c);
+    triangles_.insert(triangles_.end(), {a, b, c});
 }
 
 void ShapeBatch::box(const Mat4& m, const Vec3& centre, const Vec3& size, const Vec4& colour) {
     const Vec3 h = 0.5f * size;
-    Vec3 c[8];
-    for (int i = 0; i < 8; ++i)
-        c[i] = moved(m, centre + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
     const Vec3 inside = moved(m, centre);
-    static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-    for (const auto& f : kFaces) {
-        outward(c[f[0]], c[f[1]], c[f[2]], inside, colour);
-        outward(c[f[0]], c[f[2]], c[f[3]], inside, colour);
-    }
+    // One face per axis direction, its four corners shared by its two triangles.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.0f, 1.0f}) {
+            Vec3 n(0.0f);
+            n[axis] = sign;
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            uint32_t k[4];
+            for (int c = 0; c < 4; ++c) {
+                Vec3 p = n * h;
+                p[u] = (c == 0 || c == 3 ? -1.0f : 1.0f) * h[u];
+                p[v] = (c < 2 ? -1.0f : 1.0f) * h[v];
+                k[c] = vertex(moved(m, centre + p), turned(m, n), colour);
+            }
+            triangle(k[0], k[1], k[2], inside);
+            triangle(k[0], k[2], k[3], inside);
+        }
 }
 
 void ShapeBatch::frustum(const Mat4& m, float r0, float r1, float height, int sides, const Vec4& colour) {
+    const Vec3 axis = moved(m, Vec3(0, 0.5f * height, 0));
+    // Smooth round the sides: each ring vertex is shared by the faces either side of it.
+    std::vector<uint32_t> foot, top;
     for (int i = 0; i < sides; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
-        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-        const Vec3 d0(std::sin(a0), 0.0f, std::cos(a0)), d1(std::sin(a1), 0.0f, std::cos(a1));
-        const Vec3 f0 = moved(m, d0 * r0), f1 = moved(m, d1 * r0);
-        const Vec3 t0 = moved(m, d0 * r1 + Vec3(0, height, 0)), t1 = moved(m, d1 * r1 + Vec3(0, height, 0));
-        const Vec3 axis = moved(m, Vec3(0, 0.5f * height, 0));
-        outward(f0, t0, t1, axis, colour);  // nothing when the tip is a point
-        outward(f0, t1, f1, axis, colour);
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
+        const Vec3 d(std::sin(a), 0.0f, std::cos(a));
+        const Vec3 n = turned(m, glm::normalize(d * height + Vec3(0, r0 - r1, 0)));
+        foot.push_back(vertex(moved(m, d * r0), n, colour));
+        if (r1 > 0.0f) top.push_back(vertex(moved(m, d * r1 + Vec3(0, height, 0)), n, colour));
+    }
+    const uint32_t tip = r1 > 0.0f ? 0u : vertex(moved(m, Vec3(0, height, 0)), turned(m, Vec3(0, 1, 0)), colour);
+    for (int i = 0; i < sides; ++i) {
+        const auto j = static_cast<size_t>((i + 1) % sides), k = static_cast<size_t>(i);
+        if (r1 > 0.0f) {
+            triangle(foot[k], top[k], top[j], axis);
+            triangle(foot[k], top[j], foot[j], axis);
+        } else {
+            triangle(foot[k], tip, foot[j], axis);
+        }
     }
 }
 
 void ShapeBatch::lump(const Mat4& m, const Vec3& centre, const Vec3& size, uint32_t seed, const Vec4& colour, bool split) {
     const ValueNoise n(seed);
     const auto& corners = icosaCorners();
-    // Each direction pushed in or out by a hash of where it points, so shared corners agree.
-    auto bump = [&](const Vec3& dir) {
+    const Vec3 inside = moved(m, centre);
+    // Each direction pushed in or out by a hash of where it points, so shared corners agree;
+    // one vertex per direction, its normal pointing out from the middle.
+    std::map<std::tuple<int, int, int>, uint32_t> made;
+    auto at = [&](const Vec3& dir) {
+        const auto key = std::make_tuple(static_cast<int>(std::lround(dir.x * 1000.0f)), static_cast<int>(std::lround(dir.y * 1000.0f)),
+                                         static_cast<int>(std::lround(dir.z * 1000.0f)));
+        const auto found = made.find(key);
+        if (found != made.end()) return found->second;
         const float r = 0.82f + 0.3f * n.random(static_cast<int32_t>(std::lround(dir.x * 97.0f)),
                                                 static_cast<int32_t>(std::lround(dir.y * 89.0f + dir.z * 61.0f)));
-        return moved(m, centre + dir * r * 0.5f * size);
+        const Vec3 local = dir * r * 0.5f * size;
+        return made[key] = vertex(moved(m, centre + local), turned(m, glm::normalize(local / (size * size))), colour);
     };
-    const Vec3 inside = moved(m, centre);
-    auto put = [&](const Vec3& a, const Vec3& b, const Vec3& c) { outward(a, b, c, inside, colour); };
     for (const auto& f : kIcosaFaces) {
         const Vec3 a = corners[static_cast<size_t>(f[0])], b = corners[static_cast<size_t>(f[1])],
                    c = corners[static_cast<size_t>(f[2])];
         if (!split) {
-            put(bump(a), bump(b), bump(c));
+            triangle(at(a), at(b), at(c), inside);
             continue;
         }
         const Vec3 ab = glm::normalize(a + b), bc = glm::normalize(b + c), ca = glm::normalize(c + a);
-        put(bump(a), bump(ab), bump(ca));
-        put(bump(ab), bump(b), bump(bc));
-        put(bump(ca), bump(bc), bump(c));
-        put(bump(ab), bump(bc), bump(ca));
+        triangle(at(a), at(ab), at(ca), inside);
+        triangle(at(ab), at(b), at(bc), inside);
+        triangle(at(ca), at(bc), at(c), inside);
+        triangle(at(ab), at(bc), at(ca), inside);
+    }
+}
+
+void ShapeBatch::blob(const Mat4& m, const Vec3& centre, const Vec3& size, const Vec4& colour) {
+    const Vec3 h = 0.5f * size;
+    const Vec3 inside = moved(m, centre);
+    auto at = [&](const Vec3& d) { return vertex(moved(m, centre + d * h), turned(m, d), colour); };
+    const uint32_t top = at({0, 1, 0}), bottom = at({0, -1, 0});
+    const uint32_t ring[4] = {at({1, 0, 0}), at({0, 0, 1}), at({-1, 0, 0}), at({0, 0, -1})};
+    for (int i = 0; i < 4; ++i) {
+        triangle(top, ring[i], ring[(i + 1) % 4], inside);
+        triangle(bottom, ring[i], ring[(i + 1) % 4], inside);
     }
 }
 
 void ShapeBatch::roof(const Mat4& m, const Vec3& centre, float width, float length, float ridge, const Vec4& colour) {
     const float w = 0.5f * width, l = 0.5f * length;
-    const Vec3 a = moved(m, centre + Vec3(-w, 0, -l)), b = moved(m, centre + Vec3(w, 0, -l));
-    const Vec3 c = moved(m, centre + Vec3(w, 0, l)), d = moved(m, centre + Vec3(-w, 0, l));
-    const Vec3 r0 = moved(m, centre + Vec3(0, ridge, -l)), r1 = moved(m, centre + Vec3(0, ridge, l));
     const Vec3 inside = moved(m, centre + Vec3(0, 0.3f * ridge, 0));
-    auto put = [&](const Vec3& p, const Vec3& q, const Vec3& r) { outward(p, q, r, inside, colour); };
-    put(a, r0, r1);
-    put(a, r1, d);
-    put(b, r0, r1);
-    put(b, r1, c);
-    put(a, b, r0);
-    put(d, c, r1);
+    // Flat faces: each its own corners, lit as one.
+    auto face = [&](std::initializer_list<Vec3> corners) {
+        std::vector<Vec3> p;
+        for (const Vec3& c : corners) p.push_back(moved(m, centre + c));
+        Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+        if (glm::dot(n, p[0] - inside) < 0.0f) n = -n;
+        std::vector<uint32_t> k;
+        for (const Vec3& q : p) k.push_back(vertex(q, n, colour));
+        for (size_t i = 1; i + 1 < k.size(); ++i) triangle(k[0], k[i], k[i + 1], inside);
+    };
+    face({{-w, 0, -l}, {0, ridge, -l}, {0, ridge, l}, {-w, 0, l}});
+    face({{w, 0, -l}, {0, ridge, -l}, {0, ridge, l}, {w, 0, l}});
+    face({{-w, 0, -l}, {w, 0, -l}, {0, ridge, -l}});
+    face({{-w, 0, l}, {w, 0, l}, {0, ridge, l}});
 }
 
 std::shared_ptr<Material> ShapeBatch::material(bool glowing) {

@@ -2,7 +2,9 @@
 // Many small coloured shapes gathered into one mesh, so a stretch of forest or a container
 // yard is one draw instead of hundreds. Colours go into the vertices; the batch's material
 // stays white. Shapes are added with a placement matrix and written straight into the
-// arrays, so a batch of thousands costs no more than its vertices.
+// arrays, so a batch of thousands costs no more than its vertices. Round shapes share their
+// vertices and are lit smooth, flat ones (boxes, roofs) share them within each face:
+// software GL shades every vertex it is sent.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +25,8 @@ public:
     // by `seed`): rocks, bushes, tree crowns. `split` once gives eighty facets.
     void lump(const Mat4& m, const Vec3& centre, const Vec3& size, uint32_t seed, const Vec4& colour,
               bool split = false);
+    // An eight-sided lump of `size` centred on `centre`: the same things seen from afar.
+    void blob(const Mat4& m, const Vec3& centre, const Vec3& size, const Vec4& colour);
     // A five-sided prism along local z, `width` by `height` with a ridge of `ridge` on top:
     // a shed's roof.
     void roof(const Mat4& m, const Vec3& centre, float width, float length, float ridge, const Vec4& colour);
@@ -37,11 +41,10 @@ public:
     std::shared_ptr<Mesh> take();
 
 private:
-    // One flat-shaded triangle (a, b, c clockwise seen from the front).
-    void facet(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& colour);
-    // The same, turned to look away from `inside` (a point within a closed shape).
-    void outward(Vec3 a, Vec3 b, Vec3 c, const Vec3& inside, const Vec4& colour);
     uint32_t vertex(const Vec3& p, const Vec3& n, const Vec4& colour);
+    // Vertices a, b, c as a triangle turned to face away from `inside` (a point within the
+    // closed shape it belongs to); nothing when they have no area.
+    void triangle(uint32_t a, uint32_t b, uint32_t c, const Vec3& inside);
 
     std::vector<Vec3> positions_, normals_;
     std::vector<Vec4> colors_;

@@ -12,8 +12,6 @@ constexpr float kAverageRadius = 220.0f;  // m, the spread of that average
 constexpr float kAverageFrom = 150.0f;    // m past the edge where the average starts to take over
 constexpr float kAverageTo = 420.0f;      // ... and where it has
 constexpr float kHillRamp = 60.0f;        // m past the rise's foot over which hills grow in
-constexpr float kRoughness = 0.35f;       // m of small unevenness on open land
-constexpr float kRoughSize = 14.0f;       // m across
 
 float smoothstep(float a, float b, float x) {
     const float t = clamp01((x - a) / (b - a));
@@ -136,8 +134,9 @@ TerrainSample TerrainShape::sample(float x, float z) const {
     const float base = far > 0.0f ? out.edgeHeight + (averagedEdge(x, z) - out.edgeHeight) * far : out.edgeHeight;
     const float open = smoothstep(land.riseFrom, land.riseFrom + kHillRamp, out.beyond);
     const float hills = land.hills * (0.5f + 0.5f * noise_.fractal(x / land.hillSize, z / land.hillSize, 3));
-    const float rough = kRoughness * noise_.value(x / kRoughSize + 71.0f, z / kRoughSize - 13.0f);
-    out.height = base + rise(land, out.beyond) + (hills + rough) * open;
+    // Off the verge the land lies as far below its edge as it does under it: no step, so a
+    // coarse grid follows it, and drawn on one it still passes under the edge.
+    out.height = base - kHidden + rise(land, out.beyond) + hills * open;
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The height of the land at every point round a track. Under the road and its verges the land
-// lies kHidden below them, so it never shows through; at the verge's outer edge it takes the
-// edge's height, lies flat for a while, then rises (or falls) as the world's side says, with
-// hills rolling over it. Far from the road the edge heights of the road's nearest stretch
+// lies kHidden below them, so it never shows through; past the verge's outer edge it goes on
+// at that depth below the edge, lies flat for a while, then rises (or falls) as the world's
+// side says, with hills rolling over it. Far from the road the edge heights of the road's nearest stretch
 // give way to a smoothed average of all of them, so two stretches at different heights do not
 // meet in a step.
 //
@@ -28,7 +28,7 @@ struct TerrainSample {
 
 class TerrainShape {
 public:
-    static constexpr float kHidden = 0.35f;  // m the land lies below the road and verges
+    static constexpr float kHidden = 0.3f;  // m the land lies below the road, the verges and their edge
 
     // Keeps references to `line` and `world`: both must outlive this shape.
     TerrainShape(const TrackData& track, const CentreLine& line, const TrackWorld& world);

@@ -20,6 +20,7 @@ constexpr float kPaintLift = 0.02f;  // m above the road, clear of it in the dep
 constexpr float kLine = 0.14f;       // m, the width of a painted line
 constexpr float kPostOut = 1.2f;     // m beyond the road's edge where gantry posts stand
 constexpr float kGantryHeight = 6.6f;
+constexpr float kGantryAhead = 16.0f;  // m past the front row: in view from the grid
 const Vec4 kPaint{0.95f, 0.95f, 0.92f, 1.0f};
 const Vec4 kSteel{0.30f, 0.31f, 0.34f, 1.0f};
 
@@ -140,7 +141,7 @@ void TrackDressing::dress(Engine& e, const TrackWorld& world, const RoadProximit
         const RoadPoint start = roads.nearest(built.start->transform().position(), 50.0f);
         if (start.found) {
             startGrid(e, group, roads.line(), start.at, direction);
-            gantry(e, group, roads.line().at(start.at.distance + 6.0f * direction), direction, false);
+            gantry(e, group, roads.line().at(start.at.distance + kGantryAhead * direction), direction, false);
         }
     }
     if (built.finish) {

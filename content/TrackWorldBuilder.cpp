@@ -22,18 +22,22 @@ namespace skid {
 
 namespace {
 
-constexpr float kPropStretch = 64.0f;   // m of road whose props share one draw
-constexpr float kPropHandOver = 230.0f;  // m from the camera where props change to their far look
+constexpr float kPropStretch = 128.0f;  // m of road whose props share one draw
+constexpr float kPropHandOver = 150.0f;  // m from the camera where props change to their far look
 constexpr float kShadowBand = 35.0f;     // m past the edge within which props cast shadows
 constexpr float kSettle = 0.1f;          // m a settled scenery prop is set into the ground
 
-void addRenderer(Engine& e, GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
-                 std::shared_ptr<Material> material, bool shadows, float from, float to) {
+constexpr int kLandOrder = 1;        // after everything that stands on it
+constexpr float kLandBlock = 512.0f;  // m: coarse land and water are drawn in blocks this size
+
+MeshRenderer& addRenderer(Engine& e, GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                          std::shared_ptr<Material> material, bool shadows, float from, float to) {
     GameObject& o = e.createObject(name, &parent.transform());
     auto& r = o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
     r.castShadows = shadows;
     r.drawFrom = from;
     r.drawTo = to;
+    return r;
 }
 
 // The track file's own scenery beyond the verge stands on the land, not at the road's height.
@@ -61,35 +65,64 @@ void land(Engine& e, GameObject& root, const TerrainShape& shape) {
     auto water = std::make_shared<Material>();
     water->texture = GroundTextures::ripples();
     water->specular = 0.9f;
+    // Pieces drawn the same from near and far (coarse land, water) are merged into blocks:
+    // software GL pays more for each draw than for the few triangles in it.
+    std::map<std::pair<int, int>, std::shared_ptr<Mesh>> blocks;
+    auto block = [&](const TerrainPiece& piece, const char* kind) -> Mesh& {
+        const auto key = std::make_pair(static_cast<int>(std::floor(piece.origin.x / kLandBlock)) * 2 + (kind[0] == 'W'),
+                                        static_cast<int>(std::floor(piece.origin.y / kLandBlock)));
+        auto& m = blocks[key];
+        if (!m) m = std::make_shared<Mesh>();
+        return *m;
+    };
     int count = 0;
     for (TerrainPiece& piece : TerrainMesher(shape).build()) {
+        if (piece.water) block(piece, "Water").append(*piece.water);
+        if (!piece.farLand) {
+            block(piece, "Land").append(*piece.land);
+            continue;
+        }
         const std::string n = std::to_string(count++);
-        addRenderer(e, root, "Land_" + n, std::move(piece.land), ground, false, 0.0f, 0.0f);
-        if (piece.water) addRenderer(e, root, "Water_" + n, std::move(piece.water), water, false, 0.0f, 0.0f);
+        addRenderer(e, root, "Land_" + n, std::move(piece.land), ground, false, 0.0f, TerrainMesher::kHandOver)
+            .drawOrder = kLandOrder;
+        addRenderer(e, root, "FarLand_" + n, std::move(piece.farLand), ground, false, TerrainMesher::kHandOver, 0.0f)
+            .drawOrder = kLandOrder;
+    }
+    for (auto& [key, mesh] : blocks) {
+        const bool wet = key.first % 2 != 0;
+        addRenderer(e, root, std::string(wet ? "Water_" : "LandBlock_") + std::to_string(count++), mesh,
+                    wet ? water : ground, false, 0.0f, 0.0f)
+            .drawOrder = kLandOrder;
     }
 }
 
 void props(Engine& e, GameObject& root, const TerrainShape& shape, float waterLevel) {
-    struct Group {
-        ShapeBatch near, glow, far;
+    // Near looks by stretch, side and band (the band next to the road casts shadows); far
+    // looks, which cast none, by stretch and side.
+    struct Near {
+        ShapeBatch solid, glow;
         bool shadows = false;
     };
-    std::map<std::tuple<int, int, int>, Group> groups;
+    std::map<std::tuple<int, int, int>, Near> near;
+    std::map<std::pair<int, int>, ShapeBatch> far;
     for (const ScatteredProp& p : PropScatter::scatter(shape, waterLevel)) {
         const bool inner = p.beyond < kShadowBand;
-        Group& g = groups[{static_cast<int>(p.along / kPropStretch), p.side < 0.0f ? 0 : 1, inner ? 0 : 1}];
+        const int stretch = static_cast<int>(p.along / kPropStretch), side = p.side < 0.0f ? 0 : 1;
+        Near& g = near[{stretch, side, inner ? 0 : 1}];
         g.shadows = inner;
-        PropShapes::near(p.place, g.near, g.glow);
-        PropShapes::far(p.place, g.far);
+        PropShapes::near(p.place, g.solid, g.glow);
+        PropShapes::far(p.place, far[{stretch, side}]);
     }
     const auto solid = ShapeBatch::material(false), glowing = ShapeBatch::material(true);
     int count = 0;
-    for (auto& [key, g] : groups) {
+    for (auto& [key, g] : near) {
         const std::string n = std::to_string(count++);
-        if (!g.near.empty()) addRenderer(e, root, "Props_" + n, g.near.take(), solid, g.shadows, 0.0f, kPropHandOver);
+        if (!g.solid.empty()) addRenderer(e, root, "Props_" + n, g.solid.take(), solid, g.shadows, 0.0f, kPropHandOver);
         if (!g.glow.empty()) addRenderer(e, root, "Lamps_" + n, g.glow.take(), glowing, false, 0.0f, kPropHandOver);
-        if (!g.far.empty()) addRenderer(e, root, "FarProps_" + n, g.far.take(), solid, false, kPropHandOver, 0.0f);
     }
+    for (auto& [key, batch] : far)
+        if (!batch.empty())
+            addRenderer(e, root, "FarProps_" + std::to_string(count++), batch.take(), solid, false, kPropHandOver, 0.0f);
 }
 
 } // namespace

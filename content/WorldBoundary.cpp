@@ -11,9 +11,9 @@ namespace skid {
 
 namespace {
 
-constexpr float kOverlap = 1.0f;      // m each box runs past its neighbours, so no joint opens
 constexpr float kThinnest = 0.5f;     // m, the thinnest a box is made where space is short
 constexpr float kInsideBy = 1.0f;     // m inside another stretch's edge that makes a point "on it"
+constexpr float kIntoVerge = 0.15f;   // m a stone's face stands in from the verge's edge
 
 Vec3 flat(Vec3 v) {
     v.y = 0.0f;
@@ -23,9 +23,11 @@ Vec3 flat(Vec3 v) {
 
 Vec3 rightOf(const Vec3& along) { return Vec3(along.z, 0.0f, -along.x); }
 
-// The verge's outer edge on one side of `s`, at the edge's height.
+// A stone's inner face on one side of `s`: a little inside the verge's outer edge, so that
+// the chords between these points (bowed back from the edge on the inside of a bend) leave
+// no seam for a wheel to drop into. At the edge's height.
 Vec3 edgePoint(const TerrainShape& shape, const CentreSample& s, float side) {
-    Vec3 p = s.position + CentreLine::acrossRoad(s) * (side * shape.edgeOffset(s));
+    Vec3 p = s.position + CentreLine::acrossRoad(s) * (side * (shape.edgeOffset(s) - kIntoVerge));
     p.y = shape.edgeHeight(s, side);
     return p;
 }
@@ -38,25 +40,41 @@ BoundaryStone stone(const Vec3& a, const Vec3& b, const Vec3& out, float thickne
     s.centre = 0.5f * (a + b) + out * (0.5f * thickness);
     s.centre.y = 0.5f * (low + high);
     s.rotation = lookRotation(flat(b - a));
-    s.size = Vec3(thickness, high - low, glm::length(Vec3(b.x - a.x, 0.0f, b.z - a.z)) + 2.0f * kOverlap);
+    // Neighbours share the corner of their faces: no joint opens and no end juts out to catch
+    // a bike sliding along them.
+    s.size = Vec3(thickness, high - low, glm::length(Vec3(b.x - a.x, 0.0f, b.z - a.z)));
     return s;
 }
 
 void sideStones(const TerrainShape& shape, float side, std::vector<BoundaryStone>& stones) {
     const CentreLine& line = shape.roads().line();
-    const int pieces = std::max(1, static_cast<int>(std::ceil(line.length() / WorldBoundary::kStep)));
-    for (int k = 0; k < pieces; ++k) {
-        const CentreSample s0 = line.at(static_cast<float>(k) * WorldBoundary::kStep);
-        const CentreSample s1 = line.at(std::min(line.length(), static_cast<float>(k + 1) * WorldBoundary::kStep));
-        const Vec3 a = edgePoint(shape, s0, side), b = edgePoint(shape, s1, side);
-        if (onAnotherStretch(shape, a) && onAnotherStretch(shape, b) && onAnotherStretch(shape, 0.5f * (a + b))) continue;
-        const Vec3 out = rightOf(flat(b - a)) * side;
-        // Thinner where the far face would stand on another stretch (the inside of a hairpin).
-        float thickness = WorldBoundary::kThickness;
-        while (thickness > kThinnest && (shape.sample(a.x + out.x * thickness, a.z + out.z * thickness).beyond < 0.0f ||
-                                         shape.sample(b.x + out.x * thickness, b.z + out.z * thickness).beyond < 0.0f))
-            thickness *= 0.5f;
-        stones.push_back(stone(a, b, out, std::max(thickness, kThinnest)));
+    float d0 = 0.0f;
+    Vec3 a = edgePoint(shape, line.at(0.0f), side);
+    while (d0 < line.length()) {
+        // Round the outside of a tight bend the edge runs further than the centre line: the
+        // step shrinks until a stone's chord stays close to the curve.
+        float step = WorldBoundary::kStep;
+        float d1 = std::min(line.length(), d0 + step);
+        Vec3 b = edgePoint(shape, line.at(d1), side);
+        while (glm::length(Vec3(b.x - a.x, 0.0f, b.z - a.z)) > WorldBoundary::kStep && step > 0.5f) {
+            step *= 0.5f;
+            d1 = std::min(line.length(), d0 + step);
+            b = edgePoint(shape, line.at(d1), side);
+        }
+        const Vec3 mid = edgePoint(shape, line.at(0.5f * (d0 + d1)), side);
+        const bool onOther = onAnotherStretch(shape, a) && onAnotherStretch(shape, b) && onAnotherStretch(shape, mid);
+        if (!onOther) {
+            const Vec3 out = rightOf(flat(b - a)) * side;
+            // Thinner where the far face would stand on another stretch (the inside of a hairpin).
+            float thickness = WorldBoundary::kThickness;
+            while (thickness > kThinnest &&
+                   (shape.sample(a.x + out.x * thickness, a.z + out.z * thickness).beyond < 0.0f ||
+                    shape.sample(b.x + out.x * thickness, b.z + out.z * thickness).beyond < 0.0f))
+                thickness *= 0.5f;
+            stones.push_back(stone(a, b, out, std::max(thickness, kThinnest)));
+        }
+        d0 = d1;
+        a = b;
     }
 }
 

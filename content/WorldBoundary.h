@@ -24,7 +24,7 @@ struct BoundaryStone {
 
 class WorldBoundary {
 public:
-    static constexpr float kStep = 8.0f;        // m of edge per box
+    static constexpr float kStep = 4.0f;        // m of edge per box, at most
     static constexpr float kThickness = 6.0f;   // m: a bike at top speed moves 1.6 m per step
     static constexpr float kBelow = 8.0f;       // m a box reaches below the edge
     static constexpr float kAbove = 30.0f;      // m it reaches above

@@ -28,6 +28,10 @@ public:
     // the distance where one hands over to the other.
     float drawFrom = 0.0f;
     float drawTo = 0.0f;
+    // Opaque meshes are drawn by this first, then near to far. Land that spreads under
+    // everything is drawn last, so whatever stands on it hides its pixels before they are
+    // shaded.
+    int drawOrder = 0;
 };
 
 } // namespace skid
