@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: play test bench asan-test build clean
+.PHONY: play test bench asan-test package build clean
 
 build:
 	scripts/setup $(BUILD)
@@ -23,5 +23,10 @@ bench:
 	scripts/setup $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DSKID_BUILD_TESTS=OFF
 	scripts/bench $(BUILD)-release
 
+# The Debian package, in $(BUILD)-package/: a Release build of the game alone, installed
+# by the same rules as `cmake --install`.
+package:
+	scripts/package $(BUILD)-package
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-release
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-release $(BUILD)-package

@@ -22,15 +22,16 @@ public:
 
     // Row r serves a rider whose Skill is r + 1.
     std::vector<difficultyVariables> difficultyLevels;
-    // Speed-limit factors by band of the signed steering value (top edges inclusive).
-    float Steer_Less_2 = 1.0f;   // <= 0.2, every left turn included
+    // Speed-limit factors by band of the steering value's size, left or right (top edges
+    // inclusive).
+    float Steer_Less_2 = 1.0f;   // |steer| <= 0.2
     float Steer_Less_4 = 0.0f;   // (0.2, 0.4]
     float Steer_Less_6 = 0.0f;   // (0.4, 0.6]
     float Steer_Less_8 = 0.0f;   // (0.6, 0.8]
     float Steer_Less_10 = 0.0f;  // (0.8, 1.0]
     float Steer_More_10 = 0.0f;  // > 1.0
 
-    // The factor of the band `steer` falls in; nothing for a value that is not a number.
+    // The factor of the band |steer| falls in; nothing for a value that is not a number.
     std::optional<float> steeringFactor(float steer) const;
 };
 

@@ -7,6 +7,7 @@
 #include "ai/AI_Bike_Settings.h"
 #include "ai/AI_Path.h"
 #include "ai/Node_Speed_Info.h"
+#include "ai/PathProgress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "vehicle/BikeControl.h"
@@ -31,17 +32,30 @@ GameObject* AI_Movement::node(int index) const {
     return myPath->nodes[static_cast<size_t>(index)];
 }
 
+int32_t AI_Movement::currentIndex() const { return progress ? progress->nextNode() : startIndex; }
+
+bool AI_Movement::reverseRace() const {
+    return progress ? progress->reversed() : PathProgress::directionOf(startIndex, endIndex) < 0;
+}
+
+bool AI_Movement::completedRace() const { return progress && progress->finished(); }
+
 void AI_Movement::placeAt(int nodeIndex, int faceIndex) {
     GameObject* at = node(nodeIndex);
     if (!at) return;
-    transform().setPosition(at->transform().position() + kUp);
-    if (GameObject* face = node(faceIndex)) transform().lookAt(face->transform().position());
+    const Vec3 from = at->transform().position();
+    transform().setPosition(from + kUp);
+    GameObject* face = node(faceIndex);
+    if (face && face != at) transform().lookAt(face->transform().position());
+    else if (progress && progress->headingAt(nodeIndex) != Vec3(0.0f))
+        transform().lookAt(from + kUp + progress->headingAt(nodeIndex));
 }
 
 void AI_Movement::onStart() {
-    currentIndex = startIndex;
-    reverseRace = endIndex < startIndex;
-    placeAt(startIndex, startIndex + step());
+    progress = gameObject().getComponent<PathProgress>();
+    if (!progress) progress = &gameObject().addComponent<PathProgress>();
+    progress->begin(myPath, startIndex, endIndex);
+    placeAt(progress->startIndex(), progress->startIndex() + progress->direction());
     myBC = gameObject().getComponent<BikeControl>();
     abs = gameObject().getComponent<AI_Bike_Settings>();
     applyDifficulty();
@@ -60,18 +74,12 @@ void AI_Movement::applyDifficulty() {
     timer = waitTime;
 }
 
-bool AI_Movement::finished() const {
-    return reverseRace ? currentIndex < endIndex : currentIndex >= endIndex;
-}
-
 void AI_Movement::update() {
-    if (!startRacing || !myBC) return;
-    if (finished()) {
-        completedRace = true;
-        return;
-    }
+    if (!startRacing || !myBC || !progress) return;
+    // Finished: nothing more is written into the bike.
+    if (progress->finished()) return;
     ManageSpeed();
-    curTarget = node(reverseRace ? currentIndex - 1 : currentIndex);
+    curTarget = node(progress->targetNode());
     // Crawl recovery: a rider this slow always opens the throttle, whatever a zone said.
     if (myBC->speed <= maxAllowedSpeed * 0.1f) {
         speed = 1.0f;
@@ -98,29 +106,24 @@ void AI_Movement::followTarget() {
 }
 
 void AI_Movement::reachTarget() {
-    GameObject* reached = node(currentIndex);
-    if (!reached) return;
-    if (enablePositionLogging) log("Reached point " + reached->name());
-    applyZone(*reached, false);
-    // The next index comes from the node's own name, as the path's designer numbered it.
-    if (const auto n = AI_Path::indexFromName(reached->name())) currentIndex = *n + step();
+    if (enablePositionLogging) log("Reached point " + curTarget->name());
+    applyZone(*curTarget, false);
+    // The node passed comes from the node's own name, as the path's designer numbered it.
+    if (const auto n = AI_Path::indexFromName(curTarget->name())) progress->reach(*n);
 }
 
 void AI_Movement::passBehind() {
-    GameObject* passed = node(currentIndex);
-    if (passed) {
-        if (passed->getComponent<Node_Speed_Info>()) applyZone(*passed, reverseRace);
-        else speed = 0.0f;
-        if (enablePositionLogging) log("Reached point " + passed->name());
-    }
-    currentIndex += step();
+    if (curTarget->getComponent<Node_Speed_Info>()) applyZone(*curTarget, reverseRace());
+    else speed = 0.0f;
+    if (enablePositionLogging) log("Reached point " + curTarget->name());
+    progress->reach(progress->targetNode());
 }
 
 void AI_Movement::applyZone(GameObject& zoneNode, bool alwaysLog) {
     const auto* zone = zoneNode.getComponent<Node_Speed_Info>();
     if (!zone) return;
     const bool logIt = alwaysLog || enablePositionLogging;
-    const auto effect = Node_Speed_Info::effectOf(zone->operation, reverseRace);
+    const auto effect = Node_Speed_Info::effectOf(zone->operation, reverseRace());
     if (effect == Node_Speed_Info::Effect::Boost && useSpeedUp) {
         speed = 1.0f;
         forcedIncrease = true;
@@ -162,14 +165,16 @@ bool AI_Movement::requireReseting() const {
 
 void AI_Movement::ResetPosition() {
     log("We resetted AI coz it was stuck at a point too long!");
-    if (currentIndex == lastCurrentIndex) {
+    if (!progress) return;
+    if (currentIndex() == lastCurrentIndex) {
         log("Had to increase the current index coz AI was getting spawned again and again at the same point");
-        currentIndex += step();
+        progress->reach(progress->targetNode());
     } else {
-        lastCurrentIndex = currentIndex;
+        lastCurrentIndex = currentIndex();
     }
+    progress->countReset();
     gameObject().setActive(false);
-    placeAt(currentIndex - step(), currentIndex);
+    placeAt(progress->resetNode(), progress->targetNode());
     speed = 1.0f;
     gameObject().setActive(true);
     if (timer <= 0.0f) timer = waitTime;

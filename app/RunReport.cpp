@@ -30,7 +30,9 @@ std::string toJson(const RunReport& r) {
                                    {"isPlayer", rider.isPlayer},
                                    {"currentIndex", rider.currentIndex},
                                    {"finished", rider.finished},
-                                   {"resets", rider.resets}});
+                                   {"resets", rider.resets},
+                                   {"place", rider.place},
+                                   {"raceTime", rider.raceTime ? nlohmann::json(*rider.raceTime) : nlohmann::json()}});
         }
     }
     if (r.frameTimeMedianMs) j["frameTimeMedianMs"] = *r.frameTimeMedianMs;

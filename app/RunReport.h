@@ -12,6 +12,8 @@ struct RiderReport {
     int currentIndex = 0;
     bool finished = false;
     int resets = 0;
+    int place = 0;                   // finishing order, 1 = first home; 0 = not home
+    std::optional<double> raceTime;  // s from the start to the end node; none = not home
 };
 
 struct RaceReport {

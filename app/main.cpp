@@ -7,14 +7,14 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    skid::ParseResult parsed = skid::parseCommandLine(args);
-    if (!parsed.options) {
-        std::fprintf(stderr, "skidline: %s\n%s", parsed.error.c_str(), skid::usageText().c_str());
-        return 2;
+    const skid::LoadResult<skid::CommandLine> parsed = skid::parseCommandLine(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "skidline: %s\n%s", parsed.error().message().c_str(), skid::usageText().c_str());
+        return skid::kExitUsage;
     }
-    if (parsed.options->help) {
+    if (parsed.value().help) {
         std::printf("%s", skid::usageText().c_str());
-        return 0;
+        return skid::kExitOk;
     }
-    return skid::runGame(*parsed.options);
+    return skid::runGame(parsed.value());
 }

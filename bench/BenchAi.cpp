@@ -21,13 +21,15 @@
 #include "ai/AI_Movement.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
-#include "content/RideStatus.h"
 #include "content/RiderRoster.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "race/RideStatus.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeDescription.h"
 
 namespace skid {
@@ -77,9 +79,9 @@ RaceOutcome ride(const TrackData& track, bool reversed, const RiderProfile& prof
 
     rider.startRacing = true;
     const double start = engine.time().time;
-    while (!rider.completedRace && engine.time().time - start < kGiveUp) engine.frame(kDt);
+    while (!rider.completedRace() && engine.time().time - start < kGiveUp) engine.frame(kDt);
     RaceOutcome out;
-    out.finished = rider.completedRace;
+    out.finished = rider.completedRace();
     out.raceTime = static_cast<float>(engine.time().time - start);
     out.resets = engine.log().count("We resetted AI coz it was stuck at a point too long!");
     return out;
@@ -96,9 +98,9 @@ float median(std::vector<float> v) {
 void BM_AiRace(benchmark::State& state) {
     const RideSetup& setup = setups().at(static_cast<size_t>(state.range(0)));
     const int skill = static_cast<int>(state.range(1));
-    const auto track = TrackLoader::loadFile(std::string(SKID_ASSETS_DIR) + "/data/tracks/" + setup.track + ".json");
-    const auto roster = RiderRoster::loadFile(std::string(SKID_ASSETS_DIR) + "/data/ai/riders.json");
-    const auto bike = loadBikeDescription(std::string(SKID_ASSETS_DIR) + "/data/bikes/sport.json");
+    const auto track = TrackLoader::loadFile(test::assetPath("data/tracks/") + setup.track + ".json");
+    const auto roster = RiderRoster::loadFile(test::assetPath("data/ai/riders.json"));
+    const auto bike = loadBikeDescription(test::assetPath("data/bikes/sport.json"));
     if (!track.ok() || !roster.ok() || !bike.ok()) {
         state.SkipWithError("data files did not load");
         return;
@@ -113,7 +115,7 @@ void BM_AiRace(benchmark::State& state) {
     int resets = 0, stuck = 0;
     unsigned seed = 1;
     for (auto _ : state) {
-        const RaceOutcome r = ride(track.value(), setup.reversed, *profile, *bike.description, seed++);
+        const RaceOutcome r = ride(track.value(), setup.reversed, *profile, bike.value(), seed++);
         if (r.finished) times.push_back(r.raceTime);
         else ++stuck;
         resets += r.resets;
@@ -132,7 +134,7 @@ void raceArguments(benchmark::internal::Benchmark* b) {
 }
 
 void BM_TrackLoadAndBuild(benchmark::State& state) {
-    const std::string file = std::string(SKID_ASSETS_DIR) + "/data/tracks/" + setups().at(static_cast<size_t>(state.range(0))).track + ".json";
+    const std::string file = test::assetPath("data/tracks/") + setups().at(static_cast<size_t>(state.range(0))).track + ".json";
     size_t nodes = 0;
     for (auto _ : state) {
         const auto track = TrackLoader::loadFile(file);
@@ -159,7 +161,7 @@ constexpr double kPracticeCap = 420.0;  // s of game time
 constexpr int kPracticeSeeds = 12;
 
 struct PracticeLeg {
-    int track;  // index in the sorted track folder, as the command line names it
+    int track;  // entry of data/tracks/index.json, as the command line names it
     bool reversed;
 };
 
@@ -176,8 +178,11 @@ struct PracticeOutcome {
 };
 
 PracticeOutcome practiceRide(const PracticeLeg& leg, unsigned seed) {
+    static const SurfaceTable surfaces =
+        SurfaceTable::loadFile(test::assetPath("data/surfaces.json")).value();
     GameContext context;
-    context.assetsDir = SKID_ASSETS_DIR;
+    context.assetsDir = test::assetsDir();
+    context.surfaces = &surfaces;
     context.autopilot = true;
     context.headless = true;
     context.track = leg.track;

@@ -1,17 +1,31 @@
 #include <benchmark/benchmark.h>
 
+#include "content/GameSounds.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "vehicle/BikeSoundDesigns.h"
+#include "tests/support/TestAssets.h"
 
 using namespace skid;
 
-// What making the bank costs a run before it plays anything (a headless run never does):
-// every clip named and sized, none rendered.
+namespace {
+
+const SurfaceTable& surfaces() {
+    static const SurfaceTable table = SurfaceTable::loadFile(test::assetPath("data/surfaces.json")).value();
+    return table;
+}
+
+} // namespace
+
+// What making the game's sound set costs a run before it plays anything (a headless run
+// never does): every clip named and sized, none rendered.
 static void BM_SoundBankStartup(benchmark::State& state) {
     for (auto _ : state) {
         SoundBank bank;
+        GameSounds::addTo(bank, surfaces());
         benchmark::DoNotOptimize(bank.clip("engine_idle").get());
     }
 }
@@ -21,6 +35,7 @@ BENCHMARK(BM_SoundBankStartup)->Unit(benchmark::kMicrosecond);
 static void BM_SoundBankSynthesiseAll(benchmark::State& state) {
     for (auto _ : state) {
         SoundBank bank;
+        GameSounds::addTo(bank, surfaces());
         for (const std::string& name : bank.names()) benchmark::DoNotOptimize(bank.clip(name)->samples().data());
     }
 }
@@ -29,7 +44,8 @@ BENCHMARK(BM_SoundBankSynthesiseAll)->Unit(benchmark::kMillisecond);
 // One headless frame with 64 looping sources (eight bikes' engines, wheels and effects),
 // their volumes and pitches changed every frame as the bike's engine blend does.
 static void BM_AudioHeadlessFrame64Sources(benchmark::State& state) {
-    const SoundBank bank;
+    SoundBank bank;
+    BikeSoundDesigns::addTo(bank);
     Engine engine;
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
     std::vector<AudioSource*> sources;

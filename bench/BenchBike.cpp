@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeDescription.h"
 #include "vehicle/BikeFactory.h"
@@ -99,12 +100,12 @@ struct Race {
 // One fixed step (one 0.02 s frame: the bikes' fixed-step work, the physics step with the
 // wheel colliders, and the bikes' per-frame work) of 4 bikes on a 4,800-triangle road.
 static void BM_BikeFixedStep4(benchmark::State& state) {
-    const BikeDescriptionResult description = loadBikeDescription(std::string(SKID_ASSETS_DIR) + "/data/bikes/sport.json");
+    const LoadResult<BikeDescription> description = loadBikeDescription(test::assetPath("data/bikes/sport.json"));
     if (!description.ok()) {
-        state.SkipWithError(description.error.c_str());
+        state.SkipWithError(description.error().message().c_str());
         return;
     }
-    Race race(*description.description);
+    Race race(description.value());
     int64_t step = 0;
     float speedSum = 0.0f, widest = 0.0f;
     int64_t samples = 0;

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "content/GameSounds.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -7,6 +9,7 @@
 #include "tests/support/BikeFixture.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/Skidmarks.h"
+#include "tests/support/TestAssets.h"
 
 using namespace skid;
 
@@ -33,9 +36,17 @@ BENCHMARK(BM_SkidmarksRebuild1024);
 // All effect points of one fixed step of a skidding bike: lights, boost twice, both wheels,
 // the engine blend.
 void BM_BikeEffectsPerStep(benchmark::State& state) {
-    const SoundBank bank(8000);
+    const auto surfaces = SurfaceTable::loadFile(test::assetPath("data/surfaces.json"));
+    if (!surfaces.ok()) {
+        state.SkipWithError("the surface table did not load");
+        return;
+    }
+    SoundBank bank(8000);
+    GameSounds::addTo(bank, surfaces.value());
     test::BikeFixture f(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, test::sportBike(), 0.1f);
-    BikeEffectsKit::equip(f.parts, bank);
+    BikeEffectsKit::Options kit;
+    kit.surfaces = surfaces.value().groundTable(bank);
+    BikeEffectsKit::equip(f.parts, bank, kit);
     f.engine.flushLifecycle();
     BikeControl& b = f.bike();
     WheelHit hit;

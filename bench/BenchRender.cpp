@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "tests/platform/render/RenderTestScene.h"
 #include "tests/platform/ui/DashboardTestScene.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -58,7 +59,7 @@ void frameTimes(benchmark::State& state, RenderMode mode) {
     if (!started) return;
     Renderer& renderer = *started;
     UiSystem& ui = engine.addSystem<UiSystem>();
-    (void)ui.loadFonts(SKID_FONT_DIR);
+    (void)ui.loadFonts(test::fontDir());
     testscene::build(engine);
     testscene::Dashboard dash = testscene::dashboard(engine, ui);
     engine.run(5);
@@ -96,7 +97,7 @@ void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
     engine.log().setEcho(false);
     engine.addSystem<Input>();
     UiSystem& ui = engine.addSystem<UiSystem>();
-    (void)ui.loadFonts(SKID_FONT_DIR);
+    (void)ui.loadFonts(test::fontDir());
     engine.addSystem<PhysicsWorld>();
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
     Renderer* started = startRenderer(state, engine, RenderMode::Offscreen);
@@ -104,7 +105,7 @@ void BM_TestRideFrame1280x720Offscreen(benchmark::State& state) {
     Renderer& renderer = *started;
     renderer.addOverlay(&ui);
     GameContext context;
-    context.assetsDir = SKID_ASSETS_DIR;
+    context.assetsDir = test::assetsDir();
     context.autopilot = true;
     registerScenes(engine, context);
     if (!engine.loadScene("Test_Ride") || !engine.find("RideStatus")) {

@@ -3,6 +3,7 @@
 #include "ai/AI_Bike_Settings.h"
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
+#include "ai/PathProgress.h"
 #include "platform/core/GameObject.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeFactory.h"
@@ -23,6 +24,7 @@ ComputerRider ComputerRiderBuilder::build(Engine& engine, const BikeDescription&
     rider.bike = parts.control;
     rider.settings = &parts.root->addComponent<AI_Bike_Settings>();
     rider.movement = &parts.root->addComponent<AI_Movement>();
+    rider.progress = &parts.root->addComponent<PathProgress>();
     RiderRoster::apply(profile, *rider.movement, *rider.settings);
     rider.movement->myPath = &path;
     rider.movement->startIndex = startIndex;

@@ -1,6 +1,7 @@
 #pragma once
-// Makes one computer rider: a bike from its description, with the difficulty table and the
-// driving component filled in from a roster profile and pointed at a track's node path.
+// Makes one computer rider: a bike from its description, with the difficulty table, the
+// driving component and its progress along the path, filled in from a roster profile and
+// pointed at a track's node path.
 // The bike is set up as computer-driven (isAIControlled, no rider input). The race sets the
 // start and end nodes and activates the rider; it places itself when it first runs.
 #include <string>
@@ -16,6 +17,7 @@ class AI_Path;
 class BikeControl;
 class Engine;
 class GameObject;
+class PathProgress;
 struct BikeDescription;
 
 struct ComputerRider {
@@ -23,6 +25,7 @@ struct ComputerRider {
     BikeControl* bike = nullptr;
     AI_Bike_Settings* settings = nullptr;
     AI_Movement* movement = nullptr;
+    PathProgress* progress = nullptr;  // begun by the driver when it first runs
 };
 
 class ComputerRiderBuilder {

@@ -1,34 +1,54 @@
 #include "content/RideSetup.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "ai/AI_Path.h"
+#include "content/BonusHudLayout.h"
+#include "content/DataIndex.h"
 #include "content/GameContext.h"
-#include "content/NearCameraHider.h"
+#include "content/RiderBuilder.h"
+#include "content/RiderKit.h"
 #include "content/PropLook.h"
-#include "content/RideTracker.h"
 #include "content/RoadTexture.h"
-#include "content/TouchControls.h"
+#include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "content/TrackWorldBuilder.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioListenerAnchor.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/Player_Bonuses.h"
+#include "race/RideTracker.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "vehicle/NearCameraHider.h"
+#include "vehicle/TouchControls.h"
+#include "vehicle/Player_Skill.h"
+#include "vehicle/PoliceKit.h"
 
 namespace skid {
 
 namespace {
 
+template <class T>
+std::optional<T> accepted(SceneBuild& build, LoadResult<T> loaded) {
+    if (!loaded.ok()) {
+        build.refuse(loaded.error());
+        return std::nullopt;
+    }
+    return std::move(loaded.value());
+}
 
 Transform* partOf(GameObject& root, const char* name) { return root.transform().findDeep(name); }
 
@@ -42,7 +62,41 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     BikeEffectsKit::Options options;
     options.spatialSound = !d.ownBike;
     options.particleSeed = d.seed;
+    if (d.surfaces) options.surfaces = d.surfaces->groundTable(*d.sounds);
     BikeEffectsKit::equip(parts, *d.sounds, options);
+}
+
+void fitPolice(GameObject& root, const RideSetup::Dress& d) {
+    PoliceKit::Options options;
+    options.synth = d.sounds ? &d.sounds->synth() : nullptr;
+    options.spatialSound = !d.ownBike;
+    options.seed = d.seed;
+    PoliceKit::fit(root, *d.police, options);
+}
+
+// The garage's upgrades of this bike, applied when it first runs.
+void fitUpgrades(GameObject& root, const BikeDescription::Upgrades& u) {
+    Player_Skill& skill = root.addComponent<Player_Skill>();
+    skill.ENPF_Name = u.ENPF_Name;
+    skill.BRPF_Name = u.BRPF_Name;
+    skill.TYPF_Name = u.TYPF_Name;
+    skill.engineCurve = u.engineCurve;
+    skill.speedCurve = u.speedCurve;
+    skill.brakesCurve = u.brakesCurve;
+    skill.tyresCurve = u.tyresCurve;
+}
+
+// The rider on the bike in his colours (a police bike's livery dresses him too), with his own
+// crash sound.
+void seatRider(Engine& e, GameObject& root, const RideSetup::Dress& d, const BikeColours& colours) {
+    if (!d.rider || !d.bike || !d.bike->rider) return;
+    AudioSource* crash = nullptr;
+    if (d.sounds) {
+        crash = &root.addComponent<AudioSource>(d.sounds->clip("crash"));
+        crash->setSpatial(!d.ownBike);
+    }
+    RiderBuilder::build(e, root, *d.rider, *d.bike->rider, RiderBuilder::Look{d.skin, colours.suit, colours.helmet},
+                        crash);
 }
 
 // A camera point off the bike's right, looking back across it: the cinematic view.
@@ -54,51 +108,76 @@ void addSideView(Engine& e, GameObject& root) {
     if (auto* c = root.getComponent<BikeControl>()) c->bikeSetting.cameraSwitchView.push_back(&view.transform());
 }
 
+// A crash barrier across each end of an open road, its far face on the last node where the
+// world's boundary stands: a bike that does not stop in time sees what it hits.
+void addEndBarriers(Engine& e, const TrackData& track, const BuiltTrack& built) {
+    if (track.closed || built.nodes.size() < 2) return;
+    auto paint = BikeLook::material({0.85f, 0.15f, 0.12f, 1.0f}, 0.3f);
+    const float width = 2.0f * (track.points.empty() ? 6.0f : 0.5f * track.points.front().width + track.verge.width) + 4.0f;
+    const Vec3 size(std::max(width, 16.0f), 1.6f, 1.0f);
+    auto mesh = std::make_shared<Mesh>(MeshBuilder::box(size));
+    const auto barrier = [&](const GameObject& end, const GameObject& before) {
+        Vec3 out = end.transform().position() - before.transform().position();
+        out.y = 0.0f;
+        if (!(glm::length(out) > 1e-3f)) return;
+        out = glm::normalize(out);
+        GameObject& b = e.createObject("EndBarrier", &built.root->transform());
+        b.setLayer(RideSetup::kSightBlockLayer);
+        b.transform().setPositionAndRotation(end.transform().position() - out * (0.5f * size.z) + Vec3(0.0f, 0.5f * size.y, 0.0f),
+                                             lookRotation(out));
+        b.addComponent<BoxCollider>(size);
+        b.addComponent<MeshRenderer>(mesh, paint);
+    };
+    barrier(*built.nodes.back(), *built.nodes[built.nodes.size() - 2]);
+    barrier(*built.nodes.front(), *built.nodes[1]);
+}
+
 } // namespace
 
 void RideSetup::skyAndSun(Engine& e, const TrackWorld& world) { TrackWorldBuilder::sky(e, world); }
 
-std::optional<TrackData> RideSetup::loadTrack(Engine& e, const std::string& path) {
-    auto loaded = TrackLoader::loadFile(path);
-    if (!loaded.ok()) {
-        e.log().error(loaded.error().message());
+std::optional<TrackData> RideSetup::loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces) {
+    std::optional<TrackData> track = accepted(build, TrackLoader::loadFile(path));
+    if (const auto refused = track && surfaces ? surfaces->check(*track) : std::nullopt) {
+        build.refuse(*refused);
         return std::nullopt;
     }
-    return loaded.value();
+    return track;
 }
 
-std::optional<BikeDescription> RideSetup::loadBike(Engine& e, const GameContext& context) {
-    const std::string dir = context.assetsDir + "/data/bikes";
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(dir, ec))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        e.log().error("no bike files in " + dir);
+std::optional<TrackData> RideSetup::loadChosenTrack(SceneBuild& build, const GameContext& context) {
+    const std::optional<std::string> file =
+        accepted(build, DataIndex::numberedFile(tracksFolder(context.assetsDir), context.track));
+    std::optional<TrackData> track = file ? loadTrack(build, *file, context.surfaces) : std::nullopt;
+    if (track && context.reversed && !track->reversible) {
+        build.refuse(DataError{track->file, "reversible", "is false: " + track->name + " has no reversed race"});
         return std::nullopt;
     }
-    const size_t pick = context.bike >= 0 && context.bike < static_cast<int>(files.size())
-                            ? static_cast<size_t>(context.bike) : 0;
-    auto loaded = loadBikeDescription(files[pick]);
-    if (!loaded.ok()) {
-        e.log().error(loaded.error);
+    return track;
+}
+
+std::optional<BikeDescription> RideSetup::loadBike(SceneBuild& build, const GameContext& context) {
+    const std::optional<std::string> file =
+        accepted(build, DataIndex::numberedFile(bikesFolder(context.assetsDir), context.bike));
+    std::optional<BikeDescription> bike = file ? accepted(build, loadBikeDescription(*file)) : std::nullopt;
+    if (const auto refused = bike && context.surfaces ? context.surfaces->check(bike->setting, *file) : std::nullopt) {
+        build.refuse(*refused);
         return std::nullopt;
     }
-    return *loaded.description;
+    return bike;
 }
 
-std::vector<std::string> RideSetup::trackFiles(const GameContext& context) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(context.assetsDir + "/data/tracks", ec))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+std::optional<RiderRoster> RideSetup::loadRoster(SceneBuild& build, const GameContext& context) {
+    return accepted(build, RiderRoster::loadFile(rosterFile(context.assetsDir)));
 }
 
-BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed) {
-    TrackVisuals visuals;
+std::optional<RiderKit> RideSetup::loadRider(SceneBuild& build, const GameContext& context) {
+    return accepted(build, RiderKit::load(context.assetsDir + "/data"));
+}
+
+BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed,
+                                 const SurfaceTable* surfaces) {
+    TrackVisuals visuals(surfaces);
     TrackBuildOptions options;
     options.reversed = reversed;
     visuals.install(options);
@@ -112,7 +191,8 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, const TrackW
         if (!mesh) continue;
         // Flat ground only receives shadows; as a caster it would fill the whole shadow map.
         mesh->castShadows = wall;
-        if (piece->name().rfind("Road", 0) == 0 && piece->tag() == "street") mesh->material = asphalt;
+        const SurfaceType* surface = surfaces ? surfaces->find(piece->tag()) : nullptr;
+        if (piece->name().rfind("Road", 0) == 0 && surface && surface->look.texture == "asphalt") mesh->material = asphalt;
     }
     PropLook props;
     for (GameObject* prop : built.props) {
@@ -121,13 +201,18 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, const TrackW
         props.reshape(e, *prop);
     }
     TrackWorldBuilder::build(e, track, world, built, reversed);
+    addEndBarriers(e, track, built);
     return built;
 }
 
 BikeParts RideSetup::bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,
                           const std::string& name, const Dress& how) {
     BikeParts parts = BikeFactory::build(e, d, at, facing, name);
-    if (parts.root) dress(e, *parts.root, how);
+    if (!parts.root) return parts;
+    Dress withBike = how;
+    withBike.bike = &d;
+    dress(e, *parts.root, withBike);
+    if (how.ownBike && d.upgrades) fitUpgrades(*parts.root, *d.upgrades);
     return parts;
 }
 
@@ -138,11 +223,14 @@ void RideSetup::dress(Engine& e, GameObject& root, const Dress& how) {
     look.bikeSteer = partOf(root, "bikeSteer");
     look.wheelFront = partOf(root, "wheelFront");
     look.wheelBack = partOf(root, "wheelBack");
-    look.bikerMan = partOf(root, "bikerMan");
-    if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack && look.bikerMan)
-        BikeLook::dress(e, look, how.colours);
+    const PoliceKitDescription::Livery* livery = how.police ? &how.police->livery : nullptr;
+    const BikeColours colours = livery ? BikeColours{livery->body, livery->stripe, livery->suit, livery->helmet}
+                                       : how.colours;
+    if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack) BikeLook::dress(e, look, colours);
+    seatRider(e, root, how, colours);
     addSideView(e, root);
     equip(root, how);
+    if (how.police) fitPolice(root, how);
 }
 
 Vec3 RideSetup::nodePosition(const AI_Path& path, int index, float lift) {
@@ -189,8 +277,31 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
     camera.BikeUI.barShiftGUI = w.boost;
     camera.BikeUI.speedText = w.speed;
     camera.BikeUI.GearText = w.gear;
-    if (auto* control = bikeRoot.getComponent<BikeControl>()) TouchControls::wire(w, *control, &camera);
+    if (auto* control = bikeRoot.getComponent<BikeControl>())
+        TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
     return w;
+}
+
+Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
+                                   const DashboardWidgets* screen, const RiderKit* kit) {
+    Player_Bonuses& b = bikeRoot.addComponent<Player_Bonuses>();
+    b.achievements = ids;
+    const UiSystem* ui = e.system<UiSystem>();
+    if (!screen || !ui) return b;
+    const BonusHudWidgets w = BonusHudLayout::build(e, ui->sprites(), screen->canvas->transform());
+    b.airTimeObjs = w.airTime.object;
+    b.airTimeText = w.airTime.value;
+    b.maxSpeedObj = w.topSpeed.object;
+    b.maxSpeedText = w.topSpeed.value;
+    b.cpTextObj = w.checkpoint.object;
+    b.cpTimeText = w.checkpoint.value;
+    if (kit) {
+        Animator& pop = w.airTime.object->addComponent<Animator>();
+        pop.skeleton = kit->displaySkeleton;
+        pop.controller = kit->display;
+        b.airTIme_Animator = &pop;
+    }
+    return b;
 }
 
 RideTracker& RideSetup::tracker(Engine& e, AI_Path* path, int startIndex, int endIndex) {
@@ -211,5 +322,7 @@ BikeColours RideSetup::colours(int rider) {
     };
     return kSet[static_cast<size_t>(rider) % 4];
 }
+
+int RideSetup::skin(int rider, bool ownBike) { return ownBike ? 0 : 1 + static_cast<int>(static_cast<unsigned>(rider) % 4u); }
 
 } // namespace skid

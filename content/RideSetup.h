@@ -5,10 +5,10 @@
 // nothing is drawn.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "content/BikeLook.h"
 #include "content/DashboardLayout.h"
+#include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
 #include "content/TrackWorld.h"
@@ -21,9 +21,14 @@ namespace skid {
 class AI_Path;
 class BikeCamera;
 class SoundBank;
+class SurfaceTable;
 class Engine;
 class GameObject;
+class Player_Bonuses;
 class RideTracker;
+class SceneBuild;
+struct RiderKit;
+struct myAchievements;
 struct GameContext;
 
 class RideSetup {
@@ -33,22 +38,40 @@ public:
 
     // The sky and the sun of a track's world (the default world's when there is no track).
     static void skyAndSun(Engine& e, const TrackWorld& world = {});
-    // Loads a data file, logging the loader's message on failure.
-    static std::optional<TrackData> loadTrack(Engine& e, const std::string& path);
-    static std::optional<BikeDescription> loadBike(Engine& e, const GameContext& context);
-    // Track files of the data folder, sorted by name.
-    static std::vector<std::string> trackFiles(const GameContext& context);
+    // The data of a ride. A file that is refused (or a number its index does not have, or a
+    // surface the game's surface table lacks) refuses the build with the file, field and
+    // reason, and the answer is empty.
+    static std::optional<TrackData> loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces);
+    // Track context.track of the tracks' index, checked against context.reversed.
+    static std::optional<TrackData> loadChosenTrack(SceneBuild& build, const GameContext& context);
+    // Bike context.bike of the bikes' index.
+    static std::optional<BikeDescription> loadBike(SceneBuild& build, const GameContext& context);
+    static std::optional<RiderRoster> loadRoster(SceneBuild& build, const GameContext& context);
+    static std::optional<RiderKit> loadRider(SceneBuild& build, const GameContext& context);
+    // Where the data files are.
+    static std::string tracksFolder(const std::string& assetsDir) { return assetsDir + "/data/tracks"; }
+    static std::string bikesFolder(const std::string& assetsDir) { return assetsDir + "/data/bikes"; }
+    static std::string rosterFile(const std::string& assetsDir) { return assetsDir + "/data/ai/riders.json"; }
+    static std::string levelsFile(const std::string& assetsDir) { return assetsDir + "/data/levels.json"; }
 
     // The track with its looks, in its world (land, props, race marks, the boundary).
-    static BuiltTrack buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed);
-    // How one bike is dressed: its colours and, when the game has its clips, its effects.
+    static BuiltTrack buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed,
+                                 const SurfaceTable* surfaces);
+    // How one bike is dressed: its colours, its rider and, when the game has its clips, its
+    // effects.
     struct Dress {
         BikeColours colours;
         const SoundBank* sounds = nullptr;  // none: no sounds, lights or particles (tests)
+        const SurfaceTable* surfaces = nullptr;  // the road surfaces its wheels know
         bool ownBike = false;               // the player's bike is heard at the listener
         uint32_t seed = 1;                  // its particles' random stream
+        const PoliceKitDescription* police = nullptr;  // a police bike: its livery, lights and siren
+        const RiderKit* rider = nullptr;    // none: the bike rides without a rider
+        const BikeDescription* bike = nullptr;  // where the rider meets it (bike() sets it)
+        int skin = 0;                       // which of the rider kit's skins he wears
     };
-    // A bike from the factory with its looks, a side view for the camera and its effects.
+    // A bike from the factory with its looks, its rider, a side view for the camera and its
+    // effects; the player's own bike also takes its saved upgrades.
     static BikeParts bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,
                           const std::string& name, const Dress& dress);
     // Looks, a side view and effects for a bike the factory made elsewhere (computer riders).
@@ -62,10 +85,15 @@ public:
     // The riding screen for this bike, when the engine has a UI.
     static std::optional<DashboardWidgets> dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
                                                      const std::string& title);
+    // The riding bonuses of the player's bike, with their displays on `screen` when it has one
+    // (the air-time display pops with the kit's display animation).
+    static Player_Bonuses& bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
+                                   const DashboardWidgets* screen, const RiderKit* kit);
     static RideTracker& tracker(Engine& e, AI_Path* path, int startIndex, int endIndex);
 
-    // Colours that tell riders apart.
+    // Colours that tell riders apart, and the skin a computer rider wears (the player's is 0).
     static BikeColours colours(int rider);
+    static int skin(int rider, bool ownBike);
 };
 
 } // namespace skid

@@ -1,10 +1,8 @@
 #include "content/RiderRoster.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "ai/AI_Movement.h"
-#include "platform/core/JsonReader.h"
+#include "content/RiderLimits.h"
+#include "platform/core/JsonFile.h"
 
 namespace skid {
 
@@ -13,23 +11,17 @@ namespace {
 AI_Bike_Settings::difficultyVariables readRow(const JsonReader& r) {
     AI_Bike_Settings::difficultyVariables row;
     row.name = r.text("name");
-    row.waitTime = r.number("waitTime");
-    row.nodeFollowDistance = r.number("nodeFollowDistance");
-    row.maxSpeedMultiplier = r.number("maxSpeedMultiplier", 1.0f);
-    row.enginePowerMultiplier = r.number("enginePowerMultiplier", 1.0f);
-    row.tyresStiffnessMultiplier = r.number("tyresStiffnessMultiplier", 1.0f);
-    if (row.waitTime <= 0.0f) r.fail("waitTime", "must be above 0 s");
-    if (row.nodeFollowDistance <= 0.0f) r.fail("nodeFollowDistance", "must be above 0 m");
-    for (const char* key : {"maxSpeedMultiplier", "enginePowerMultiplier", "tyresStiffnessMultiplier"}) {
-        const float v = r.number(key, 1.0f);
-        if (v <= 0.0f || v > 3.0f) r.fail(key, "must lie within 0 ... 3 (0 excluded)");
-    }
+    row.waitTime = r.number("waitTime", RiderLimits::waitTime);
+    row.nodeFollowDistance = r.number("nodeFollowDistance", RiderLimits::nodeFollowDistance);
+    row.maxSpeedMultiplier = r.number("maxSpeedMultiplier", 1.0f, RiderLimits::multiplier);
+    row.enginePowerMultiplier = r.number("enginePowerMultiplier", 1.0f, RiderLimits::multiplier);
+    row.tyresStiffnessMultiplier = r.number("tyresStiffnessMultiplier", 1.0f, RiderLimits::multiplier);
     return row;
 }
 
 std::vector<AI_Bike_Settings::difficultyVariables> readRows(const JsonReader& list) {
     std::vector<AI_Bike_Settings::difficultyVariables> rows;
-    for (size_t i = 0; i < list.size(); ++i) rows.push_back(readRow(list.element(i)));
+    for (size_t i = 0; i < list.size(RiderLimits::maxDifficultyRows); ++i) rows.push_back(readRow(list.element(i)));
     if (rows.empty()) list.failHere("needs at least one difficulty row");
     return rows;
 }
@@ -39,22 +31,15 @@ RiderProfile readRider(const JsonReader& r, const std::vector<AI_Bike_Settings::
     p.name = r.text("name");
     p.difficultyLevels = r.has("difficultyLevels") ? readRows(r.child("difficultyLevels")) : shared;
     if (p.difficultyLevels.empty()) r.fail("difficultyLevels", "is missing (and the file has no shared rows)");
-    p.skill = r.integer("skill");
-    if (p.skill < 1 || p.skill > static_cast<int>(p.difficultyLevels.size()))
-        r.fail("skill", "must lie within 1 ... " + std::to_string(p.difficultyLevels.size()) + ", found " +
-                            std::to_string(p.skill));
-    p.fallDistance = r.number("fallDistance", p.fallDistance);
-    p.maxLeavableDist = r.number("maxLeavableDist", p.maxLeavableDist);
-    if (p.fallDistance <= 0.0f) r.fail("fallDistance", "must be above 0 m");
-    if (p.maxLeavableDist <= 0.0f) r.fail("maxLeavableDist", "must be above 0 m");
+    // A skill names a row of the rider's difficulty table, counted from 1.
+    p.skill = r.integer("skill", ValueRange{1.0, static_cast<double>(p.difficultyLevels.size()), ""});
+    p.fallDistance = r.number("fallDistance", p.fallDistance, RiderLimits::fallDistance);
+    p.maxLeavableDist = r.number("maxLeavableDist", p.maxLeavableDist, RiderLimits::maxLeavableDist);
     p.useSpeedUp = r.boolean("useSpeedUp", true);
     p.useSpeedDown = r.boolean("useSpeedDown", true);
     const JsonReader steering = r.child("steering");
     const auto& names = RiderRoster::steeringNames();
-    for (size_t b = 0; b < names.size(); ++b) {
-        p.steering[b] = steering.number(names[b]);
-        if (p.steering[b] < 0.0f || p.steering[b] > 1.5f) steering.fail(names[b], "must lie within 0 ... 1.5");
-    }
+    for (size_t b = 0; b < names.size(); ++b) p.steering[b] = steering.number(names[b], RiderLimits::steeringFactor);
     return p;
 }
 
@@ -64,7 +49,7 @@ RiderRoster readRoster(const JsonReader& doc) {
     if (doc.has("difficultyLevels")) shared = readRows(doc.child("difficultyLevels"));
     RiderRoster roster;
     const JsonReader list = doc.child("riders");
-    for (size_t i = 0; i < list.size(); ++i) roster.riders.push_back(readRider(list.element(i), shared));
+    for (size_t i = 0; i < list.size(RiderLimits::maxRiders); ++i) roster.riders.push_back(readRider(list.element(i), shared));
     if (roster.riders.empty()) list.failHere("needs at least one rider");
     return roster;
 }
@@ -78,23 +63,11 @@ const std::array<const char*, 6>& RiderRoster::steeringNames() {
 }
 
 LoadResult<RiderRoster> RiderRoster::parse(const nlohmann::json& doc, const std::string& file) {
-    try {
-        return readRoster(JsonReader(doc, file));
-    } catch (const DataFileRefused& refused) {
-        return refused.error;
-    }
+    return readDocument<RiderRoster>(doc, file, readRoster);
 }
 
 LoadResult<RiderRoster> RiderRoster::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return DataError{path, "", "cannot be opened"};
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return parse(nlohmann::json::parse(text.str()), path);
-    } catch (const nlohmann::json::parse_error& e) {
-        return DataError{path, "", std::string("is not valid JSON: ") + e.what()};
-    }
+    return loadDocument<RiderRoster>(path, readRoster);
 }
 
 void RiderRoster::apply(const RiderProfile& profile, AI_Movement& movement, AI_Bike_Settings& settings) {

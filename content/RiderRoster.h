@@ -1,7 +1,8 @@
 #pragma once
 // The computer riders as the designer writes them in assets/data/ai/riders.json: each
 // rider's skill, its difficulty rows and its steering table, and the few driving values the
-// scene sets on a rider. Loaded and validated like every data file.
+// scene sets on a rider. Loaded and validated like every data file; RiderLimits.h holds
+// the range of every number.
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "ai/AI_Bike_Settings.h"
-#include "platform/core/DataError.h"
+#include "platform/core/LoadResult.h"
 
 namespace skid {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "content/CentreLine.h"
-#include "platform/core/JsonReader.h"
+#include "content/TrackLimits.h"
+#include "platform/core/JsonFile.h"
 #include "content/NodePathLayout.h"
 
 namespace skid {
@@ -27,36 +27,30 @@ std::string formatMetres(float v) {
     return s.str();
 }
 
-void requireAtLeast(const JsonReader& r, std::string_view key, float value, float minimum, bool inclusive) {
-    if (inclusive ? value < minimum : value <= minimum)
-        r.fail(key, std::string("must be ") + (inclusive ? "at least " : "above ") + formatMetres(minimum));
-}
-
-std::string checkedSurface(const JsonReader& r, std::string_view key, std::string fallback) {
-    std::string s = r.text(key, std::move(fallback));
-    const auto& known = TrackLoader::knownSurfaces();
-    if (std::find(known.begin(), known.end(), s) == known.end())
-        r.fail(key, "unknown surface \"" + s + "\" (known: " + joined(known) + ")");
-    return s;
-}
-
 TrackPoint readPoint(const JsonReader& r, const TrackPoint& defaults) {
     TrackPoint p = defaults;
-    p.position = r.vec2("pos");
-    p.height = r.number("height", defaults.height);
-    p.width = r.number("width", defaults.width);
-    p.banking = r.number("banking", defaults.banking);
+    p.position = r.vec2("pos", TrackLimits::position);
+    p.height = r.number("height", defaults.height, TrackLimits::height);
+    p.width = r.number("width", defaults.width, TrackLimits::width);
+    p.banking = r.number("banking", defaults.banking, TrackLimits::banking);
     p.bridge = r.boolean("bridge", false);
-    requireAtLeast(r, "width", p.width, 2.0f, true);
-    if (std::fabs(p.banking) > 45.0f) r.fail("banking", "must lie within -45 ... 45 degrees");
     return p;
+}
+
+// The road's length along its control points, which the curve through them follows closely.
+double polylineLength(const TrackData& t) {
+    double length = 0.0;
+    const auto at = [&](size_t i) { return Vec3(t.points[i].position.x, t.points[i].height, t.points[i].position.y); };
+    for (size_t i = 1; i < t.points.size(); ++i) length += glm::length(at(i) - at(i - 1));
+    if (t.closed && t.points.size() > 1) length += glm::length(at(0) - at(t.points.size() - 1));
+    return length;
 }
 
 void readPoints(const JsonReader& doc, TrackData& t) {
     TrackPoint defaults;
-    defaults.width = doc.number("width", 12.0f);
+    defaults.width = doc.number("width", 12.0f, TrackLimits::width);
     const JsonReader pts = doc.child("points");
-    const size_t n = pts.size();
+    const size_t n = pts.size(TrackLimits::maxPoints);
     if (static_cast<int>(n) < TrackLoader::kMinPoints)
         pts.failHere("needs at least " + std::to_string(TrackLoader::kMinPoints) + " control points, found " +
                      std::to_string(n));
@@ -69,6 +63,9 @@ void readPoints(const JsonReader& doc, TrackData& t) {
         defaults.width = p.width;
         defaults.banking = 0.0f;
     }
+    if (const double length = polylineLength(t); length > TrackLimits::maxRoadLength)
+        pts.failHere("make a road " + ValueRange::number(length) + " m long, longer than any track (at most " +
+                     ValueRange::number(TrackLimits::maxRoadLength) + " m)");
 }
 
 void rejectClosingOverlap(const JsonReader& doc, const TrackData& t) {
@@ -83,15 +80,14 @@ void readSurfaces(const JsonReader& doc, TrackData& t) {
         return;
     }
     const JsonReader runs = doc.child("surfaces");
+    const ValueRange points{0.0, static_cast<double>(t.points.size() - 1), ""};
     int previous = -1;
-    for (size_t i = 0; i < runs.size(); ++i) {
+    for (size_t i = 0; i < runs.size(t.points.size()); ++i) {
         const JsonReader r = runs.element(i);
         SurfaceRun run;
-        run.fromPoint = r.integer("from");
-        run.surface = checkedSurface(r, "surface", "street");
-        if (run.fromPoint <= previous || run.fromPoint >= static_cast<int>(t.points.size()))
-            r.fail("from", "must name a control point after the previous run's (0 ... " +
-                               std::to_string(t.points.size() - 1) + ")");
+        run.fromPoint = r.integer("from", points);
+        run.surface = r.text("surface", "street");
+        if (run.fromPoint <= previous) r.fail("from", "must name a control point after the previous run's");
         if (i == 0 && run.fromPoint != 0) r.fail("from", "the first run must start at point 0");
         previous = run.fromPoint;
         t.surfaces.push_back(run);
@@ -99,31 +95,24 @@ void readSurfaces(const JsonReader& doc, TrackData& t) {
     if (t.surfaces.empty()) runs.failHere("needs at least one run");
 }
 
-float readDistance(const JsonReader& r, std::string_view key, float length) {
-    const float d = r.number(key);
-    if (d < 0.0f || d > length)
-        r.fail(key, "lies off the road (0 ... " + formatMetres(length) + " m), found " + formatMetres(d));
-    return d;
-}
+// A distance along the road: from its start to its end.
+ValueRange alongRoad(float length) { return ValueRange{0.0, static_cast<double>(length), "m along the road"}; }
 
 void readRamps(const JsonReader& doc, TrackData& t, float length) {
     if (!doc.has("ramps")) return;
     const JsonReader list = doc.child("ramps");
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size(TrackLimits::maxRamps); ++i) {
         const JsonReader r = list.element(i);
         TrackRamp ramp;
-        ramp.at = readDistance(r, "at", length);
-        ramp.length = r.number("length", ramp.length);
-        ramp.height = r.number("height", ramp.height);
-        ramp.width = r.number("width", ramp.width);
-        ramp.offset = r.number("offset", 0.0f);
-        ramp.surface = checkedSurface(r, "surface", "street");
+        ramp.at = r.number("at", alongRoad(length));
+        ramp.length = r.number("length", ramp.length, TrackLimits::rampLength);
+        ramp.height = r.number("height", ramp.height, TrackLimits::rampHeight);
+        ramp.width = r.number("width", ramp.width, TrackLimits::rampWidth);
+        ramp.offset = r.number("offset", 0.0f, TrackLimits::lateralOffset);
+        ramp.surface = r.text("surface", "street");
         const std::string shape = r.text("shape", "wedge");
         if (shape == "hump") ramp.shape = TrackRamp::Shape::Hump;
         else if (shape != "wedge") r.fail("shape", "must be \"wedge\" or \"hump\", found \"" + shape + "\"");
-        requireAtLeast(r, "length", ramp.length, 1.0f, true);
-        requireAtLeast(r, "height", ramp.height, 0.0f, false);
-        requireAtLeast(r, "width", ramp.width, 1.0f, true);
         if (ramp.at + ramp.length > length) r.fail("length", "runs past the end of the road");
         if (t.reversible && ramp.shape == TrackRamp::Shape::Wedge)
             r.fail("shape", "a track ridden both ways needs humps; a wedge's back is a wall the other way");
@@ -134,19 +123,18 @@ void readRamps(const JsonReader& doc, TrackData& t, float length) {
 void readWalls(const JsonReader& doc, TrackData& t, float length) {
     if (!doc.has("walls")) return;
     const JsonReader list = doc.child("walls");
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size(TrackLimits::maxWalls); ++i) {
         const JsonReader r = list.element(i);
         TrackWall w;
-        w.from = readDistance(r, "from", length);
-        w.to = readDistance(r, "to", length);
+        w.from = r.number("from", alongRoad(length));
+        w.to = r.number("to", alongRoad(length));
         if (w.to <= w.from) r.fail("to", "must lie beyond \"from\"");
         const std::string side = r.text("side", "both");
         if (side == "left") w.side = TrackWall::Side::Left;
         else if (side == "right") w.side = TrackWall::Side::Right;
         else if (side == "both") w.side = TrackWall::Side::Both;
         else r.fail("side", "must be \"left\", \"right\" or \"both\", found \"" + side + "\"");
-        w.height = r.number("height", w.height);
-        requireAtLeast(r, "height", w.height, 0.0f, false);
+        w.height = r.number("height", w.height, TrackLimits::wallHeight);
         t.walls.push_back(w);
     }
 }
@@ -154,34 +142,46 @@ void readWalls(const JsonReader& doc, TrackData& t, float length) {
 void readVerge(const JsonReader& doc, TrackData& t) {
     if (!doc.has("verge")) return;
     const JsonReader r = doc.child("verge");
-    t.verge.width = r.number("width");
-    t.verge.surface = checkedSurface(r, "surface", "grass");
-    t.verge.drop = r.number("drop", t.verge.drop);
-    requireAtLeast(r, "width", t.verge.width, 0.0f, true);
+    t.verge.width = r.number("width", TrackLimits::vergeWidth);
+    t.verge.surface = r.text("surface", "grass");
+    t.verge.drop = r.number("drop", t.verge.drop, TrackLimits::vergeDrop);
 }
 
-void readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
+// How many times a prop stands on the road: once, or every `every` m from `at` to `until`.
+size_t placements(const TrackProp& p) {
+    return p.every > 0.0f ? static_cast<size_t>((p.until - p.at) / p.every) + 1 : 1;
+}
+
+void readPropList(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
     if (!doc.has(key)) return;
     const JsonReader list = doc.child(key);
-    for (size_t i = 0; i < list.size(); ++i) {
+    size_t placed = 0;
+    for (size_t i = 0; i < list.size(TrackLimits::maxPropEntries); ++i) {
         const JsonReader r = list.element(i);
         TrackProp p;
         p.kind = r.text("kind");
-        p.at = readDistance(r, "at", length);
-        p.offset = r.number("offset", 0.0f);
-        p.size = r.vec3("size", p.size);
-        p.yaw = r.number("yaw", 0.0f);
-        p.every = r.number("every", 0.0f);
-        p.until = p.every > 0.0f ? readDistance(r, "until", length) : p.at;
-        if (p.size.x <= 0.0f || p.size.y <= 0.0f || p.size.z <= 0.0f) r.fail("size", "every side must be above 0");
-        if (p.every < 0.0f || (p.every > 0.0f && p.every < 1.0f)) r.fail("every", "must be 0 or at least 1 m");
+        p.at = r.number("at", alongRoad(length));
+        p.offset = r.number("offset", 0.0f, TrackLimits::lateralOffset);
+        p.size = r.vec3("size", p.size, TrackLimits::propSize);
+        p.yaw = r.number("yaw", 0.0f, TrackLimits::propYaw);
+        p.every = r.number("every", 0.0f, alongRoad(length));
+        p.until = p.every > 0.0f ? r.number("until", alongRoad(length)) : p.at;
+        if (p.every > 0.0f && p.every < TrackLimits::minPropRepeat)
+            r.fail("every", "must be 0 or at least " + ValueRange::number(TrackLimits::minPropRepeat) + " m");
         if (p.until < p.at) r.fail("until", "must not lie before \"at\"");
+        placed += placements(p);
+        if (placed > TrackLimits::maxPlacedProps)
+            r.failHere("brings the " + std::string(key) + " to " + std::to_string(placed) + " placed, at most " +
+                       std::to_string(TrackLimits::maxPlacedProps) + " are allowed");
         out.push_back(p);
     }
 }
 
+// Any whole number: a node index is checked against the path's own count right after.
+constexpr ValueRange kAnyIndex{-2147483648.0, 2147483647.0, ""};
+
 int readNode(const JsonReader& r, std::string_view key, int nodes) {
-    const int n = r.integer(key);
+    const int n = r.integer(key, kAnyIndex);
     if (n < 0 || n >= nodes)
         r.fail(key, "node " + std::to_string(n) + " does not exist (the path has " + std::to_string(nodes) +
                         " nodes, 0 ... " + std::to_string(nodes - 1) + ")");
@@ -197,21 +197,18 @@ int readZoneKind(const JsonReader& r) {
         if (it == names.end()) r.fail("kind", "unknown zone kind \"" + s + "\" (known: " + joined(names) + ")");
         return static_cast<int>(it - names.begin());
     }
-    const int k = r.integer("kind");
-    if (k < 0 || k >= static_cast<int>(names.size())) r.fail("kind", "zone kind " + std::to_string(k) + " is not 0 ... 7");
-    return k;
+    return r.integer("kind", ValueRange{0.0, static_cast<double>(names.size() - 1), ""});
 }
 
 void readZones(const JsonReader& doc, TrackData& t, int nodes) {
     if (!doc.has("zones")) return;
     const JsonReader list = doc.child("zones");
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size(static_cast<size_t>(nodes)); ++i) {
         const JsonReader r = list.element(i);
         TrackZone z;
         z.node = readNode(r, "node", nodes);
         z.kind = readZoneKind(r);
-        z.breakTime = r.number("breakTime", 0.0f);
-        requireAtLeast(r, "breakTime", z.breakTime, 0.0f, true);
+        z.breakTime = r.number("breakTime", 0.0f, TrackLimits::breakTime);
         for (const auto& other : t.zones)
             if (other.node == z.node) r.fail("node", "node " + std::to_string(z.node) + " already has a zone");
         t.zones.push_back(z);
@@ -226,9 +223,9 @@ void readRace(const JsonReader& doc, TrackData& t, int nodes) {
     t.finishNode = doc.has("finishNode") ? readNode(doc, "finishNode", nodes) : t.endNode;
     if (!doc.has("checkpoints")) return;
     const JsonReader list = doc.child("checkpoints");
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size(static_cast<size_t>(nodes)); ++i) {
         const JsonReader r = list.element(i);
-        const int n = r.asInteger();
+        const int n = r.asInteger(kAnyIndex);
         if (n < 0 || n >= nodes)
             r.failHere("node " + std::to_string(n) + " does not exist (the path has " + std::to_string(nodes) + " nodes)");
         t.checkpoints.push_back(n);
@@ -293,10 +290,8 @@ TrackData readTrack(const JsonReader& doc) {
     t.name = doc.text("name");
     t.closed = doc.boolean("closed", false);
     t.reversible = doc.boolean("reversible", false);
-    t.nodeSpacing = doc.number("nodeSpacing", t.nodeSpacing);
-    if (t.nodeSpacing < 8.0f || t.nodeSpacing > 15.0f) doc.fail("nodeSpacing", "must lie within 8 ... 15 m");
-    t.sampleSpacing = doc.number("sampleSpacing", t.sampleSpacing);
-    if (t.sampleSpacing < 0.5f || t.sampleSpacing > 5.0f) doc.fail("sampleSpacing", "must lie within 0.5 ... 5 m");
+    t.nodeSpacing = doc.number("nodeSpacing", t.nodeSpacing, TrackLimits::nodeSpacing);
+    t.sampleSpacing = doc.number("sampleSpacing", t.sampleSpacing, TrackLimits::sampleSpacing);
     readPoints(doc, t);
     rejectClosingOverlap(doc, t);
     readSurfaces(doc, t);
@@ -305,8 +300,8 @@ TrackData readTrack(const JsonReader& doc) {
     readRamps(doc, t, length);
     readWalls(doc, t, length);
     readVerge(doc, t);
-    readProps(doc, "scenery", t.scenery, length);
-    readProps(doc, "obstacles", t.obstacles, length);
+    readPropList(doc, "scenery", t.scenery, length);
+    readPropList(doc, "obstacles", t.obstacles, length);
     const int nodes = TrackLoader::nodeCount(t);
     readZones(doc, t, nodes);
     readRace(doc, t, nodes);
@@ -315,45 +310,30 @@ TrackData readTrack(const JsonReader& doc) {
 
 } // namespace
 
-const std::vector<std::string>& TrackLoader::knownSurfaces() {
-    static const std::vector<std::string> kSurfaces{"street", "dirt", "grass", "sand", "gravel"};
-    return kSurfaces;
-}
-
 const std::vector<std::string>& TrackLoader::zoneKindNames() {
     static const std::vector<std::string> kNames{"Increase",      "Decrease",      "ReverseInc", "ReverseDec",
                                                  "DecReverseInc", "IncReverseDec", "BothInc",    "BothDec"};
     return kNames;
 }
 
+void TrackLoader::readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length) {
+    readPropList(doc, key, out, length);
+}
+
+float TrackLoader::length(const TrackData& track) { return CentreLine(track, track.sampleSpacing).length(); }
+
 int TrackLoader::nodeCount(const TrackData& track) {
     return static_cast<int>(layoutPathNodes(CentreLine(track, track.sampleSpacing), track.nodeSpacing).size());
 }
 
 LoadResult<TrackData> TrackLoader::parse(const nlohmann::json& doc, const std::string& file) {
-    try {
-        return readTrack(JsonReader(doc, file));
-    } catch (const DataFileRefused& refused) {
-        return refused.error;
-    }
+    return readDocument<TrackData>(doc, file, readTrack);
 }
 
 LoadResult<TrackData> TrackLoader::parseText(const std::string& text, const std::string& file) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return DataError{file, "", std::string("is not valid JSON: ") + e.what()};
-    }
-    return parse(doc, file);
+    return parseDocument<TrackData>(text, file, readTrack);
 }
 
-LoadResult<TrackData> TrackLoader::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return DataError{path, "", "cannot be opened"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseText(text.str(), path);
-}
+LoadResult<TrackData> TrackLoader::loadFile(const std::string& path) { return loadDocument<TrackData>(path, readTrack); }
 
 } // namespace skid

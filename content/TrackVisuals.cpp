@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/SurfaceTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -11,12 +12,10 @@ namespace skid {
 
 namespace {
 
-// Base colours by surface tag or prop kind; anything unnamed is a neutral grey.
+// Base colours of walls and prop kinds; anything unnamed is a neutral grey.
 Vec4 baseColor(const std::string& key) {
     static const std::map<std::string, Vec4> kColors{
-        {"street", {0.32f, 0.32f, 0.34f, 1}}, {"dirt", {0.52f, 0.38f, 0.24f, 1}},
-        {"grass", {0.30f, 0.52f, 0.22f, 1}},  {"sand", {0.82f, 0.72f, 0.50f, 1}},
-        {"gravel", {0.55f, 0.53f, 0.50f, 1}}, {"wall", {0.75f, 0.72f, 0.68f, 1}},
+        {"wall", {0.75f, 0.72f, 0.68f, 1}},
         {"tree", {0.16f, 0.38f, 0.14f, 1}},   {"rock", {0.45f, 0.40f, 0.36f, 1}},
         {"cactus", {0.25f, 0.50f, 0.25f, 1}}, {"container", {0.70f, 0.25f, 0.18f, 1}},
         {"lamp", {0.20f, 0.20f, 0.22f, 1}},   {"barrel", {0.85f, 0.45f, 0.10f, 1}},
@@ -37,8 +36,9 @@ std::shared_ptr<Material> TrackVisuals::material(const std::string& key) {
     auto& m = materials_[key];
     if (!m) {
         m = std::make_shared<Material>();
-        m->color = baseColor(key);
-        m->specular = key == "street" ? 0.3f : 0.1f;
+        const SurfaceType* surface = surfaces_ ? surfaces_->find(key) : nullptr;
+        m->color = surface ? surface->look.color : baseColor(key);
+        m->specular = surface ? surface->look.shine : 0.1f;
     }
     return m;
 }

@@ -11,9 +11,14 @@
 namespace skid {
 
 class Material;
+class SurfaceTable;
 
 class TrackVisuals {
 public:
+    // Road, verge and ramp pieces take their surface's look from the table; without one they
+    // are a neutral grey.
+    explicit TrackVisuals(const SurfaceTable* surfaces = nullptr) : surfaces_(surfaces) {}
+
     // Sets the builder's hooks to this object, which must outlive the build call.
     void install(TrackBuildOptions& options);
 
@@ -23,6 +28,7 @@ public:
 private:
     std::shared_ptr<Material> material(const std::string& key);
 
+    const SurfaceTable* surfaces_ = nullptr;
     std::map<std::string, std::shared_ptr<Material>> materials_;
 };
 

@@ -127,8 +127,8 @@ void props(Engine& e, GameObject& root, const TerrainShape& shape, float waterLe
 
 } // namespace
 
-TrackWorld TrackWorldBuilder::load(Engine& e, const TrackData& track) {
-    auto loaded = TrackWorldLoader::forTrack(track.file);
+TrackWorld TrackWorldBuilder::load(Engine& e, const TrackData& track, const SurfaceTable* surfaces) {
+    auto loaded = TrackWorldLoader::forTrack(track.file, surfaces);
     if (loaded.ok()) return loaded.value();
     e.log().error(loaded.error().message());
     return TrackWorld{};

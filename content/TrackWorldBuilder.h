@@ -14,12 +14,13 @@ namespace skid {
 
 class Engine;
 class GameObject;
+class SurfaceTable;
 
 class TrackWorldBuilder {
 public:
     // Loads the track's world file (logging the loader's message and falling back to the
-    // default world when it is refused).
-    static TrackWorld load(Engine& e, const TrackData& track);
+    // default world when it is refused); with `surfaces`, its tints must name surfaces of it.
+    static TrackWorld load(Engine& e, const TrackData& track, const SurfaceTable* surfaces = nullptr);
     // The sun object and the renderer's sky, fog and clouds.
     static void sky(Engine& e, const TrackWorld& world);
     // Everything round an already built track; returns the "World" object it is under.

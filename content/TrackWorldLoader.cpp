@@ -2,50 +2,46 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "content/GroundTextures.h"
 #include "content/PropShapes.h"
-#include "content/TrackLoader.h"
-#include "platform/core/JsonReader.h"
+#include "content/SurfaceTable.h"
+#include "platform/core/JsonFile.h"
 
 namespace skid {
 
 namespace {
 
-std::string shown(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
+constexpr ValueRange kColour{0.0, 1.0};
+constexpr ValueRange kElevation{5.0, 85.0, "degrees"};
+constexpr ValueRange kAzimuth{-360.0, 360.0, "degrees"};
+constexpr ValueRange kIntensity{0.0, 3.0};
+constexpr ValueRange kFogStart{0.0, 2000.0, "m"};
+constexpr ValueRange kFogEnd{50.0, 2000.0, "m"};
+constexpr ValueRange kShare{0.0, 1.0};
+constexpr ValueRange kRiseFrom{0.0, 500.0, "m"};
+constexpr ValueRange kRise{-30.0, 200.0, "m"};
+constexpr ValueRange kRiseWidth{0.5, 1000.0, "m"};
+constexpr ValueRange kHills{0.0, 150.0, "m"};
+constexpr ValueRange kHillSize{20.0, 5000.0, "m"};
+constexpr ValueRange kTerraces{0.0, 50.0};
+constexpr ValueRange kReach{100.0, 3000.0, "m"};
+constexpr ValueRange kTile{0.5, 100.0, "m"};
+constexpr ValueRange kStrataHeight{0.5, 100.0, "m"};
+constexpr ValueRange kOut{0.0, 3000.0, "m"};
+constexpr ValueRange kWaterLevel{-30.0, 0.0, "m"};
+constexpr ValueRange kEvery{0.5, 10000.0, "m"};
+constexpr ValueRange kSize{0.05, 20.0};
+constexpr size_t kMostColours = 16;
+constexpr size_t kMostPropBands = 64;
+constexpr size_t kMostTints = 32;
 
-float ranged(const JsonReader& r, std::string_view key, float fallback, float lo, float hi) {
-    const float v = r.number(key, fallback);
-    if (v < lo || v > hi) r.fail(key, "must lie within " + shown(lo) + " ... " + shown(hi) + ", found " + shown(v));
-    return v;
-}
-
-bool isColour(const Vec3& c) {
-    return !glm::any(glm::lessThan(c, Vec3(0.0f))) && !glm::any(glm::greaterThan(c, Vec3(1.0f)));
-}
-
-Vec3 colour(const JsonReader& r, std::string_view key, const Vec3& fallback) {
-    const Vec3 c = r.vec3(key, fallback);
-    if (!isColour(c)) r.fail(key, "colour channels must lie within 0 ... 1");
-    return c;
-}
-
-// An array of at most `most` colours.
-std::vector<Vec3> colours(const JsonReader& r, std::string_view key, size_t most) {
+// An array of at most kMostColours colours.
+std::vector<Vec3> colours(const JsonReader& r, std::string_view key) {
     std::vector<Vec3> out;
     if (!r.has(key)) return out;
     const JsonReader list = r.child(key);
-    if (list.size() > most) list.failHere("holds at most " + std::to_string(most) + " colours");
-    for (size_t i = 0; i < list.size(); ++i) {
-        out.push_back(list.element(i).asVec3());
-        if (!isColour(out.back())) list.element(i).failHere("colour channels must lie within 0 ... 1");
-    }
+    for (size_t i = 0, n = list.size(kMostColours); i < n; ++i) out.push_back(list.element(i).asVec3(kColour));
     return out;
 }
 
@@ -64,29 +60,29 @@ std::string oneOf(const JsonReader& r, std::string_view key, std::string fallbac
 
 WorldSky readSky(const JsonReader& r) {
     WorldSky s;
-    s.zenith = colour(r, "zenith", s.zenith);
-    s.horizon = colour(r, "horizon", s.horizon);
-    s.sunElevation = ranged(r, "sunElevation", s.sunElevation, 5.0f, 85.0f);
-    s.sunAzimuth = ranged(r, "sunAzimuth", s.sunAzimuth, -360.0f, 360.0f);
-    s.sunColor = colour(r, "sunColor", s.sunColor);
-    s.sunIntensity = ranged(r, "sunIntensity", s.sunIntensity, 0.0f, 3.0f);
-    s.ambientSky = colour(r, "ambientSky", s.ambientSky);
-    s.ambientGround = colour(r, "ambientGround", s.ambientGround);
-    s.fogStart = ranged(r, "fogStart", s.fogStart, 0.0f, 2000.0f);
-    s.fogEnd = ranged(r, "fogEnd", s.fogEnd, 50.0f, 2000.0f);
+    s.zenith = r.vec3("zenith", s.zenith, kColour);
+    s.horizon = r.vec3("horizon", s.horizon, kColour);
+    s.sunElevation = r.number("sunElevation", s.sunElevation, kElevation);
+    s.sunAzimuth = r.number("sunAzimuth", s.sunAzimuth, kAzimuth);
+    s.sunColor = r.vec3("sunColor", s.sunColor, kColour);
+    s.sunIntensity = r.number("sunIntensity", s.sunIntensity, kIntensity);
+    s.ambientSky = r.vec3("ambientSky", s.ambientSky, kColour);
+    s.ambientGround = r.vec3("ambientGround", s.ambientGround, kColour);
+    s.fogStart = r.number("fogStart", s.fogStart, kFogStart);
+    s.fogEnd = r.number("fogEnd", s.fogEnd, kFogEnd);
     if (s.fogEnd <= s.fogStart) r.fail("fogEnd", "must lie beyond fogStart");
-    s.clouds = ranged(r, "clouds", s.clouds, 0.0f, 1.0f);
+    s.clouds = r.number("clouds", s.clouds, kShare);
     return s;
 }
 
 WorldSide readSide(const JsonReader& r, WorldSide s) {
-    s.riseFrom = ranged(r, "riseFrom", s.riseFrom, 0.0f, 500.0f);
-    s.rise = ranged(r, "rise", s.rise, -30.0f, 200.0f);
-    s.riseWidth = ranged(r, "riseWidth", s.riseWidth, 0.5f, 1000.0f);
-    s.cliff = ranged(r, "cliff", s.cliff, 0.0f, 1.0f);
-    s.hills = ranged(r, "hills", s.hills, 0.0f, 150.0f);
-    s.hillSize = ranged(r, "hillSize", s.hillSize, 20.0f, 5000.0f);
-    s.terraces = ranged(r, "terraces", s.terraces, 0.0f, 50.0f);
+    s.riseFrom = r.number("riseFrom", s.riseFrom, kRiseFrom);
+    s.rise = r.number("rise", s.rise, kRise);
+    s.riseWidth = r.number("riseWidth", s.riseWidth, kRiseWidth);
+    s.cliff = r.number("cliff", s.cliff, kShare);
+    s.hills = r.number("hills", s.hills, kHills);
+    s.hillSize = r.number("hillSize", s.hillSize, kHillSize);
+    s.terraces = r.number("terraces", s.terraces, kTerraces);
     return s;
 }
 
@@ -96,28 +92,28 @@ void readTerrain(const JsonReader& r, TrackWorld& w) {
     if (r.has("both")) both = readSide(r.child("both"), both);
     w.left = r.has("left") ? readSide(r.child("left"), both) : both;
     w.right = r.has("right") ? readSide(r.child("right"), both) : both;
-    w.reach = ranged(r, "reach", w.reach, 100.0f, 3000.0f);
+    w.reach = r.number("reach", w.reach, kReach);
 }
 
 WorldGround readGround(const JsonReader& r) {
     WorldGround g;
     g.texture = oneOf(r, "texture", g.texture, GroundTextures::detailNames());
-    g.tile = ranged(r, "tile", g.tile, 0.5f, 100.0f);
-    g.flat = colour(r, "flat", g.flat);
-    g.steep = colour(r, "steep", g.steep);
-    g.strata = colours(r, "strata", 16);
-    g.strataHeight = ranged(r, "strataHeight", g.strataHeight, 0.5f, 100.0f);
+    g.tile = r.number("tile", g.tile, kTile);
+    g.flat = r.vec3("flat", g.flat, kColour);
+    g.steep = r.vec3("steep", g.steep, kColour);
+    g.strata = colours(r, "strata");
+    g.strataHeight = r.number("strataHeight", g.strataHeight, kStrataHeight);
     g.hasFarther = r.has("farther");
-    g.farther = colour(r, "farther", g.flat);
-    g.fartherFrom = ranged(r, "fartherFrom", g.fartherFrom, 0.0f, 3000.0f);
+    g.farther = r.vec3("farther", g.flat, kColour);
+    g.fartherFrom = r.number("fartherFrom", g.fartherFrom, kOut);
     return g;
 }
 
 WorldWater readWater(const JsonReader& r) {
     WorldWater w;
     w.present = true;
-    w.level = ranged(r, "level", w.level, -30.0f, 0.0f);
-    w.color = colour(r, "color", w.color);
+    w.level = r.number("level", w.level, kWaterLevel);
+    w.color = r.vec3("color", w.color, kColour);
     return w;
 }
 
@@ -126,18 +122,18 @@ WorldProps readProps(const JsonReader& r) {
     p.kind = oneOf(r, "kind", "", PropShapes::kinds());
     const std::string side = oneOf(r, "side", "both", {"both", "left", "right"});
     p.side = side == "left" ? WorldProps::Side::Left : side == "right" ? WorldProps::Side::Right : WorldProps::Side::Both;
-    p.from = ranged(r, "from", p.from, 0.0f, 3000.0f);
-    p.to = ranged(r, "to", p.to, 0.0f, 3000.0f);
+    p.from = r.number("from", p.from, kOut);
+    p.to = r.number("to", p.to, kOut);
     if (p.to <= p.from) r.fail("to", "must lie beyond from");
-    p.every = ranged(r, "every", p.every, 0.5f, 10000.0f);
-    p.minSize = ranged(r, "minSize", p.minSize, 0.05f, 20.0f);
-    p.maxSize = ranged(r, "maxSize", p.maxSize, 0.05f, 20.0f);
+    p.every = r.number("every", p.every, kEvery);
+    p.minSize = r.number("minSize", p.minSize, kSize);
+    p.maxSize = r.number("maxSize", p.maxSize, kSize);
     if (p.maxSize < p.minSize) r.fail("maxSize", "must be at least minSize");
-    p.colors = colours(r, "colors", 16);
+    p.colors = colours(r, "colors");
     return p;
 }
 
-TrackWorld readWorld(const JsonReader& doc) {
+TrackWorld readWorld(const JsonReader& doc, const SurfaceTable* surfaces) {
     TrackWorld w;
     w.file = doc.file();
     if (doc.has("sky")) w.sky = readSky(doc.child("sky"));
@@ -146,40 +142,30 @@ TrackWorld readWorld(const JsonReader& doc) {
     if (doc.has("water")) w.water = readWater(doc.child("water"));
     if (doc.has("surfaces")) {
         const JsonReader tints = doc.child("surfaces");
-        for (const std::string& name : tints.keys()) {
-            requireKnown(tints, name, name, TrackLoader::knownSurfaces());
-            w.surfaces.push_back({name, colour(tints, name, Vec3(1.0f))});
+        const std::vector<std::string> names = tints.keys();
+        if (names.size() > kMostTints) tints.failHere("has " + std::to_string(names.size()) + " entries, at most " +
+                                                      std::to_string(kMostTints) + " are allowed");
+        for (const std::string& name : names) {
+            if (surfaces && !surfaces->find(name)) tints.fail(name, "unknown \"" + name + "\": no such surface in " + surfaces->file);
+            w.surfaces.push_back({name, tints.vec3(name, kColour)});
         }
     }
     if (doc.has("props")) {
         const JsonReader list = doc.child("props");
-        for (size_t i = 0; i < list.size(); ++i) w.props.push_back(readProps(list.element(i)));
+        for (size_t i = 0, n = list.size(kMostPropBands); i < n; ++i) w.props.push_back(readProps(list.element(i)));
     }
     return w;
 }
 
 } // namespace
 
-LoadResult<TrackWorld> TrackWorldLoader::parse(const nlohmann::json& doc, const std::string& file) {
-    try {
-        return readWorld(JsonReader(doc, file));
-    } catch (const DataFileRefused& refused) {
-        return refused.error;
-    }
+LoadResult<TrackWorld> TrackWorldLoader::parse(const nlohmann::json& doc, const std::string& file,
+                                               const SurfaceTable* surfaces) {
+    return readDocument<TrackWorld>(doc, file, [surfaces](const JsonReader& r) { return readWorld(r, surfaces); });
 }
 
-LoadResult<TrackWorld> TrackWorldLoader::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return DataError{path, "", "cannot be opened"};
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return DataError{path, "", std::string("is not valid JSON: ") + e.what()};
-    }
-    return parse(doc, path);
+LoadResult<TrackWorld> TrackWorldLoader::loadFile(const std::string& path, const SurfaceTable* surfaces) {
+    return loadDocument<TrackWorld>(path, [surfaces](const JsonReader& r) { return readWorld(r, surfaces); });
 }
 
 std::string TrackWorldLoader::pathFor(const std::string& trackFile) {
@@ -187,11 +173,11 @@ std::string TrackWorldLoader::pathFor(const std::string& trackFile) {
     return (track.parent_path().parent_path() / "worlds" / track.filename()).string();
 }
 
-LoadResult<TrackWorld> TrackWorldLoader::forTrack(const std::string& trackFile) {
+LoadResult<TrackWorld> TrackWorldLoader::forTrack(const std::string& trackFile, const SurfaceTable* surfaces) {
     const std::string path = pathFor(trackFile);
     std::error_code ec;
     if (trackFile.empty() || !std::filesystem::exists(path, ec)) return TrackWorld{};
-    return loadFile(path);
+    return loadFile(path, surfaces);
 }
 
 } // namespace skid

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/prefs/PrefsBatch.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace skid::SavedRecord {
@@ -17,18 +18,36 @@ std::string levelUnlockKey(int level) { return levelKey(level, "_UL"); }
 std::string levelStarsKey(int level) { return levelKey(level, "_Stars"); }
 std::string levelBestTimeKey(int level) { return levelKey(level, "_BT"); }
 
-int changeCoins(PrefsStore& prefs, int delta) {
-    const int64_t sum = int64_t{prefs.readInt(Money)} + delta;
+int changeCoins(PrefsBatch& batch, int delta) {
+    const int64_t sum = int64_t{batch.readInt(Money)} + delta;
     const int balance = static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
                                                              std::numeric_limits<int>::max()));
-    prefs.writeInt(Money, balance);
+    batch.writeInt(Money, balance);
     return balance;
+}
+
+int changeCoins(PrefsStore& prefs, int delta) {
+    PrefsBatch batch(prefs);
+    const int balance = changeCoins(batch, delta);
+    prefs.write(batch);
+    return balance;
+}
+
+bool buy(PrefsStore& prefs, int price, std::string_view itemKey, int itemValue) {
+    if (price < 0 || itemKey.empty() || itemKey == Money || prefs.readInt(Money) < price) return false;
+    PrefsBatch batch(prefs);
+    changeCoins(batch, -price);
+    batch.writeInt(itemKey, itemValue);
+    prefs.write(batch);
+    return true;
 }
 
 bool grantFirstRunCoins(PrefsStore& prefs) {
     if (prefs.readInt(FirstRunDone) != 0) return false;
-    changeCoins(prefs, firstRunCoins);
-    prefs.writeInt(FirstRunDone, 1);
+    PrefsBatch batch(prefs);
+    changeCoins(batch, firstRunCoins);
+    batch.writeInt(FirstRunDone, 1);
+    prefs.write(batch);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 namespace skid {
 
+class PrefsBatch;
 class PrefsStore;
 
 namespace SavedRecord {
@@ -43,9 +44,21 @@ std::string levelBestTimeKey(int level);  // float, seconds on the race clock, 0
 // Reads the balance from the store (never from a copy), adds delta and writes the sum, in
 // one step. Returns the new balance; it saturates at the int range rather than wrapping.
 int changeCoins(PrefsStore& prefs, int delta);
+// The same as part of a change of several keys (a race result, a purchase): the balance is
+// read through the batch, so a second change in it builds on the first.
+int changeCoins(PrefsBatch& batch, int delta);
 
-// The main menu's first start: when "FIR_TIME" reads 0, adds the first-run coins and then
-// marks them given. Returns whether it gave them. An emptied store gives them again.
+// A purchase in the garage: the price leaves the balance and the bought item's key takes its
+// new value (1 for an owned bike or rider, the next level for an upgrade), in one batch that
+// reads the balance from the store itself, never from a copy shown on screen: a crash leaves
+// both or neither. Refused, with nothing written, when the stored balance is short of the
+// price or the price is negative, so a balance never goes below 0 through a purchase.
+// Returns whether it was paid.
+bool buy(PrefsStore& prefs, int price, std::string_view itemKey, int itemValue);
+
+// The main menu's first start: when "FIR_TIME" reads 0, adds the first-run coins and marks
+// them given, both in one batch: a crash between the two can no longer pay them again.
+// Returns whether it gave them. An emptied store gives them again.
 bool grantFirstRunCoins(PrefsStore& prefs);
 
 } // namespace SavedRecord

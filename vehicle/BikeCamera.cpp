@@ -152,6 +152,9 @@ void BikeCamera::PoliceLightSwitch() {
     if (!target) return;
     PoliceLights* lights = target->gameObject().getComponent<PoliceLights>();
     if (!lights) return;
+    // The toggle starts from what the lights show: they start on, and the first press must
+    // switch them off rather than set them on again.
+    PLValue = lights->activeLight ? 1 : 0;
     PLValue += 1;
     if (PLValue > 1) PLValue = 0;
     lights->activeLight = PLValue == 1;

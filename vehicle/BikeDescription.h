@@ -6,13 +6,38 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/LoadResult.h"
 #include "platform/core/Math.h"
 #include "vehicle/BikeSetting.h"
+#include "vehicle/PoliceKitDescription.h"
 #include "vehicle/WheelSetting.h"
 
 namespace skid {
 
 struct BikeDescription {
+    // What the garage's engine, brakes and tyres upgrades do on the ride: entry k of each
+    // table multiplies the designed value at upgrade level k (levels 0 to 3, so at least four
+    // entries). The three saved keys hold this bike's levels; the garage uses the same names.
+    struct Upgrades {
+        std::string ENPF_Name;
+        std::string BRPF_Name;
+        std::string TYPF_Name;
+        std::vector<float> engineCurve;  // bikePower
+        std::vector<float> speedCurve;   // LimitForwardSpeed
+        std::vector<float> brakesCurve;  // brakePower
+        std::vector<float> tyresCurve;   // stiffness
+    };
+    // Where the rider meets the bike, in the bike's frame: the crash probe's origin at the
+    // front (it looks along the bike's forward axis), the grips (they turn with the handlebar)
+    // and the pegs. Rotations are Euler degrees: the hand's or foot's world rotation there.
+    struct Mount {
+        Vec3 at{0.0f};
+        Vec3 rotation{0.0f};
+    };
+    struct RiderMounts {
+        Vec3 crashProbe{0.0f};
+        Mount rightHand, leftHand, rightFoot, leftFoot;
+    };
     struct Box {
         Vec3 size{1.0f};    // full edge lengths, m
         Vec3 center{0.0f};  // in the bike's frame
@@ -35,16 +60,15 @@ struct BikeDescription {
     // Wheel collider set-up and overrides of the bike settings record.
     WheelSetting wheels;
     BikeSetting setting;
+    // A police bike's livery, lights and siren (PoliceKit fits them); none on other bikes.
+    std::optional<PoliceKitDescription> police;
+    std::optional<Upgrades> upgrades;  // none: the bike takes no upgrades
+    std::optional<RiderMounts> rider;  // none: the bike carries no animated rider
 };
 
-struct BikeDescriptionResult {
-    std::optional<BikeDescription> description;
-    std::string error;  // "file: field: reason" when description is empty
-    bool ok() const { return description.has_value(); }
-};
-
-// Reads and validates one description. `fileName` names the source in error messages.
-BikeDescriptionResult parseBikeDescription(const std::string& jsonText, const std::string& fileName);
-BikeDescriptionResult loadBikeDescription(const std::string& path);
+// Reads and validates one description; BikeLimits.h holds the range of every number.
+// `fileName` names the source in error messages.
+LoadResult<BikeDescription> parseBikeDescription(const std::string& jsonText, const std::string& fileName);
+LoadResult<BikeDescription> loadBikeDescription(const std::string& path);
 
 } // namespace skid

@@ -1,6 +1,5 @@
 #include "vehicle/BikeEffectsKit.h"
 
-#include <array>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -22,18 +21,6 @@ constexpr float kBrakeLightY = -0.2f;
 constexpr float kBrakeLightX = 0.08f;
 constexpr float kExhaustY = -0.6f;
 constexpr float kExhaustX = 0.12f;
-
-struct SurfaceLook {
-    const char* tag;
-    bool loose;
-    Vec4 color;
-};
-constexpr std::array<SurfaceLook, 4> kSurfaceLooks{{
-    {"street", false, {0.3f, 0.3f, 0.3f, 0.6f}},
-    {"dirt", true, {0.45f, 0.35f, 0.25f, 0.8f}},
-    {"grass", false, {0.35f, 0.45f, 0.25f, 0.6f}},
-    {"sand", true, {0.8f, 0.7f, 0.5f, 0.8f}},
-}};
 
 AudioSource* addSound(GameObject& bike, const SoundBank& bank, const char* clip, bool spatial) {
     AudioSource& s = bike.addComponent<AudioSource>(bank.clip(clip));
@@ -110,18 +97,16 @@ Prefab dustTemplate(uint32_t seed) {
     };
 }
 
-void fillSurfaces(BikeSetting& setting, const SoundBank& bank) {
-    for (const SurfaceLook& look : kSurfaceLooks) {
-        const std::string tag = look.tag;
-        const ClipPtr skid = bank.clip("skid_" + tag), roll = bank.clip("roll_" + tag);
+void fillSurfaces(BikeSetting& setting, const std::vector<HitGround>& surfaces) {
+    for (const HitGround& surface : surfaces) {
         bool found = false;
         for (HitGround& h : setting.hitGround) {
-            if (h.tag != tag) continue;
+            if (h.tag != surface.tag) continue;
             found = true;
-            h.brakeSound = skid;
-            h.groundSound = roll;
+            h.brakeSound = surface.brakeSound;
+            h.groundSound = surface.groundSound;
         }
-        if (!found) setting.hitGround.push_back(HitGround{tag, look.loose, skid, roll, look.color});
+        if (!found) setting.hitGround.push_back(surface);
     }
 }
 
@@ -136,7 +121,7 @@ void BikeEffectsKit::equip(BikeParts& parts, const SoundBank& bank, const Option
     bike.bikeParticles.shiftParticle1 = &addExhaust(engine, bike, "Exhaust1", -1.0f, options.particleSeed);
     bike.bikeParticles.shiftParticle2 = &addExhaust(engine, bike, "Exhaust2", 1.0f, options.particleSeed + 1);
     bike.bikeParticles.brakeParticlePrefab = dustTemplate(options.particleSeed + 2);
-    fillSurfaces(bike.bikeSetting, bank);
+    fillSurfaces(bike.bikeSetting, options.surfaces);
 }
 
 } // namespace skid

@@ -7,10 +7,13 @@
 //   ├── Exhaust1, Exhaust2                boost exhaust particles, rate 0 until boosting
 //   └── WheelParticle (made per wheel on first ground contact, from the dust template)
 //
-// Surfaces street, dirt, grass and sand get their skid and rolling clips; an entry the bike's
-// data already has keeps its own looseness and colour, a missing one is added (dirt and sand
-// loose).
+// The bike's surface table gets the game's road surfaces with their skid and rolling clips;
+// an entry the bike's data already has keeps its own looseness and colour and takes the
+// clips, a missing one is added as the game lists it.
+#include <vector>
+
 #include "platform/core/Math.h"
+#include "vehicle/HitGround.h"
 
 namespace skid {
 
@@ -23,6 +26,8 @@ public:
         // False: the bike's sounds are heard at the listener (the rider's own bike, recordings).
         bool spatialSound = true;
         uint32_t particleSeed = 1;
+        // The road surfaces, with their clips (the game's surface table).
+        std::vector<HitGround> surfaces;
     };
 
     static void equip(BikeParts& parts, const SoundBank& bank, const Options& options);

@@ -51,8 +51,9 @@ void BikeInputStage::simpleSteer(BikeControl& bike, const Input* input) {
     } else if (bike.fakeHorizontalUp) {
         bike.steer = approach(bike.steer, bike.fakeHorizontalUp->input + bike.fakeHorizontalDown->input, 0.1f);
     }
-    // Tilt replaces the value above, unsmoothed and unlimited.
-    if (bike.tiltControls && input) bike.steer = input->acceleration().x * bike.tiltSen;
+    // Tilt replaces the value above, unsmoothed. A hard shake of the phone reads well over
+    // 1 g, and steer past full lock would turn the front wheel past its limit.
+    if (bike.tiltControls && input) bike.steer = clamp(input->acceleration().x * bike.tiltSen, -1.0f, 1.0f);
 }
 
 void BikeInputStage::simpleThrottle(BikeControl& bike, const Input* input) {

@@ -34,22 +34,55 @@ void Skidmarks::onStart() {
 
 void Skidmarks::lateUpdate() { rebuild(); }
 
+namespace {
+
+// Any unit vector across `normal`, for a strip that has not moved yet.
+Vec3 acrossNormal(const Vec3& normal) {
+    const Vec3 helper = std::fabs(normal.x) < 0.9f ? Vec3(1.0f, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 side = glm::cross(helper, normal);
+    const float length = glm::length(side);
+    return length > 1e-6f ? side / length : Vec3(1.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+int32_t Skidmarks::ringSize() const { return static_cast<int32_t>(skidmarks.size()); }
+
 Skidmarks::markSection& Skidmarks::slot(int32_t sectionNumber) {
-    return skidmarks[static_cast<size_t>(sectionNumber % static_cast<int32_t>(skidmarks.size()))];
+    return skidmarks[static_cast<size_t>(sectionNumber % ringSize())];
+}
+
+bool Skidmarks::inRing(int32_t sectionNumber) const {
+    // The oldest remaining section goes one early: its slot may already be the newest one's.
+    return sectionNumber >= 0 && sectionNumber < numMarks && sectionNumber > numMarks - ringSize();
+}
+
+Vec3 Skidmarks::sideOf(const markSection& c, const markSection& p) {
+    const Vec3 side = glm::cross(c.pos - p.pos, c.normal);
+    const float length = glm::length(side);
+    if (length > 1e-6f) return side / length;
+    // Laid on the same spot, or moved only along the normal: no new direction to take.
+    const Vec3 previous(p.tangent);
+    if (p.tangent.w == 1.0f && std::fabs(glm::length(previous) - 1.0f) < 1e-3f) return previous;
+    return acrossNormal(c.normal);
 }
 
 int32_t Skidmarks::AddSkidMark(const Vec3& pos, const Vec3& normal, float intensity, int32_t lastIndex) {
     if (!isFinite(pos) || !isFinite(normal) || !isFinite(intensity)) return -1;
     intensity = std::min(intensity, 1.0f);
     if (intensity < 0.0f) return -1;
+    // A strip whose last section has left the ring (a wheel back after many others laid
+    // marks) starts afresh: that slot now belongs to another strip.
+    if (!inRing(lastIndex)) lastIndex = -1;
     markSection& c = slot(numMarks);
     c.pos = pos + normal * groundOffset;
     c.normal = normal;
     c.intensity = intensity;
     c.lastIndex = lastIndex;
+    c.tangent = Vec4(0.0f);
     if (lastIndex != -1) {
         markSection& p = slot(lastIndex);
-        const Vec3 side = glm::normalize(glm::cross(c.pos - p.pos, normal));
+        const Vec3 side = sideOf(c, p);
         const Vec3 half = side * markWidth * 0.5f;
         c.posl = c.pos + half;
         c.posr = c.pos - half;
@@ -81,10 +114,8 @@ void Skidmarks::attachWheels() {
 void Skidmarks::rebuildMesh() {
     updated = false;
     mesh_->clear();
-    const int32_t filled = std::min(numMarks, static_cast<int32_t>(skidmarks.size()));
-    // The oldest remaining predecessor goes one section early: its slot may already be the
-    // newest section's.
-    const auto joins = [this](const markSection& s) { return s.lastIndex != -1 && s.lastIndex > numMarks - maxMarks; };
+    const int32_t filled = std::min(numMarks, ringSize());
+    const auto joins = [this](const markSection& s) { return inRing(s.lastIndex); };
     size_t quads = 0;
     for (int32_t i = 0; i < filled; ++i) quads += joins(skidmarks[static_cast<size_t>(i)]) ? 1 : 0;
 

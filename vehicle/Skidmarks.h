@@ -40,7 +40,8 @@ public:
     bool skidmake = false;       // wheels have been given their WheelSkidmarks
 
     // Adds a section and returns its number, or -1 when nothing was added (negative or
-    // non-finite input). lastIndex is the strip's previous section number, -1 for a new strip.
+    // non-finite input). lastIndex is the strip's previous section number, -1 for a new strip;
+    // a section no longer in the ring starts a new strip too.
     int32_t AddSkidMark(const Vec3& pos, const Vec3& normal, float intensity, int32_t lastIndex);
 
     // The rebuild: attaches the wheels the first time, then refills the mesh if sections were
@@ -57,7 +58,13 @@ protected:
 private:
     void attachWheels();
     void rebuildMesh();
+    // The ring's slots; maxMarks at creation.
+    int32_t ringSize() const;
     markSection& slot(int32_t sectionNumber);
+    // The section is still in the ring, so a new section can join it.
+    bool inRing(int32_t sectionNumber) const;
+    // Unit sideways direction of a strip from section p to section c.
+    static Vec3 sideOf(const markSection& c, const markSection& p);
 
     std::shared_ptr<Mesh> mesh_;
 };

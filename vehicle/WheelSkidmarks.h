@@ -1,7 +1,8 @@
 #pragma once
 // Lays skid marks under one wheel while its tyre slides sideways. The bike's drive step
-// enables it while the wheel touches the ground and disables it otherwise; a disabled
-// component keeps lastSkidmark, so a slide that goes on after a jump joins the old strip.
+// enables it while the wheel touches the ground and disables it otherwise. Disabling ends
+// the strip, as does a reset (the bike's object is switched off and on): a strip that went
+// on after a jump or a reset would join the mark from before it with one long quad.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -30,6 +31,7 @@ public:
 protected:
     void onStart() override;
     void fixedUpdate() override;
+    void onDisable() override { lastSkidmark = -1; }
 };
 
 } // namespace skid

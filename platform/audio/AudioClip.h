@@ -15,18 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/LoadResult.h"
+
 namespace skid {
 
 class AudioClip;
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
 // A made or loaded clip, or the reason it could not be made (file, field, reason).
-struct ClipResult {
-    ClipPtr clip;
-    std::string error;
-
-    bool ok() const { return clip != nullptr; }
-};
+using ClipResult = LoadResult<ClipPtr>;
 
 class AudioClip {
 public:
@@ -70,9 +67,10 @@ public:
 
 private:
     AudioClip(std::string name, int channels, int sampleRate, size_t frames);
-    static std::string checkLayout(int channels, int sampleRate);
+    // The field and reason of a fault (reason empty when there is none).
+    static DataError checkLayout(int channels, int sampleRate);
     // Clips to full scale in place; the reason when a sample is not finite.
-    static std::string checkSamples(std::vector<float>& samples);
+    static DataError checkSamples(std::vector<float>& samples);
     void generate() const;
 
     std::string name_;

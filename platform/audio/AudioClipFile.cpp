@@ -68,7 +68,7 @@ std::string checkFormat(const WavFormat& f) {
 
 ClipResult parseWav(const std::vector<uint8_t>& bytes, const std::string& file) {
     auto fail = [&](const std::string& field, const std::string& reason) {
-        return ClipResult{nullptr, file + ": " + field + ": " + reason};
+        return ClipResult(DataError{file, field, reason});
     };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail("header", "not a RIFF WAVE file");
@@ -125,29 +125,27 @@ void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), 
 ClipResult loadWav(const std::filesystem::path& path) {
     const std::string file = path.string();
     auto bytes = readBytes(path);
-    if (!bytes) return {nullptr, file + ": file: cannot be opened"};
+    if (!bytes) return DataError{file, {}, "cannot be opened"};
     return parseWav(*bytes, file);
 }
 
 ClipResult loadOgg(const std::filesystem::path& path) {
     const std::string file = path.string();
     auto bytes = readBytes(path);
-    if (!bytes) return {nullptr, file + ": file: cannot be opened"};
+    if (!bytes) return DataError{file, {}, "cannot be opened"};
     int channels = 0;
     int rate = 0;
     short* decoded = nullptr;
     const int frames = stb_vorbis_decode_memory(bytes->data(), static_cast<int>(bytes->size()), &channels, &rate, &decoded);
     if (frames < 0 || !decoded) {
         std::free(decoded);
-        return {nullptr, file + ": stream: not a readable Ogg Vorbis file"};
+        return DataError{file, "stream", "not a readable Ogg Vorbis file"};
     }
-    ClipResult r;
-    if (channels < 1 || channels > AudioClip::kMaxChannels) {
-        r.error = file + ": channels: " + std::to_string(channels) + " channels (only mono and stereo)";
-    } else {
-        r = AudioClip::fromPcm16(file, channels, rate,
-                                 std::span<const int16_t>(decoded, static_cast<size_t>(frames) * static_cast<size_t>(channels)));
-    }
+    ClipResult r = channels < 1 || channels > AudioClip::kMaxChannels
+                       ? ClipResult(DataError{file, "channels", std::to_string(channels) + " channels (only mono and stereo)"})
+                       : AudioClip::fromPcm16(file, channels, rate,
+                                              std::span<const int16_t>(decoded, static_cast<size_t>(frames) *
+                                                                                    static_cast<size_t>(channels)));
     std::free(decoded);
     return r;
 }
@@ -156,7 +154,7 @@ ClipResult loadAudioClip(const std::filesystem::path& path) {
     const std::string ext = lowerExtension(path);
     if (ext == ".wav") return loadWav(path);
     if (ext == ".ogg") return loadOgg(path);
-    return {nullptr, path.string() + ": extension: \"" + ext + "\" is not .wav or .ogg"};
+    return DataError{path.string(), "extension", "\"" + ext + "\" is not .wav or .ogg"};
 }
 
 std::string writeWav(const AudioClip& clip, const std::filesystem::path& path, WavSampleFormat format) {

@@ -36,6 +36,10 @@ AudioSystem::~AudioSystem() {
 
 int AudioSystem::mixRate() const { return device_ ? device_->mixRate() : 0; }
 
+std::optional<double> AudioSystem::mixedSeconds() const {
+    return device_ ? device_->mixedSeconds() : std::nullopt;
+}
+
 size_t AudioSystem::playingCount() const {
     return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(), [](const AudioSource* s) { return s->isPlaying(); }));
 }

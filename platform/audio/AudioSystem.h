@@ -3,6 +3,7 @@
 // device when there is one. Headless (asked for, or when no device opens) the same source
 // state is kept and advanced, so game rules and tests see the same playing flags either way.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // "headless" without a device.
     const std::string& deviceName() const { return deviceName_; }
     int mixRate() const;
+    // Seconds the device's mixer has rendered since it opened; none headless or when the
+    // driver has no device clock.
+    std::optional<double> mixedSeconds() const;
     size_t playingCount() const;
 
     // Advances every source by the frame's real time and mirrors it to the device.

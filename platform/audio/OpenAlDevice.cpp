@@ -2,6 +2,7 @@
 
 #include <al.h>
 #include <alc.h>
+#include <alext.h>
 
 #include <vector>
 
@@ -38,6 +39,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::open(const std::string& deviceName, 
     ALCint rate = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
     d->mixRate_ = rate;
+    if (alcIsExtensionPresent(device, "ALC_SOFT_device_clock"))
+        d->readClock_ = alcGetProcAddress(device, "alcGetInteger64vSOFT");
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     // Frame-to-frame velocities of teleported and reset bikes would make wild Doppler sweeps.
     alDopplerFactor(0.0f);
@@ -51,6 +54,13 @@ OpenAlDevice::~OpenAlDevice() {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(ctx(context_));
     alcCloseDevice(dev(device_));
+}
+
+std::optional<double> OpenAlDevice::mixedSeconds() const {
+    if (!readClock_) return std::nullopt;
+    ALCint64SOFT nanoseconds = 0;
+    reinterpret_cast<LPALCGETINTEGER64VSOFT>(readClock_)(dev(device_), ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
 }
 
 void OpenAlDevice::makeCurrent() {

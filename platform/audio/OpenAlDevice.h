@@ -3,6 +3,7 @@
 // per AudioSource that has played. Only AudioSystem talks to it; everything else in this
 // folder works without it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -32,6 +33,10 @@ public:
 
     const std::string& name() const { return name_; }
     int mixRate() const { return mixRate_; }
+    // Seconds of sound the mixer has rendered since the device opened, from the device's own
+    // clock; none when the driver cannot tell. Unlike the wall clock it stands still while a
+    // busy machine keeps the mixer from running.
+    std::optional<double> mixedSeconds() const;
     // Several engines may each own a device in one process; the one being updated is made current.
     void makeCurrent();
 
@@ -66,6 +71,7 @@ private:
     void* context_ = nullptr;  // ALCcontext*
     std::string name_;
     int mixRate_ = 0;
+    void* readClock_ = nullptr;  // the driver's 64-bit integer query, when it has a device clock
     std::unordered_map<const AudioClip*, Buffer> buffers_;
 };
 

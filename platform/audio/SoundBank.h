@@ -1,15 +1,9 @@
 #pragma once
-// Every sound the game uses, handed out by name. The bank is cheap to make: each clip knows
-// its length at once and is synthesised the first time its samples are read, so a run that
-// plays nothing (headless) renders nothing, and one that plays renders each clip once.
-//   engine_idle, engine_low, engine_high   engine loops (idle; off-load and pulling, same firing rate)
-//   nitro                                  boost hiss loop
-//   gear_click, ui_click                   clicks
-//   crash                                  collision thump
-//   skid_<surface>, roll_<surface>         skid and rolling loops for street, dirt, grass, sand
-//   checkpoint                             chime
-//   siren_wail, siren_yelp                 police siren loops
-//   menu_music                             the menu's music loop
+// Named clips, handed out by name: the game fills the bank once at start-up with its own
+// sounds (synthesised or loaded) and the components that play them look them up. The bank is
+// cheap to make: a synthesised clip knows its length at once and renders its samples the
+// first time they are read, so a run that plays nothing (headless) renders nothing, and one
+// that plays renders each clip once.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,18 +16,15 @@ namespace skid {
 
 class SoundBank {
 public:
-    // Firing frequency of engine_idle at pitch 1; the engine blend plays the other two loops
-    // at pitch 1.2 at idle rpm, so 1.2 × kEngineHz matches it.
-    static constexpr float kIdleFiringHz = 50.0f;
-    static constexpr float kEngineFiringHz = 42.0f;
-    static constexpr const char* kSurfaces[] = {"street", "dirt", "grass", "sand"};
-
     explicit SoundBank(int sampleRate = 44100);
+
+    // Adds a clip under its own name; a later clip of the same name takes its place.
+    void add(ClipPtr clip, bool loop);
 
     // nullptr for an unknown name.
     ClipPtr clip(std::string_view name) const;
     bool isLoop(std::string_view name) const;
-    // In the order they were made.
+    // In the order they were added.
     std::vector<std::string> names() const;
     int sampleRate() const { return synth_.sampleRate(); }
     const SoundSynth& synth() const { return synth_; }
@@ -53,10 +44,6 @@ private:
         ClipPtr clip;
         bool loop;
     };
-    void add(ClipPtr clip, bool loop);
-    void makeEngine();
-    void makeEffects();
-    void makeSurfaces();
 
     SoundSynth synth_;
     std::vector<Entry> entries_;

@@ -83,7 +83,8 @@ template <class Design>
 ClipPtr SoundSynth::deferred(std::string name, const Design& d) const {
     // The generator holds copies: the clip may outlive this synth and the caller's design.
     auto generate = [synth = *this, d] { return synth.render(d); };
-    return AudioClip::fromGenerator(std::move(name), 1, rate_, frameCount(d), std::move(generate)).clip;
+    ClipResult made = AudioClip::fromGenerator(std::move(name), 1, rate_, frameCount(d), std::move(generate));
+    return made.ok() ? made.value() : nullptr;
 }
 
 ClipPtr SoundSynth::engineLoop(std::string name, const EngineLoopDesign& d) const { return deferred(std::move(name), d); }

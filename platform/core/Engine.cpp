@@ -247,8 +247,8 @@ bool Engine::loadScene(const std::string& name) {
         log_.error("Unknown scene \"" + name + "\"");
         return false;
     }
-    if (inFrame_) pendingLoad_ = name;
-    else buildScene(name);
+    if (!inFrame_) return buildScene(name);
+    pendingLoad_ = name;
     return true;
 }
 
@@ -262,18 +262,31 @@ void Engine::unloadOldScene() {
     for (auto& s : systems_) s->sceneUnloaded(*this);
 }
 
-void Engine::buildScene(const std::string& name) {
+void Engine::noteRefusal(const std::string& scene, const DataError& why) {
+    log_.error("Scene \"" + scene + "\" refused its data: " + why.message());
+    sceneRefusal_ = why;
+}
+
+bool Engine::buildScene(const std::string& name) {
     const SceneBuilder* builder = scenes_.get(name);
-    if (!builder) return;
+    if (!builder) return false;
     unloadOldScene();
     currentScene_ = name;
     time_.levelLoadTime = time_.time;
+    sceneRefusal_.reset();
     SceneBuild build(*this);
     building_ = true;
     (*builder)(build);
-    for (auto& step : build.steps_) step();
+    for (size_t i = 0; i < build.steps_.size() && !build.refused(); ++i) build.steps_[i]();
     building_ = false;
+    if (build.refused()) {
+        // Half a scene would run on as if all were well: only the survivors stay.
+        unloadOldScene();
+        noteRefusal(name, *build.refusal_);
+        return false;
+    }
     flushLifecycle();
+    return true;
 }
 
 std::shared_ptr<const SceneLoadProgress> Engine::loadSceneAsync(const std::string& name) {
@@ -284,6 +297,7 @@ std::shared_ptr<const SceneLoadProgress> Engine::loadSceneAsync(const std::strin
         progress->done = true;
         return progress;
     }
+    sceneRefusal_.reset();
     async_ = std::make_unique<AsyncLoad>();
     async_->progress = progress;
     return progress;
@@ -305,9 +319,27 @@ void Engine::advanceAsyncLoad() {
         a.build->steps_[a.nextStep++]();
         building_ = false;
     }
+    if (a.build->refused()) {
+        refuseAsyncLoad();
+        return;
+    }
     const size_t total = a.build->steps_.size();
     a.progress->progress = total == 0 ? 0.9f : 0.9f * static_cast<float>(a.nextStep) / static_cast<float>(total);
     if (a.nextStep >= total) finishLoad();
+}
+
+// The staged objects go; the scene the player is in stays as it was.
+void Engine::refuseAsyncLoad() {
+    std::shared_ptr<SceneLoadProgress> progress = async_->progress;
+    const DataError why = *async_->build->refusal_;
+    async_.reset();
+    for (auto& o : objects_)
+        if (o->staged_ && !o->transform().parent()) o->runDestroy();
+    pendingDestroy_ = true;
+    collectDestroyed();
+    noteRefusal(progress->scene, why);
+    progress->refusal = why;
+    progress->done = true;
 }
 
 void Engine::finishLoad() {

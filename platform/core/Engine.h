@@ -4,6 +4,7 @@
 // There is no global state: several engines can run one after another in one process.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -100,10 +101,14 @@ public:
     // ---- Scenes
     SceneRegistry& scenes() { return scenes_; }
     // Replaces every non-surviving object by the named scene. Called inside a frame, the
-    // load happens at the end of that frame. Returns false for an unknown scene.
+    // load happens at the end of that frame. Returns false for an unknown scene and for a
+    // build that refused its data (then only the surviving objects are left).
     bool loadScene(const std::string& name);
+    // An asynchronous build that refuses its data leaves the old scene as it was.
     std::shared_ptr<const SceneLoadProgress> loadSceneAsync(const std::string& name);
     const std::string& currentScene() const { return currentScene_; }
+    // Why the last scene build stopped, until the next build: the app ends the run on it.
+    const std::optional<DataError>& sceneRefusal() const { return sceneRefusal_; }
 
     // ---- Application
     void setAppPaused(bool paused);
@@ -154,10 +159,12 @@ private:
     void runStarts();
     void runSequences();
     void collectDestroyed();
-    void buildScene(const std::string& name);
+    bool buildScene(const std::string& name);
     void advanceAsyncLoad();
     void finishLoad();
+    void refuseAsyncLoad();
     void unloadOldScene();
+    void noteRefusal(const std::string& scene, const DataError& why);
 
     Log log_;
     Time time_;
@@ -174,6 +181,7 @@ private:
     bool quitRequested_ = false;
     std::string currentScene_;
     std::string pendingLoad_;
+    std::optional<DataError> sceneRefusal_;
 
     struct AsyncLoad {
         std::shared_ptr<SceneLoadProgress> progress;

@@ -11,19 +11,42 @@ std::string describe(const nlohmann::json& j) {
     return std::string(j.type_name());
 }
 
-float finiteNumber(const nlohmann::json& j, const JsonReader& at, std::string_view key) {
+[[noreturn]] void outOfRange(const JsonReader& at, std::string_view key, const ValueRange& range, double v) {
+    at.fail(key, "must lie within " + range.text() + ", found " + ValueRange::number(v));
+}
+
+double finiteNumber(const nlohmann::json& j, const JsonReader& at, std::string_view key) {
     if (!j.is_number()) at.fail(key, "expected a number, found " + describe(j));
     const double v = j.get<double>();
     if (!std::isfinite(v)) at.fail(key, "must be a finite number");
-    if (std::fabs(v) > std::numeric_limits<float>::max()) at.fail(key, "is out of range");
+    return v;
+}
+
+float rangedNumber(const nlohmann::json& j, const JsonReader& at, std::string_view key, const ValueRange& range) {
+    const double v = finiteNumber(j, at, key);
+    if (!range.holds(v)) outOfRange(at, key, range, v);
     return static_cast<float>(v);
 }
 
-int wholeNumber(const nlohmann::json& j, const JsonReader& at, std::string_view key) {
+int rangedInteger(const nlohmann::json& j, const JsonReader& at, std::string_view key, const ValueRange& range) {
     if (!j.is_number_integer()) at.fail(key, "expected a whole number, found " + describe(j));
-    const auto v = j.get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) at.fail(key, "is out of range");
+    // Unsigned values above the signed range read as their true size, never wrapped.
+    const double v = j.is_number_unsigned() ? static_cast<double>(j.get<uint64_t>()) : static_cast<double>(j.get<int64_t>());
+    if (!range.holds(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        outOfRange(at, key, range, v);
     return static_cast<int>(v);
+}
+
+template <class V, int N>
+V numbers(const nlohmann::json& j, const JsonReader& at, std::string_view key, const ValueRange& range) {
+    if (!j.is_array() || j.size() != N) at.fail(key, "expected an array of " + std::to_string(N) + " numbers");
+    V v;
+    for (int i = 0; i < N; ++i) {
+        const double x = finiteNumber(j[static_cast<size_t>(i)], at, key);
+        if (!range.holds(x)) at.fail(key, "every component must lie within " + range.text() + ", found " + ValueRange::number(x));
+        v[i] = static_cast<float>(x);
+    }
+    return v;
 }
 
 } // namespace
@@ -52,18 +75,29 @@ const nlohmann::json& JsonReader::member(std::string_view key) const {
 
 JsonReader JsonReader::child(std::string_view key) const { return JsonReader(member(key), file_, fieldPath(key)); }
 
-size_t JsonReader::size() const {
+size_t JsonReader::arraySize() const {
     if (!node_.is_array()) failHere("expected an array, found " + describe(node_));
     return node_.size();
 }
 
+size_t JsonReader::size(size_t most) const {
+    const size_t n = arraySize();
+    if (n > most) failHere("has " + std::to_string(n) + " entries, at most " + std::to_string(most) + " are allowed");
+    return n;
+}
+
 JsonReader JsonReader::element(size_t index) const {
-    if (index >= size()) failHere("has no element " + std::to_string(index));
+    if (index >= arraySize()) failHere("has no element " + std::to_string(index));
     return JsonReader(node_[index], file_, path_ + "[" + std::to_string(index) + "]");
 }
 
-float JsonReader::number(std::string_view key) const { return finiteNumber(member(key), *this, key); }
-int JsonReader::integer(std::string_view key) const { return wholeNumber(member(key), *this, key); }
+float JsonReader::number(std::string_view key, const ValueRange& range) const {
+    return rangedNumber(member(key), *this, key, range);
+}
+
+int JsonReader::integer(std::string_view key, const ValueRange& range) const {
+    return rangedInteger(member(key), *this, key, range);
+}
 
 bool JsonReader::boolean(std::string_view key) const {
     const auto& j = member(key);
@@ -77,40 +111,46 @@ std::string JsonReader::text(std::string_view key) const {
     return j.get<std::string>();
 }
 
-float JsonReader::number(std::string_view key, float fallback) const { return has(key) ? number(key) : fallback; }
-int JsonReader::integer(std::string_view key, int fallback) const { return has(key) ? integer(key) : fallback; }
+float JsonReader::number(std::string_view key, float fallback, const ValueRange& range) const {
+    return has(key) ? number(key, range) : fallback;
+}
+
+int JsonReader::integer(std::string_view key, int fallback, const ValueRange& range) const {
+    return has(key) ? integer(key, range) : fallback;
+}
+
 bool JsonReader::boolean(std::string_view key, bool fallback) const { return has(key) ? boolean(key) : fallback; }
+
 std::string JsonReader::text(std::string_view key, std::string fallback) const {
     return has(key) ? text(key) : fallback;
 }
 
-namespace {
-
-template <class V, int N>
-V numbers(const nlohmann::json& j, const JsonReader& at, std::string_view key) {
-    if (!j.is_array() || j.size() != N) at.fail(key, "expected an array of " + std::to_string(N) + " numbers");
-    V v;
-    for (int i = 0; i < N; ++i) v[i] = finiteNumber(j[static_cast<size_t>(i)], at, key);
-    return v;
+Vec2 JsonReader::vec2(std::string_view key, const ValueRange& range) const {
+    return numbers<Vec2, 2>(member(key), *this, key, range);
 }
 
-} // namespace
+Vec3 JsonReader::vec3(std::string_view key, const ValueRange& range) const {
+    return numbers<Vec3, 3>(member(key), *this, key, range);
+}
 
-Vec2 JsonReader::vec2(std::string_view key) const { return numbers<Vec2, 2>(member(key), *this, key); }
-Vec3 JsonReader::vec3(std::string_view key) const { return numbers<Vec3, 3>(member(key), *this, key); }
-Vec4 JsonReader::vec4(std::string_view key) const { return numbers<Vec4, 4>(member(key), *this, key); }
-Vec3 JsonReader::vec3(std::string_view key, Vec3 fallback) const { return has(key) ? vec3(key) : fallback; }
+Vec4 JsonReader::vec4(std::string_view key, const ValueRange& range) const {
+    return numbers<Vec4, 4>(member(key), *this, key, range);
+}
 
-float JsonReader::asNumber() const { return finiteNumber(node_, *this, {}); }
-int JsonReader::asInteger() const { return wholeNumber(node_, *this, {}); }
+Vec3 JsonReader::vec3(std::string_view key, Vec3 fallback, const ValueRange& range) const {
+    return has(key) ? vec3(key, range) : fallback;
+}
+
+float JsonReader::asNumber(const ValueRange& range) const { return rangedNumber(node_, *this, {}, range); }
+int JsonReader::asInteger(const ValueRange& range) const { return rangedInteger(node_, *this, {}, range); }
 
 bool JsonReader::asBoolean() const {
     if (!node_.is_boolean()) failHere("expected true or false, found " + describe(node_));
     return node_.get<bool>();
 }
 
-Vec3 JsonReader::asVec3() const { return numbers<Vec3, 3>(node_, *this, {}); }
-Vec4 JsonReader::asVec4() const { return numbers<Vec4, 4>(node_, *this, {}); }
+Vec3 JsonReader::asVec3(const ValueRange& range) const { return numbers<Vec3, 3>(node_, *this, {}, range); }
+Vec4 JsonReader::asVec4(const ValueRange& range) const { return numbers<Vec4, 4>(node_, *this, {}, range); }
 
 std::vector<std::string> JsonReader::keys() const {
     if (!node_.is_object()) failHere("expected an object, found " + describe(node_));

@@ -1,7 +1,11 @@
 #pragma once
 // Typed reads from a parsed JSON document that remember where they are, so a refusal names
-// the exact field. A failed read throws DataFileRefused; loaders catch it once at the top and
-// turn it into their LoadResult.
+// the exact field. A failed read throws DataFileRefused; JsonFile.h's readDocument catches it
+// once at the top of a loader and turns it into the loader's LoadResult.
+//
+// Every number is read against a ValueRange and every array against a largest count: a
+// loader cannot take a value it has not bounded, so no data file can make loading (or the
+// game after it) arbitrarily slow, large or unstable.
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -11,6 +15,7 @@
 
 #include "platform/core/DataError.h"
 #include "platform/core/Math.h"
+#include "platform/core/ValueRange.h"
 
 namespace skid {
 
@@ -31,30 +36,31 @@ public:
     bool has(std::string_view key) const;
     JsonReader child(std::string_view key) const;  // required member
     JsonReader element(size_t index) const;
-    size_t size() const;  // requires an array
+    // Requires an array of at most `most` elements.
+    size_t size(size_t most) const;
 
     // Required members.
-    float number(std::string_view key) const;
-    int integer(std::string_view key) const;
+    float number(std::string_view key, const ValueRange& range) const;
+    int integer(std::string_view key, const ValueRange& range) const;
     bool boolean(std::string_view key) const;
     std::string text(std::string_view key) const;
-    // Optional members with a fallback.
-    float number(std::string_view key, float fallback) const;
-    int integer(std::string_view key, int fallback) const;
+    // Optional members with a fallback (the fallback is the code's own and is not checked).
+    float number(std::string_view key, float fallback, const ValueRange& range) const;
+    int integer(std::string_view key, int fallback, const ValueRange& range) const;
     bool boolean(std::string_view key, bool fallback) const;
     std::string text(std::string_view key, std::string fallback) const;
-    // Arrays of exactly N finite numbers.
-    Vec2 vec2(std::string_view key) const;
-    Vec3 vec3(std::string_view key) const;
-    Vec3 vec3(std::string_view key, Vec3 fallback) const;
-    Vec4 vec4(std::string_view key) const;
+    // Arrays of exactly N numbers, each within the range.
+    Vec2 vec2(std::string_view key, const ValueRange& range) const;
+    Vec3 vec3(std::string_view key, const ValueRange& range) const;
+    Vec3 vec3(std::string_view key, Vec3 fallback, const ValueRange& range) const;
+    Vec4 vec4(std::string_view key, const ValueRange& range) const;
 
     // This node as a value (for array elements and object members).
-    float asNumber() const;
-    int asInteger() const;
+    float asNumber(const ValueRange& range) const;
+    int asInteger(const ValueRange& range) const;
     bool asBoolean() const;
-    Vec3 asVec3() const;
-    Vec4 asVec4() const;
+    Vec3 asVec3(const ValueRange& range) const;
+    Vec4 asVec4(const ValueRange& range) const;
     // The member names of this object, sorted (requires an object).
     std::vector<std::string> keys() const;
 
@@ -64,6 +70,7 @@ public:
 
 private:
     const nlohmann::json& member(std::string_view key) const;
+    size_t arraySize() const;
 
     const nlohmann::json& node_;
     std::string file_;

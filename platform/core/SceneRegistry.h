@@ -1,12 +1,16 @@
 #pragma once
 // Scenes are registered by name with a builder from content/. A builder queues build steps;
 // an immediate load runs them all at once, an asynchronous one runs one step per frame and
-// reports progress.
+// reports progress. A step that meets data it cannot use refuses the build: nothing of the
+// scene is left standing, and the engine keeps the reason for the app (Engine::sceneRefusal).
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/DataError.h"
 
 namespace skid {
 
@@ -18,11 +22,18 @@ public:
     Engine& engine() const { return engine_; }
     // Queues one piece of the build (a track, the bikes, the UI ...).
     void step(std::function<void()> fn) { steps_.push_back(std::move(fn)); }
+    // Stops the build with the file, field and reason: the steps after this one do not run
+    // and what was built so far goes. The first refusal is the one kept.
+    void refuse(DataError why) {
+        if (!refusal_) refusal_ = std::move(why);
+    }
+    bool refused() const { return refusal_.has_value(); }
 
 private:
     friend class Engine;
     Engine& engine_;
     std::vector<std::function<void()>> steps_;
+    std::optional<DataError> refusal_;
 };
 
 using SceneBuilder = std::function<void(SceneBuild&)>;
@@ -32,6 +43,7 @@ struct SceneLoadProgress {
     std::string scene;
     float progress = 0.0f;  // 0 ... 1
     bool done = false;
+    std::optional<DataError> refusal;  // set (with done) when the build refused its data
 };
 
 class SceneRegistry {

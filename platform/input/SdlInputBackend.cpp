@@ -24,6 +24,10 @@ constexpr KeyMap kKeys[] = {
     {SDL_SCANCODE_PAGEDOWN, Key::PageDown}, {SDL_SCANCODE_ESCAPE, Key::Escape},
     {SDL_SCANCODE_RETURN, Key::Return},     {SDL_SCANCODE_BACKSPACE, Key::Backspace},
     {SDL_SCANCODE_TAB, Key::Tab},           {SDL_SCANCODE_F11, Key::F11},
+    {SDL_SCANCODE_KP_ENTER, Key::KeypadEnter},
+    {SDL_SCANCODE_F1, Key::F1},             {SDL_SCANCODE_F2, Key::F2},  // developer keys
+    {SDL_SCANCODE_F3, Key::F3},             {SDL_SCANCODE_F4, Key::F4},
+    {SDL_SCANCODE_F5, Key::F5},
     {SDL_SCANCODE_UP, Key::Up},             {SDL_SCANCODE_DOWN, Key::Down},
     {SDL_SCANCODE_LEFT, Key::Left},         {SDL_SCANCODE_RIGHT, Key::Right},
     {SDL_SCANCODE_AC_BACK, Key::Escape},    // the phone's back button
@@ -125,6 +129,10 @@ void SdlInputBackend::pointer(long long id, const Vec2& pos, bool down, bool up)
 void SdlInputBackend::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChange_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChange_ = true;
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;

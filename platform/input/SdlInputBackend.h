@@ -8,6 +8,7 @@
 // clamped to -1 ... 1 after summing.
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/input/InputBackend.h"
 
@@ -27,6 +28,8 @@ public:
     void poll(InputState& state, float realDt) override;
     // The window was closed (or the system asked the app to quit).
     bool quitRequested() const { return quit_; }
+    // The window lost (false) or regained (true) the keyboard focus since the last call.
+    std::optional<bool> takeFocusChange() { return std::exchange(focusChange_, std::nullopt); }
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
     // Handles one event as poll does (tests feed synthetic events).
@@ -46,6 +49,7 @@ private:
 
     bool ownsSubsystems_ = false;
     bool quit_ = false;
+    std::optional<bool> focusChange_;
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> wentDown_{};  // since the last poll: a tap inside one frame counts
     std::map<int, _SDL_GameController*> controllers_;  // instance id → device

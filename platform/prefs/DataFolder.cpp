@@ -26,20 +26,14 @@ DataFolderSources dataFolderSourcesFromEnvironment(std::string_view dataDirFlag)
     return {std::string(dataDirFlag), envOrEmpty("XDG_DATA_HOME"), envOrEmpty("HOME")};
 }
 
-DataFolderResult resolveDataFolder(const DataFolderSources& sources) {
-    DataFolderResult result{chooseFolder(sources), {}};
-    if (result.folder.empty()) {
-        result.error = "no data folder: neither --data-dir, XDG_DATA_HOME nor HOME is set";
-        return result;
-    }
+LoadResult<fs::path> resolveDataFolder(const DataFolderSources& sources) {
+    const fs::path folder = chooseFolder(sources);
+    if (folder.empty()) return DataError{{}, {}, "no data folder: neither --data-dir, XDG_DATA_HOME nor HOME is set"};
     std::error_code ec;
-    fs::create_directories(result.folder, ec);
-    if (ec) {
-        result.error = "cannot create data folder \"" + result.folder.string() + "\": " + ec.message();
-    } else if (!fs::is_directory(result.folder, ec)) {
-        result.error = "data folder \"" + result.folder.string() + "\" is not a folder";
-    }
-    return result;
+    fs::create_directories(folder, ec);
+    if (ec) return DataError{folder.string(), {}, "cannot create the data folder: " + ec.message()};
+    if (!fs::is_directory(folder, ec)) return DataError{folder.string(), {}, "the data folder is not a folder"};
+    return folder;
 }
 
 } // namespace skid

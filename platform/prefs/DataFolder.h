@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/LoadResult.h"
+
 namespace skid {
 
 // The inputs, passed in so that the rule can be tested without touching the environment.
@@ -14,13 +16,8 @@ struct DataFolderSources {
     std::string home;         // $HOME
 };
 
-struct DataFolderResult {
-    std::filesystem::path folder;  // set even on failure, when a folder was chosen
-    std::string error;             // empty on success, else the folder and the reason
-    bool ok() const { return error.empty(); }
-};
-
 DataFolderSources dataFolderSourcesFromEnvironment(std::string_view dataDirFlag);
-DataFolderResult resolveDataFolder(const DataFolderSources& sources);
+// The folder, created; or why none can be had (naming the folder when one was chosen).
+LoadResult<std::filesystem::path> resolveDataFolder(const DataFolderSources& sources);
 
 } // namespace skid

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -207,6 +208,20 @@ std::string uriPath(const fs::path& file) {
     return out;
 }
 
+// A run that found the file read-only leaves a -shm (and -wal) beside it that are read-only
+// too: SQLite gives them the file's mode when it makes them. Once the file may be written
+// again they must be as well, or every later open meets a read-only index and saving never
+// resumes. They are ours to change only when the file itself is writable by us.
+void matchSidecarModes(const fs::path& file) {
+    struct stat info {};
+    if (::access(file.c_str(), W_OK) != 0 || ::stat(file.c_str(), &info) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = withSuffix(file, suffix);
+        if (::access(side.c_str(), F_OK) == 0 && ::access(side.c_str(), W_OK) != 0)
+            (void)::chmod(side.c_str(), info.st_mode & 0777);
+    }
+}
+
 PrefsMap snapshotWith(const std::string& name, int flags) {
     Connection c;
     PrefsMap values;
@@ -223,8 +238,11 @@ PrefsDbOpen PrefsDatabase::open(const fs::path& file) {
     PrefsDbOpen result;
     Connection c;
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    matchSidecarModes(file);
     int rc = sqlite3_open_v2(file.c_str(), &c.db, flags, nullptr);
     Step step = rc == SQLITE_OK ? Step{} : failed(c.db, rc);
+    // SQLite opens a read-only file for reading without a word; every write would then fail.
+    if (step.ok() && sqlite3_db_readonly(c.db, "main") == 1) step = {SQLITE_READONLY, "the file is read-only"};
     if (step.ok()) sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
     bool empty = false;
     if (step.ok()) step = inspect(c.db, empty);
@@ -281,8 +299,7 @@ PrefsDatabase::PrefsDatabase(sqlite3* db, fs::path file) : db_(db), file_(std::m
 }
 
 PrefsDatabase::~PrefsDatabase() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(deleteAll_);
+    for (sqlite3_stmt* statement : {upsert_, deleteAll_, begin_, commit_, rollback_}) sqlite3_finalize(statement);
     sqlite3_close_v2(db_);
 }
 
@@ -290,6 +307,10 @@ std::string PrefsDatabase::prepareStatements() {
     constexpr unsigned flags = SQLITE_PREPARE_PERSISTENT;
     if (sqlite3_prepare_v3(db_, kUpsert, -1, flags, &upsert_, nullptr) != SQLITE_OK) return lastError();
     if (sqlite3_prepare_v3(db_, kDeleteAll, -1, flags, &deleteAll_, nullptr) != SQLITE_OK) return lastError();
+    // Prepared once: every write is a transaction of its own.
+    if (sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, flags, &begin_, nullptr) != SQLITE_OK) return lastError();
+    if (sqlite3_prepare_v3(db_, "COMMIT", -1, flags, &commit_, nullptr) != SQLITE_OK) return lastError();
+    if (sqlite3_prepare_v3(db_, "ROLLBACK", -1, flags, &rollback_, nullptr) != SQLITE_OK) return lastError();
     return {};
 }
 
@@ -300,20 +321,46 @@ bool PrefsDatabase::stillAtPath() const {
            static_cast<unsigned long long>(info.st_ino) == id_.inode;
 }
 
-std::string PrefsDatabase::put(std::string_view key, const PrefsValue& value) {
-    return bindAndStep(upsert_, key, value);
+namespace {
+
+// A failure the fault hook asked for, worded as the store reports any other.
+std::string faultAt(size_t written, size_t total) {
+    return "fault injected after key " + std::to_string(written) + " of " + std::to_string(total);
+}
+
+} // namespace
+
+std::string PrefsDatabase::transaction(const std::function<std::string()>& body) {
+    if (std::string error = stepOnce(begin_); !error.empty()) return error;
+    std::string error = body();
+    if (error.empty()) error = stepOnce(commit_);
+    if (!error.empty()) (void)stepOnce(rollback_);
+    return error;
+}
+
+std::string PrefsDatabase::putAll(const PrefsChanges& changes, const PrefsFaultHook& fault) {
+    return transaction([&] {
+        for (size_t i = 0; i < changes.size(); ++i) {
+            if (std::string error = bindAndStep(upsert_, changes[i].first, changes[i].second); !error.empty())
+                return error;
+            if (fault && !fault(i + 1, changes.size())) return faultAt(i + 1, changes.size());
+        }
+        return std::string();
+    });
 }
 
 std::string PrefsDatabase::clear() { return stepOnce(deleteAll_); }
 
-std::string PrefsDatabase::replaceAll(const PrefsMap& values) {
-    if (std::string error = exec("BEGIN IMMEDIATE"); !error.empty()) return error;
-    std::string error = stepOnce(deleteAll_);
-    for (auto it = values.begin(); error.empty() && it != values.end(); ++it)
-        error = bindAndStep(upsert_, it->first, it->second);
-    if (error.empty()) error = exec("COMMIT");
-    if (!error.empty()) exec("ROLLBACK");
-    return error;
+std::string PrefsDatabase::replaceAll(const PrefsMap& values, const PrefsFaultHook& fault) {
+    return transaction([&] {
+        if (std::string error = stepOnce(deleteAll_); !error.empty()) return error;
+        size_t written = 0;
+        for (const auto& [key, value] : values) {
+            if (std::string error = bindAndStep(upsert_, key, value); !error.empty()) return error;
+            if (fault && !fault(++written, values.size())) return faultAt(written, values.size());
+        }
+        return std::string();
+    });
 }
 
 std::string PrefsDatabase::bindAndStep(sqlite3_stmt* statement, std::string_view key, const PrefsValue& value) {
@@ -339,11 +386,6 @@ std::string PrefsDatabase::stepOnce(sqlite3_stmt* statement) {
     std::string error = rc == SQLITE_DONE ? std::string() : describe(db_, rc);
     sqlite3_reset(statement);
     return error;
-}
-
-std::string PrefsDatabase::exec(const char* sql) {
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? std::string() : describe(db_, rc);
 }
 
 std::string PrefsDatabase::lastError() const { return describe(db_, sqlite3_errcode(db_)); }

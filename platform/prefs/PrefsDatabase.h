@@ -9,9 +9,11 @@
 // Opening tells apart two failures because they are handled in opposite ways:
 //  - NotAStore: the file is there and readable but is not ours (garbage, truncated,
 //    another schema). It is safe to move it aside and start afresh;
-//  - Unavailable: the file could not be reached (permissions, missing folder, full disk,
-//    locked). It may hold good values, so it is left exactly as it is.
+//  - Unavailable: the file could not be reached (permissions, a read-only file, missing
+//    folder, full disk, locked). It may hold good values, so it is left exactly as it is.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,12 @@ struct sqlite3_stmt;
 namespace skid {
 
 enum class PrefsDbFailure { None, NotAStore, Unavailable };
+
+// For tests of crash and failure safety: called inside each transaction that writes keys,
+// after each key (keysWritten = 1 ... keysInTransaction, the last one just before the commit).
+// Returning false fails the transaction there, as a full disk would; a hook that kills the
+// process shows what a crash at that point leaves in the file.
+using PrefsFaultHook = std::function<bool(size_t keysWritten, size_t keysInTransaction)>;
 
 class PrefsDatabase;
 
@@ -52,11 +60,12 @@ public:
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
     ~PrefsDatabase();
 
-    // Each returns an empty text on success, else SQLite's reason.
-    std::string put(std::string_view key, const PrefsValue& value);
+    // Each is one transaction and returns an empty text on success, else SQLite's reason.
+    // The keys of one call reach the file all together or not at all.
+    std::string putAll(const PrefsChanges& changes, const PrefsFaultHook& fault = {});
     std::string clear();
-    // Makes the file hold exactly these values, in one transaction.
-    std::string replaceAll(const PrefsMap& values);
+    // Makes the file hold exactly these values.
+    std::string replaceAll(const PrefsMap& values, const PrefsFaultHook& fault = {});
 
     const std::filesystem::path& file() const { return file_; }
     // False once the file we opened is no longer the one at our path (deleted or replaced):
@@ -72,8 +81,9 @@ private:
     PrefsDatabase(sqlite3* db, std::filesystem::path file);
     std::string prepareStatements();
     std::string bindAndStep(sqlite3_stmt* statement, std::string_view key, const PrefsValue& value);
+    // Runs `body` between BEGIN IMMEDIATE and COMMIT, rolling back when it fails.
+    std::string transaction(const std::function<std::string()>& body);
     std::string stepOnce(sqlite3_stmt* statement);
-    std::string exec(const char* sql);
     std::string lastError() const;
 
     sqlite3* db_ = nullptr;
@@ -81,6 +91,9 @@ private:
     FileId id_;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
 };
 
 } // namespace skid

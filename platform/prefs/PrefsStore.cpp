@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/prefs/PrefsDatabase.h"
+#include "platform/prefs/PrefsBatch.h"
 
 namespace skid {
 
@@ -109,36 +109,49 @@ bool PrefsStore::hasKey(std::string_view key) const { return find(key) != nullpt
 
 bool PrefsStore::writeInt(std::string_view key, int value) { return store(key, PrefsValue{int32_t{value}}); }
 
+bool PrefsStore::acceptsFloat(std::string_view key, float value) {
+    if (std::isfinite(value)) return true;
+    if (reportedNonFinite_.emplace(key).second)
+        log_.warning("Prefs: ignored a non-finite value for key \"" + std::string(key) + "\"");
+    return false;
+}
+
 bool PrefsStore::writeFloat(std::string_view key, float value) {
-    if (!std::isfinite(value)) {
-        if (reportedNonFinite_.emplace(key).second)
-            log_.warning("Prefs: ignored a non-finite value for key \"" + std::string(key) + "\"");
-        return false;
-    }
-    return store(key, PrefsValue{value});
+    return acceptsFloat(key, value) && store(key, PrefsValue{value});
 }
 
 bool PrefsStore::writeText(std::string_view key, std::string_view value) {
     return store(key, PrefsValue{std::string(value)});
 }
 
+bool PrefsStore::write(const PrefsBatch& batch) {
+    bool finite = true;
+    for (const auto& [key, value] : batch.changes())
+        if (value.kind() == PrefsKind::Float && !acceptsFloat(key, std::get<float>(value.data))) finite = false;
+    if (!finite) return false;
+    return batch.empty() || apply(batch.changes());
+}
+
 bool PrefsStore::deleteAll() {
     values_.clear();
-    return persist(std::nullopt);
+    return persist(nullptr);
 }
 
 bool PrefsStore::store(std::string_view key, PrefsValue value) {
-    if (auto it = values_.find(key); it != values_.end()) {
-        it->second = std::move(value);
-    } else {
-        values_.emplace(std::string(key), std::move(value));
-    }
-    return persist(key);
+    return apply(PrefsChanges{{std::string(key), std::move(value)}});
 }
 
-bool PrefsStore::persist(std::optional<std::string_view> key) {
+bool PrefsStore::apply(const PrefsChanges& changes) {
+    for (const auto& [key, value] : changes) {
+        if (auto it = values_.find(key); it != values_.end()) it->second = value;
+        else values_.emplace(key, value);
+    }
+    return persist(&changes);
+}
+
+bool PrefsStore::persist(const PrefsChanges* changes) {
     if (file_.empty()) return true;
-    const std::string error = trySave(key);
+    const std::string error = trySave(changes);
     if (error.empty()) {
         if (failing_) log_.info("Prefs: saving to " + quoted(file_) + " again");
         failing_ = false;
@@ -152,7 +165,7 @@ bool PrefsStore::persist(std::optional<std::string_view> key) {
     return false;
 }
 
-std::string PrefsStore::trySave(std::optional<std::string_view> key) {
+std::string PrefsStore::trySave(const PrefsChanges* changes) {
     bool lostFile = false;
     if (db_ && !db_->stillAtPath()) {
         db_.reset();
@@ -160,21 +173,24 @@ std::string PrefsStore::trySave(std::optional<std::string_view> key) {
     }
     if (!db_) {
         if (std::string error = reconnect(); !error.empty()) {
-            if (!key) clearedAway_ = true;
+            if (!changes) clearedAway_ = true;
             return error;
         }
     }
     std::string error;
     if (resync_) {
-        error = db_->replaceAll(values_);
-    } else if (key) {
-        error = db_->put(*key, *find(*key));
+        error = db_->replaceAll(values_, fault_);
+    } else if (changes) {
+        error = db_->putAll(*changes, fault_);
     } else {
         error = db_->clear();
     }
     if (!error.empty()) {
         resync_ = true;
-        if (!key) clearedAway_ = true;
+        if (!changes) clearedAway_ = true;
+        // The next write opens the file afresh: a connection made while the file was
+        // read-only stays read-only after the file is writable again.
+        db_.reset();
         return error;
     }
     resync_ = false;

@@ -5,10 +5,11 @@
 // a hash lookup. Every write goes through to the SQLite file before it returns; see
 // PrefsDatabase.h for why a killed process loses nothing.
 //
-// When the file cannot be written (read-only folder, full disk, file or folder removed) the
-// game keeps running: values stay readable from memory, one error line is logged per
-// failure episode (not per write), every later write tries again, and the first one that
-// gets through writes everything memory holds, so the file catches up.
+// When the file cannot be written (read-only file or folder, full disk, file or folder
+// removed) the game keeps running: values stay readable from memory, one error line is logged
+// per failure episode (not per write), every later write opens the file afresh and tries
+// again, and the first one that gets through writes everything memory holds, so the file
+// catches up. Keys written together (PrefsBatch) reach the file all together or not at all.
 //
 // Wiring: the app opens the store and hands it to the engine, e.g.
 //   auto opened = PrefsStore::openInFolder(folder, engine.log());
@@ -16,18 +17,18 @@
 // and components reach it with engine().system<PrefsStore>().
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/prefs/PrefsDatabase.h"
 #include "platform/prefs/PrefsValue.h"
 
 namespace skid {
 
 class Log;
-class PrefsDatabase;
+class PrefsBatch;
 class PrefsStore;
 
 enum class PrefsOpenStatus {
@@ -70,8 +71,15 @@ public:
     bool writeInt(std::string_view key, int value);
     bool writeFloat(std::string_view key, float value);
     bool writeText(std::string_view key, std::string_view value);
+    // Every key of the batch, in one transaction: the file holds all of them or none, also
+    // after a crash. Readable at once and returns as a single write does; a non-finite float
+    // refuses the whole batch, so nothing of it changes.
+    bool write(const PrefsBatch& batch);
     // Removes every key, in memory and in the file.
     bool deleteAll();
+
+    // Tests only: a hook inside each transaction that writes keys (PrefsDatabase.h).
+    void setFaultHook(PrefsFaultHook hook) { fault_ = std::move(hook); }
 
     // Empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
@@ -90,9 +98,11 @@ private:
     PrefsStore(Log& log, std::filesystem::path file);
     Connect connect();
     bool store(std::string_view key, PrefsValue value);
-    // key: the one changed key; nullopt: everything was deleted.
-    bool persist(std::optional<std::string_view> key);
-    std::string trySave(std::optional<std::string_view> key);
+    bool apply(const PrefsChanges& changes);
+    bool acceptsFloat(std::string_view key, float value);
+    // changes: the keys just written; null: everything was deleted.
+    bool persist(const PrefsChanges* changes);
+    std::string trySave(const PrefsChanges* changes);
     std::string reconnect();
     const PrefsValue* find(std::string_view key) const;
 
@@ -104,6 +114,7 @@ private:
     bool resync_ = false;       // the file misses changes that memory holds
     bool clearedAway_ = false;  // deleteAll did not reach the file: its old rows are void
     std::unordered_set<std::string> reportedNonFinite_;
+    PrefsFaultHook fault_;
 };
 
 } // namespace skid

@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace skid {
 
@@ -34,5 +36,7 @@ struct PrefsKeyHash {
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 using PrefsMap = std::unordered_map<std::string, PrefsValue, PrefsKeyHash, std::equal_to<>>;
+// Keys written together, in order, each once.
+using PrefsChanges = std::vector<std::pair<std::string, PrefsValue>>;
 
 } // namespace skid

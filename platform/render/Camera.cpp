@@ -1,13 +1,24 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Transform.h"
 
 namespace skid {
 
+float Camera::verticalFieldOfView(float aspect) const {
+    float fov = fieldOfView;
+    if (minHorizontalFieldOfView > 0.0f && aspect > 0.0f) {
+        const float across = clamp(minHorizontalFieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad;
+        fov = std::max(fov, 2.0f * std::atan(std::tan(across) / aspect) / kDegToRad);
+    }
+    return clamp(fov, 1.0f, 179.0f);
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
-    const float fov = clamp(fieldOfView, 1.0f, 179.0f) * kDegToRad;
+    const float fov = verticalFieldOfView(aspect > 0.0f ? aspect : 1.0f) * kDegToRad;
     const float n = std::max(nearClip, 1e-4f);
     const float f = std::max(farClip, n * 2.0f);
     return glm::perspective(fov, aspect > 0.0f ? aspect : 1.0f, n, f);

@@ -19,12 +19,17 @@ struct PostEffects {
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // Degrees across that a narrow screen (a phone held upright) still shows: the vertical view
+    // widens as far as needed. 0 keeps fieldOfView on every screen.
+    float minHorizontalFieldOfView = 0.0f;
     float nearClip = 0.1f;      // metres
     float farClip = 1000.0f;    // metres
     Vec4 clearColor{0.45f, 0.62f, 0.85f, 1.0f};
     bool drawSky = true;        // false: clear with clearColor only
     PostEffects post;
 
+    // The vertical field of view drawn on a screen of this width / height, degrees.
+    float verticalFieldOfView(float aspect) const;
     // Projection for OpenGL clip space; the view space here looks down -Z (see viewMatrix).
     Mat4 projectionMatrix(float aspect) const;
     // World to view space: our +Z forward becomes OpenGL's -Z.

@@ -94,7 +94,13 @@ bool Mesh::valid() const {
     if (!fits(normals_.size()) || !fits(tangents_.size()) || !fits(colors_.size()) || !fits(uvs_.size()))
         return false;
     if (triangles_.size() % 3 != 0) return false;
-    return std::all_of(triangles_.begin(), triangles_.end(), [n](uint32_t i) { return i < n; });
+    if (!std::all_of(triangles_.begin(), triangles_.end(), [n](uint32_t i) { return i < n; })) return false;
+    // One NaN corner is enough to make a triangle draw as garbage or not at all.
+    const auto finite = [](const auto& values) {
+        return std::all_of(values.begin(), values.end(),
+                           [](const auto& v) { return !glm::any(glm::isnan(v)) && !glm::any(glm::isinf(v)); });
+    };
+    return finite(positions_) && finite(normals_) && finite(tangents_) && finite(colors_) && finite(uvs_);
 }
 
 void Mesh::updateBounds() {

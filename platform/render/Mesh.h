@@ -38,7 +38,8 @@ public:
 
     size_t vertexCount() const { return positions_.size(); }
     size_t triangleCount() const { return triangles_.size() / 3; }
-    // False when an index points past the vertices or an optional array has the wrong size.
+    // False when an index points past the vertices, an optional array has the wrong size, or
+    // any vertex value is not finite.
     bool valid() const;
 
     // Bounding sphere in mesh space, updated with the positions.

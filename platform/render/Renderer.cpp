@@ -623,8 +623,9 @@ void Renderer::skyPass(const Frame& f) {
     glDisable(GL_CULL_FACE);
     g.sky.use();
     const Transform& ct = f.camera.transform();
-    const float ty = std::tan(clamp(f.camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
-    const float tx = ty * static_cast<float>(f.width) / static_cast<float>(f.height);
+    const float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
+    const float ty = std::tan(f.camera.verticalFieldOfView(aspect) * 0.5f * kDegToRad);
+    const float tx = ty * aspect;
     glUniform3fv(g.sky.loc("uRayRight"), 1, glm::value_ptr(ct.right() * tx));
     glUniform3fv(g.sky.loc("uRayUp"), 1, glm::value_ptr(ct.up() * ty));
     glUniform3fv(g.sky.loc("uRayForward"), 1, glm::value_ptr(ct.forward()));

@@ -36,6 +36,13 @@ void TrailRenderer::lateUpdate() {
     rebuildMesh(eye);
 }
 
+void TrailRenderer::onDisable() {
+    // Kept, the old points would join a long straight streak to wherever the object is when
+    // the trail comes back on.
+    clear();
+    rebuildMesh(Vec3(0.0f));
+}
+
 void TrailRenderer::rebuildMesh(const Vec3& eye) {
     std::vector<Vec3> pos, nor;
     std::vector<Vec4> col;

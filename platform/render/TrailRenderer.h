@@ -4,6 +4,7 @@
 // camera-facing vertex-alpha strip drawn by a MeshRenderer on the same object, which this
 // component adds when missing. Width and alpha go from the start values at the newest point
 // to the end values at `time` seconds old. Works headless: the points and the mesh are kept.
+// Disabled, it shows nothing and forgets its points: enabled again, it starts afresh.
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,7 @@ protected:
     void onCreated() override;
     void update() override;
     void lateUpdate() override;
+    void onDisable() override;
 
 private:
     struct Point {

@@ -10,6 +10,9 @@ class Canvas : public Component {
 public:
     Vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    // The whole reference screen always fits (panels and dialogs): the smaller of the two
+    // ratios wins, and matchWidthOrHeight is not used.
+    bool shrinkToFit = false;
     int sortOrder = 0;                // higher canvases draw on top and get pointers first
 
     // Set by the UI system every frame (pixels).

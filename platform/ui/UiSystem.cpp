@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontFolder.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -17,8 +18,8 @@ UiSystem::UiSystem(UiSettings settings)
 
 Status UiSystem::loadFonts(const std::string& directory) {
     const std::string dir = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    if (Status s = regular_.load(dir + "DejaVuSans.ttf"); !s.ok()) return s;
-    return bold_.load(dir + "DejaVuSans-Bold.ttf");
+    if (Status s = regular_.load(dir + kRegularFontFile); !s.ok()) return s;
+    return bold_.load(dir + kBoldFontFile);
 }
 
 const Font* UiSystem::font(bool bold) const {
@@ -27,6 +28,7 @@ const Font* UiSystem::font(bool bold) const {
 }
 
 void UiSystem::beginFrame(Engine& engine, float) {
+    engine_ = &engine;
     if (Renderer* r = engine.system<Renderer>(); r && r->hasGl()) {
         if (attached_ != r) {
             r->addOverlay(this);
@@ -105,6 +107,17 @@ bool UiSystem::screenCentre(const UiRect& widget, Vec2& out) const {
     return false;
 }
 
+bool UiSystem::screenRect(const UiRect& widget, Rect& out) const {
+    for (const Node& n : nodes_)
+        if (n.rect == &widget) {
+            const Rect r = widget.layout(n.parent);
+            const float scale = n.canvas->scaleFactor();
+            out = Rect{r.min * scale, r.size * scale};
+            return true;
+        }
+    return false;
+}
+
 const UiSystem::Node* UiSystem::hitTest(const Vec2& pixels) const {
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (!it->rect) continue;
@@ -117,6 +130,13 @@ const UiSystem::Node* UiSystem::hitTest(const Vec2& pixels) const {
     return nullptr;
 }
 
+UiPointerEvents* UiSystem::pointerTargetAt(const Vec2& pixels) const {
+    const Node* n = hitTest(pixels);
+    // The hit picture may belong to a button further up (an icon on a button).
+    UiPointerEvents* target = n ? n->object->getComponentInParent<UiPointerEvents>() : nullptr;
+    return target && target->isActiveAndEnabled() ? target : nullptr;
+}
+
 const UiSystem::Node* UiSystem::nodeOf(const UiPointerEvents* target) const {
     for (const Node& n : nodes_)
         if (&target->gameObject() == n.object) return &n;
@@ -126,13 +146,10 @@ const UiSystem::Node* UiSystem::nodeOf(const UiPointerEvents* target) const {
 void UiSystem::dispatch(const std::vector<Touch>& touches) {
     for (const Touch& t : touches) {
         if (t.pressed && !holding_.count(t.id)) {
-            if (const Node* n = hitTest(t.position)) {
-                // The hit picture may belong to a button further up (an icon on a button).
-                UiPointerEvents* target = n->object->getComponentInParent<UiPointerEvents>();
-                if (target && target->isActiveAndEnabled()) {
-                    holding_[t.id] = target;
-                    target->pointerDown({t.id, n->canvas->screenToCanvas(t.position), true});
-                }
+            if (UiPointerEvents* target = pointerTargetAt(t.position)) {
+                const Node* n = nodeOf(target);
+                holding_[t.id] = target;
+                target->pointerDown({t.id, n ? n->canvas->screenToCanvas(t.position) : Vec2(0.0f), true});
             }
         }
         if (!t.released) continue;
@@ -162,6 +179,9 @@ Vec2 bilinear(const Vec2 c[4], const Vec2& f) {
 } // namespace
 
 void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
+    // The frame's work may have removed widgets since they were laid out (a screen closed, an
+    // ad's overlay ended): they are freed by now, so the tree is laid out again first.
+    if (engine_ && engine_->structureVersion() != treesVersion_) layout(*engine_);
     for (const Node& n : nodes_) {
         if (!n.rect) continue;
         const float scale = n.canvas->scaleFactor();
@@ -185,7 +205,6 @@ void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
         const Font* fnt = font(text->bold);
         if (!fnt) continue;
         const Rect r = n.rect->layout(n.parent);
-        const float s = text->fontSize / (fnt->ascent() - fnt->descent());
         std::vector<std::string_view> lines;
         std::string_view all = text->text;
         for (size_t start = 0;;) {
@@ -194,14 +213,22 @@ void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
             if (end == std::string_view::npos) break;
             start = end + 1;
         }
-        const float top = r.center().y + text->fontSize * static_cast<float>(lines.size()) * 0.5f;
+        float fontSize = text->fontSize;
+        if (text->fitWidth && r.size.x > 0.0f) {
+            float widest = 0.0f;
+            for (std::string_view line : lines) widest = std::max(widest, fnt->measure(line, Font::kBakeSize));
+            const float natural = widest * fontSize / (fnt->ascent() - fnt->descent());
+            if (natural > r.size.x) fontSize *= r.size.x / natural;
+        }
+        const float s = fontSize / (fnt->ascent() - fnt->descent());
+        const float top = r.center().y + fontSize * static_cast<float>(lines.size()) * 0.5f;
         for (size_t li = 0; li < lines.size(); ++li) {
             const std::string_view line = lines[li];
             const float width = fnt->measure(line, Font::kBakeSize) * s;  // baked advances, scaled like the pen
             float pen = text->align == TextAlign::Left     ? r.min.x
                         : text->align == TextAlign::Right ? r.max().x - width
                                                           : r.center().x - width * 0.5f;
-            const float baseline = top - text->fontSize * static_cast<float>(li) - fnt->ascent() * s;
+            const float baseline = top - fontSize * static_cast<float>(li) - fnt->ascent() * s;
             for (size_t i = 0; i < line.size();) {
                 const Glyph& g = fnt->glyph(nextCodepoint(line, i));
                 if (g.size.x > 0.0f) {

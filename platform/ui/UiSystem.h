@@ -30,7 +30,7 @@ class UiSystem : public EngineSystem, public RenderOverlay {
 public:
     explicit UiSystem(UiSettings settings = {});
 
-    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory`.
+    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory` (see FontFolder.h).
     Status loadFonts(const std::string& directory);
     const Font* font(bool bold) const;
     const UiSprites& sprites() const { return sprites_; }
@@ -48,6 +48,11 @@ public:
     bool parentRect(const UiRect& widget, Rect& out) const;
     // Screen pixels (top-left origin) of a widget's centre, for tests and tools.
     bool screenCentre(const UiRect& widget, Vec2& out) const;
+    // The widget's rectangle in screen pixels with the origin bottom left (unrotated).
+    bool screenRect(const UiRect& widget, Rect& out) const;
+    // The widget a press at these screen pixels would go to (as of the last layout), or none:
+    // what a finger can reach there, so keyboard focus can reach exactly the same buttons.
+    UiPointerEvents* pointerTargetAt(const Vec2& screenPixels) const;
 
 private:
     struct Node {
@@ -85,6 +90,7 @@ private:
     std::uint64_t treesVersion_ = ~std::uint64_t{0};
     std::map<int, UiPointerEvents*> holding_;  // touch id → widget it went down on
     Renderer* attached_ = nullptr;
+    Engine* engine_ = nullptr;                 // of the last frame, for laying out again before drawing
 };
 
 } // namespace skid

@@ -17,6 +17,7 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool shadow = true;      // a dark copy behind keeps text readable over the road
+    bool fitWidth = false;   // a line wider than the rectangle is drawn smaller until it fits
 };
 
 } // namespace skid

@@ -6,6 +6,7 @@
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
 #include "ai/Node_Speed_Info.h"
+#include "ai/PathProgress.h"
 #include "platform/core/Engine.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeFactory.h"
@@ -66,7 +67,7 @@ struct RiderFixture : ::testing::Test {
     // Puts the rider 1 m above node k, facing along the race.
     void standOn(int k) {
         rider->transform().setPosition(nodePos(k) + Vec3(0, 1, 0));
-        rider->transform().lookAt(nodePos(k) + Vec3(0, 1, rider->reverseRace ? -10.0f : 10.0f));
+        rider->transform().lookAt(nodePos(k) + Vec3(0, 1, rider->reverseRace() ? -10.0f : 10.0f));
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(kDt);
@@ -86,12 +87,16 @@ struct DirectionCase {
     int finishIndex;   // currentIndex when the race is over
 };
 
-TEST_F(RiderFixture, StartsAtItsStartNodeAndFinishesPastTheEnd) {
-    const std::vector<DirectionCase> cases = {{5, 40, 6, 5, 40}, {40, 5, 39, 39, 4}};
+// The index means the same both ways: the next node to reach. Races may start and end on the
+// path's first and last nodes; reversed, reaching node 0 once left the rider unfinished,
+// with no target and at full throttle for ever.
+TEST_F(RiderFixture, StartsAtItsStartNodeAndFinishesOnReachingTheEndNode) {
+    const std::vector<DirectionCase> cases = {
+        {5, 40, 6, 5, 41}, {40, 5, 39, 40, 4}, {0, 49, 1, 0, 50}, {49, 0, 48, 49, -1}, {49, 30, 48, 49, 29}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.end));
         makeRider(c.start, c.end);
-        EXPECT_EQ(rider->reverseRace, c.end < c.start);
+        EXPECT_EQ(rider->reverseRace(), c.end < c.start);
         EXPECT_LT(glm::length(rider->transform().position() - (nodePos(c.start) + Vec3(0, 1, 0))), 1e-4f);
         const Vec3 toFacing = glm::normalize(nodePos(c.facing) - nodePos(c.start));
         EXPECT_GT(glm::dot(rider->transform().forward(), toFacing), 0.99f);
@@ -101,12 +106,15 @@ TEST_F(RiderFixture, StartsAtItsStartNodeAndFinishesPastTheEnd) {
         EXPECT_EQ(rider->curTarget->name(), "Node_" + std::to_string(c.firstTarget));
         // Ride node by node: each arrival moves the index one node on.
         int guard = 0;
-        while (!rider->completedRace && guard++ < 100) {
-            standOn(rider->reverseRace ? rider->currentIndex - 1 : rider->currentIndex);
+        while (!rider->completedRace() && guard++ < 100) {
+            const int next = rider->currentIndex();
+            standOn(next);
             frames(1);
+            ASSERT_NE(rider->curTarget, nullptr);
+            EXPECT_EQ(rider->curTarget->name(), "Node_" + std::to_string(next)) << "the target is the next node";
         }
-        EXPECT_TRUE(rider->completedRace);
-        EXPECT_EQ(rider->currentIndex, c.finishIndex);
+        EXPECT_TRUE(rider->completedRace());
+        EXPECT_EQ(rider->currentIndex(), c.finishIndex);
         // Finished: nothing more is written into the bike.
         bike->accel = 0.25f;
         bike->steer = 0.5f;
@@ -141,8 +149,8 @@ TEST_F(RiderFixture, SkillPicksTheDifficultyRowAndScalesTheBikeOnce) {
     }
 }
 
-// A zone on the node the rider is at (forward: the target just reached; reversed: the node
-// one behind it) acts by kind and direction, and only if the rider obeys that effect.
+// A zone on the node the rider reaches acts by kind and direction, and only if the rider
+// obeys that effect.
 TEST_F(RiderFixture, ZonesBoostOrBrakeByKindDirectionAndObedience) {
     enum Outcome { None, Boost, Brake };
     struct Case {
@@ -172,9 +180,9 @@ TEST_F(RiderFixture, ZonesBoostOrBrakeByKindDirectionAndObedience) {
         rider->enablePositionLogging = true;
         Node_Speed_Info& zone = zoneOn(start, c.kind, 1.5f);
         engine.log().clearCaptured();
-        standOn(c.reversed ? start - 1 : start);
+        standOn(start);
         frames(1);
-        EXPECT_EQ(rider->currentIndex, c.reversed ? start - 1 : start + 1);
+        EXPECT_EQ(rider->currentIndex(), c.reversed ? start - 1 : start + 1);
         EXPECT_TRUE(engine.log().contains("Reached point Node_" + std::to_string(start)));
         EXPECT_EQ(rider->forcedIncrease, c.outcome == Boost);
         EXPECT_EQ(rider->forcedDecrease, c.outcome == Brake);
@@ -234,7 +242,7 @@ TEST_F(RiderFixture, NodeBehindIsPassedOnlyWhenNear) {
         rider->transform().setPosition(nodePos(5) + Vec3(0, 1, c.behind));
         rider->transform().lookAt(nodePos(5) + Vec3(0, 1, c.behind + 10.0f));
         frames(1);
-        EXPECT_EQ(rider->currentIndex, c.index);
+        EXPECT_EQ(rider->currentIndex(), c.index);
         EXPECT_FLOAT_EQ(bike->accel, c.accel);  // coasts in the frame it passes a node without a zone
         engine.destroy(rider->gameObject());
         frames(1);
@@ -255,7 +263,7 @@ TEST_F(RiderFixture, ZoneMetBehindInAReversedRaceAlwaysLogs) {
         makeRider(start, c.reversed ? 5 : 40);
         rider->enablePositionLogging = c.logging;
         Node_Speed_Info& zone = zoneOn(start, 7, 0.5f);  // brakes both ways
-        const int target = c.reversed ? start - 1 : start;
+        const int target = start;
         const float ahead = c.reversed ? -1.0f : 1.0f;
         rider->transform().setPosition(nodePos(target) + Vec3(0, 1, 4.0f * ahead));
         rider->transform().lookAt(nodePos(target) + Vec3(0, 1, 14.0f * ahead));
@@ -294,7 +302,7 @@ TEST_F(RiderFixture, CrawlingTooLongResetsBeforeTheTargetAndNeverTwiceOnOneNode)
     engine.log().clearCaptured();
     for (int i = 0; i < 200 && !engine.log().contains(kResetLine); ++i) frames(1);
     EXPECT_TRUE(engine.log().contains(kSameNodeLine));
-    EXPECT_EQ(rider->currentIndex, 7);
+    EXPECT_EQ(rider->currentIndex(), 7);
     EXPECT_LT(glm::length(rider->transform().position() - (nodePos(6) + Vec3(0, 1, 0))), 1e-4f);
 }
 
@@ -320,18 +328,20 @@ TEST_F(RiderFixture, FallingFarBelowTheTargetResetsInTheSameFrame) {
     }
 }
 
-TEST_F(RiderFixture, SteeringLimitBrakesInSharpRightTurnsOnly) {
+TEST_F(RiderFixture, SteeringLimitBrakesInSharpTurnsEitherWay) {
     struct Case {
         Vec3 targetOffset;  // from the rider, in its frame
         float bikeSpeed;
         float accel;
     };
-    // Default table: only Steer_Less_2 (1) lets the rider keep its throttle.
+    // Default table: only Steer_Less_2 (1) lets the rider keep its throttle. Left bends once
+    // all fell in the first band, so a rider never slowed for one.
     const std::vector<Case> cases = {
         {{0, 0, 10}, 100.0f, 1.0f},    // straight on
-        {{-8, 0, 4}, 100.0f, 1.0f},    // sharp left: first band
+        {{-8, 0, 4}, 100.0f, -1.0f},   // sharp left: limit 0
         {{8, 0, 4}, 100.0f, -1.0f},    // sharp right: limit 0
-        {{8, 0, 4}, 10.0f, 1.0f},      // ... until it crawls
+        {{-8, 0, 4}, 10.0f, 1.0f},     // ... until it crawls
+        {{8, 0, 4}, 10.0f, 1.0f},
     };
     for (const Case& c : cases) {
         makeRider(5, 40);
@@ -342,6 +352,79 @@ TEST_F(RiderFixture, SteeringLimitBrakesInSharpRightTurnsOnly) {
         bike->speed = c.bikeSpeed;
         frames(1);  // the throttle follows the steering of the previous frame
         EXPECT_FLOAT_EQ(bike->accel, c.accel) << c.targetOffset.x;
+        engine.destroy(rider->gameObject());
+        frames(1);
+    }
+}
+
+// At half its top speed with Steer_Less_10 at 0.3 (limit 0.3 x top speed), a rider
+// steering 0.9 either way is too fast and brakes.
+TEST_F(RiderFixture, CornerLimitFollowsTheSharpnessOfTheSteering) {
+    struct Case {
+        float steer;
+        float accel;
+    };
+    for (const Case& c : std::vector<Case>{{0.9f, -1.0f}, {-0.9f, -1.0f}, {0.1f, 1.0f}, {-0.1f, 1.0f}}) {
+        SCOPED_TRACE(c.steer);
+        makeRider(5, 40);
+        table->Steer_Less_2 = table->Steer_Less_4 = table->Steer_Less_6 = table->Steer_Less_8 = 1.0f;
+        table->Steer_Less_10 = 0.3f;
+        table->Steer_More_10 = 1.0f;
+        bike->speed = 0.5f * rider->maxAllowedSpeed;
+        bike->steer = c.steer;
+        rider->ManageSpeed();
+        EXPECT_FLOAT_EQ(rider->speed, c.accel);
+        engine.destroy(rider->gameObject());
+        frames(1);
+    }
+}
+
+// A zone acts when its own node is reached, in either direction; reversed, a brake zone on
+// node 20 once fired on reaching node 19.
+TEST_F(RiderFixture, ZoneFiresOnReachingItsOwnNode) {
+    struct Case {
+        int start, end;
+        int before;  // the node reached just before the zone's
+    };
+    for (const Case& c : std::vector<Case>{{5, 40, 19}, {40, 5, 21}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.end));
+        makeRider(c.start, c.end);
+        Node_Speed_Info& zone = zoneOn(20, 1, 1.0f);
+        zone.operation = Node_Speed_Info::typeOfSpeed::BothDec;
+        const int step = c.end < c.start ? -1 : 1;
+        for (int n = c.start; n != c.before + step; n += step) {
+            standOn(n);
+            frames(1);
+        }
+        EXPECT_FALSE(rider->forcedDecrease) << "reached node " << c.before;
+        standOn(20);
+        frames(1);
+        EXPECT_TRUE(rider->forcedDecrease) << "reached node 20";
+        EXPECT_EQ(rider->currentIndex(), 20 + step);
+        zone.gameObject().removeComponent(zone);
+        engine.destroy(rider->gameObject());
+        frames(1);
+    }
+}
+
+// A reset right after the start puts the rider back on its start node, also where the node
+// before it in the riding direction does not exist (reversed from the last node it was
+// looked for one past the end of the path), and the rider faces along the race.
+TEST_F(RiderFixture, ResetBeforeAnyNodeIsPassedStandsOnTheStartNode) {
+    struct Case {
+        int start, end;
+        float facingZ;
+    };
+    for (const Case& c : std::vector<Case>{{49, 0, -1.0f}, {0, 49, 1.0f}, {20, 5, -1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.end));
+        makeRider(c.start, c.end);
+        rider->transform().setPosition(nodePos(c.start) + Vec3(30, 1, 0));
+        rider->ResetPosition();
+        EXPECT_LT(glm::length(rider->transform().position() - (nodePos(c.start) + Vec3(0, 1, 0))), 1e-4f);
+        EXPECT_GT(rider->transform().forward().z * c.facingZ, 0.99f);
+        EXPECT_EQ(rider->progress->resets(), 1);
+        frames(1);
+        EXPECT_FALSE(rider->completedRace());
         engine.destroy(rider->gameObject());
         frames(1);
     }

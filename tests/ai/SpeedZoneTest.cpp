@@ -33,7 +33,7 @@ TEST(NodeSpeedInfo, EachKindActsPerDirection) {
     }
 }
 
-TEST(AIBikeSettings, SteeringBandsCompareTheSignedValueWithInclusiveTops) {
+TEST(AIBikeSettings, SteeringBandsCompareTheSizeOfTheValueWithInclusiveTops) {
     AI_Bike_Settings table;
     table.Steer_Less_2 = 1.0f;
     table.Steer_Less_4 = 0.8f;
@@ -47,9 +47,10 @@ TEST(AIBikeSettings, SteeringBandsCompareTheSignedValueWithInclusiveTops) {
         float factor;  // NaN: no band
     };
     const std::vector<Case> cases = {
-        {-0.9f, 1.0f}, {-5.0f, 1.0f}, {0.0f, 1.0f},  {0.2f, 1.0f},  {0.21f, 0.8f}, {0.4f, 0.8f},
+        {-0.9f, 0.3f}, {-5.0f, 0.2f}, {-0.2f, 1.0f}, {-0.41f, 0.6f},
+        {0.0f, 1.0f},  {0.2f, 1.0f},  {0.21f, 0.8f}, {0.4f, 0.8f},
         {0.41f, 0.6f}, {0.6f, 0.6f},  {0.8f, 0.4f},  {0.81f, 0.3f}, {1.0f, 0.3f},  {1.01f, 0.2f},
-        {std::numeric_limits<float>::infinity(), 0.2f}, {nan, nan},
+        {std::numeric_limits<float>::infinity(), 0.2f}, {-std::numeric_limits<float>::infinity(), 0.2f}, {nan, nan},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steer);

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 
-#include "content/TrackLoader.h"
+#include "content/GameCatalogue.h"
 #include "SceneRig.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -54,18 +54,13 @@ struct Leg {
 };
 
 std::vector<Leg> legs() {
-    GameContext c;
-    c.assetsDir = SKID_ASSETS_DIR;
-    std::vector<std::string> files;
-    for (const auto& f : std::filesystem::directory_iterator(std::string(SKID_ASSETS_DIR) + "/data/tracks"))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
+    const auto catalogue = GameCatalogue::load(test::assetsDir(), nullptr);
     std::vector<Leg> out;
-    for (size_t i = 0; i < files.size(); ++i) {
-        const auto t = TrackLoader::loadFile(files[i]);
-        if (!t.ok()) continue;
-        out.push_back({static_cast<int>(i), t.value().name, false});
-        if (t.value().reversible) out.push_back({static_cast<int>(i), t.value().name, true});
+    if (!catalogue.ok()) return out;
+    const auto& tracks = catalogue.value().tracks;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        out.push_back({static_cast<int>(i), tracks[i].name, false});
+        if (tracks[i].reversible) out.push_back({static_cast<int>(i), tracks[i].name, true});
     }
     return out;
 }

@@ -5,12 +5,13 @@
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
 #include "content/ComputerRiderBuilder.h"
-#include "content/GridSlot.h"
 #include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "race/GridSlot.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeDescription.h"
 #include "TrackFixture.h"
@@ -28,13 +29,13 @@ protected:
     }
 
     ComputerRider buildRider(bool waitBeforeStart) {
-        const auto roster = RiderRoster::loadFile(SKID_ASSETS_DIR "/data/ai/riders.json");
-        const auto bike = loadBikeDescription(SKID_ASSETS_DIR "/data/bikes/sport.json");
+        const auto roster = RiderRoster::loadFile(test::assetPath("data/ai/riders.json"));
+        const auto bike = loadBikeDescription(test::assetPath("data/bikes/sport.json"));
         EXPECT_TRUE(roster.ok());
-        EXPECT_TRUE(bike.ok()) << bike.error;
+        EXPECT_TRUE(bike.ok()) << (bike.ok() ? "" : bike.error().message());
         if (!roster.ok() || !bike.ok()) return {};
         built = TrackBuilder::build(engine, track);
-        return ComputerRiderBuilder::build(engine, *bike.description, roster.value().riders.back(), *built.path,
+        return ComputerRiderBuilder::build(engine, bike.value(), roster.value().riders.back(), *built.path,
                                            track.startNode, track.endNode, waitBeforeStart);
     }
 
@@ -51,9 +52,9 @@ TEST_F(RiderRide, ComputerRiderFinishesAShortRoadOnARealBike) {
     EXPECT_TRUE(made.bike->isAIControlled);
     EXPECT_FALSE(made.bike->activeControl);
 
-    for (int frame = 0; frame < 60 * 90 && !rider.completedRace; ++frame) engine.frame(1.0f / 60.0f);
-    EXPECT_TRUE(rider.completedRace) << "stopped at node " << rider.currentIndex;
-    EXPECT_EQ(rider.currentIndex, track.endNode);
+    for (int frame = 0; frame < 60 * 90 && !rider.completedRace(); ++frame) engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(rider.completedRace()) << "stopped at node " << rider.currentIndex();
+    EXPECT_EQ(rider.currentIndex(), track.endNode + 1) << "one beyond the end node it reached";
     EXPECT_LE(engine.log().count("We resetted AI coz it was stuck at a point too long!"), 2);
     EXPECT_GT(rider.maxAllowedSpeed, 0.0f);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "content/RiderRoster.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -53,7 +54,7 @@ TEST(RiderRoster, RefusesBrokenRosters) {
 
 // The shipped roster: three skills, each row stronger than the one before.
 TEST(RiderRoster, ShippedRosterHasThreeDistinctSkills) {
-    const auto result = RiderRoster::loadFile(SKID_ASSETS_DIR "/data/ai/riders.json");
+    const auto result = RiderRoster::loadFile(test::assetPath("data/ai/riders.json"));
     ASSERT_TRUE(result.ok()) << result.error().message();
     std::vector<int> perSkill(4, 0);
     for (const auto& r : result.value().riders) {

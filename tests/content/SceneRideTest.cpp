@@ -3,10 +3,12 @@
 
 #include <cmath>
 
-#include "content/LoopAutopilot.h"
+#include "ai/AI_Path.h"
 #include "frontend/SavedRecord.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiPointerEvents.h"
+#include "race/LoopAutopilot.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeControl.h"
 #include "SceneRig.h"
 
@@ -25,8 +27,14 @@ struct RideCase {
     int track;
     bool reversed;
     size_t riders;
-    const char* expectedError;  // start of a logged error line, or "" for none
 };
+
+std::string caseName(const RideCase& c) {
+    return std::string(c.scene) + (c.autopilot ? "_Autopilot" : "_Keys") + "_Track" + std::to_string(c.track) +
+           (c.reversed ? "_Reversed" : "");
+}
+
+void PrintTo(const RideCase& c, std::ostream* os) { *os << caseName(c); }
 
 class SceneRide : public ::testing::TestWithParam<RideCase> {};
 
@@ -60,16 +68,22 @@ TEST_P(SceneRide, BuildsAndRidesTenSeconds) {
     EXPECT_GT(std::abs(status->riders().front().currentIndex - startIndex), 4) << "no nodes passed";
     Camera* cam = Renderer::mainCamera(rig.engine);
     ASSERT_NE(cam, nullptr);
-    EXPECT_LT(glm::length(cam->transform().position() - end), 12.0f) << "the camera lost the bike";
+    const BikeControl* bike = player->getComponent<BikeControl>();
+    if (bike->crash) {
+        // Full throttle on the keys leaves the test loop at its first bend: the thrown rider is
+        // in view.
+        const Vec3 toRider = bike->bikeSetting.bikerMan->position() - cam->transform().position();
+        EXPECT_GT(glm::dot(glm::normalize(toRider), cam->transform().forward()), 0.99f) << "the camera lost the rider";
+    } else {
+        EXPECT_LT(glm::length(cam->transform().position() - end), 12.0f) << "the camera lost the bike";
+    }
     for (const RiderStatus& r : status->riders()) {
         const GameObject* o = rig.engine.find(r.name);
         ASSERT_NE(o, nullptr) << r.name;
         EXPECT_GT(o->transform().position().y, -5.0f) << r.name << " fell through the world";
     }
     EXPECT_FALSE(status->playerRaceTime().has_value()) << "nobody finishes a track in ten seconds";
-    if (*c.expectedError) {
-        EXPECT_TRUE(logged(rig.engine, c.expectedError)) << c.expectedError;
-    }
+    for (const LogLine& l : rig.engine.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
     EXPECT_EQ(rig.engine.log().count("Had to increase the current index coz AI was getting spawned again and again "
                                      "at the same point"),
               0);
@@ -77,15 +91,47 @@ TEST_P(SceneRide, BuildsAndRidesTenSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneRide,
-    ::testing::Values(RideCase{"Test_Ride", false, 0, false, 1, ""}, RideCase{"Test_Ride", true, 0, false, 1, ""},
-                      RideCase{"Practice", false, 0, false, 4, ""}, RideCase{"Practice", true, 2, true, 4, ""},
-                      RideCase{"Practice", true, 99, false, 4, "Practice: there is no track 99"},
-                      RideCase{"Practice", true, 1, true, 4, "Practice: Forest Loop is not ridden reversed"}),
-    [](const ::testing::TestParamInfo<RideCase>& param) {
-        const RideCase& c = param.param;
-        return std::string(c.scene) + (c.autopilot ? "_Autopilot" : "_Keys") + "_Track" + std::to_string(c.track) +
-               (c.reversed ? "_Reversed" : "");
-    });
+    ::testing::Values(RideCase{"Test_Ride", false, 0, false, 1}, RideCase{"Test_Ride", true, 0, false, 1},
+                      RideCase{"Practice", false, 0, false, 4}, RideCase{"Practice", true, 2, true, 4}),
+    [](const ::testing::TestParamInfo<RideCase>& param) { return caseName(param.param); });
+
+// A ride asked of data that does not have it is refused, and nothing of it is left to run:
+// before, track 99 rode track 0 and a reversed Forest Loop rode forward, both as if all
+// were well.
+TEST(SceneRefusal, ARideTheDataDoesNotHaveIsRefusedWholly) {
+    struct Case {
+        const char* what;
+        int track;
+        bool reversed;
+        int bike;
+        const char* file;   // end of the refused file's name
+        const char* field;
+        const char* reason;  // part of it
+    };
+    const Case cases[] = {
+        {"track 99", 99, false, 0, "tracks/index.json", "files", "has no entry 99 (it lists 0 ... 3)"},
+        {"bike 5", 0, false, 5, "bikes/index.json", "files", "has no entry 5 (it lists 0 ... 3)"},
+        {"forest loop reversed", 1, true, 0, "tracks/forest_loop.json", "reversible", "Forest Loop has no reversed race"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameContext context;
+        context.autopilot = true;
+        context.track = c.track;
+        context.reversed = c.reversed;
+        context.bike = c.bike;
+        test::SceneRig rig(context);
+        EXPECT_FALSE(rig.load("Practice"));
+        const std::optional<DataError>& why = rig.engine.sceneRefusal();
+        ASSERT_TRUE(why.has_value());
+        EXPECT_TRUE(why->file.ends_with(c.file)) << why->file;
+        EXPECT_EQ(why->field, c.field);
+        EXPECT_NE(why->reason.find(c.reason), std::string::npos) << why->reason;
+        EXPECT_EQ(rig.engine.find("RideStatus"), nullptr);
+        EXPECT_EQ(rig.engine.findFirst<AI_Path>(true), nullptr) << "the track built before the refusal is gone";
+        EXPECT_TRUE(logged(rig.engine, "Scene \"Practice\" refused its data: "));
+    }
+}
 
 // The touch buttons drive the bike as the keys do: throttle held, the bike goes.
 TEST(SceneUse, TouchThrottleMovesTheTestBike) {
@@ -156,7 +202,7 @@ TEST(SceneUse, RidesBuildOnAnEngineWithPhysicsOnly) {
         engine.log().setEcho(false);
         engine.addSystem<PhysicsWorld>();
         GameContext context;
-        context.assetsDir = SKID_ASSETS_DIR;
+        context.assetsDir = test::assetsDir();
         context.autopilot = true;
         registerScenes(engine, context);
         ASSERT_TRUE(engine.loadScene(scene)) << scene;

@@ -1,12 +1,16 @@
 #pragma once
 // An engine wired the way the app wires it (saved record, input, UI, physics, audio,
 // renderer, in that order) with the game's scenes registered, for loading a real scene.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
+#include "ads/AdSettings.h"
 #include "content/GameContext.h"
-#include "content/RideStatus.h"
+#include "content/GameSounds.h"
 #include "content/Scenes.h"
+#include "content/SurfaceTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -15,24 +19,36 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "race/RideStatus.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid::test {
 
 struct SceneRig {
     explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720)
         : context(std::move(c)) {
+        if (context.assetsDir.empty()) context.assetsDir = test::assetsDir();
+        auto table = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
+        if (table.ok()) surfaces = std::move(table.value());
+        else ADD_FAILURE() << table.error().message();
+        if (auto ads = AdSettings::loadFile(context.assetsDir + "/data/" + AdSettings::fileName); ads.ok())
+            context.ads = std::move(ads.value());
+        else ADD_FAILURE() << ads.error().message();
+        GameSounds::addTo(sounds, surfaces);
         context.sounds = &sounds;
+        context.surfaces = &surfaces;
         engine.log().setEcho(false);
         engine.log().startCapture();
-        if (context.assetsDir.empty()) context.assetsDir = SKID_ASSETS_DIR;
         context.headless = mode == RenderMode::Headless;
         engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
         auto backend = std::make_unique<ScriptedInput>();
         keys = backend.get();
         engine.addSystem<Input>(std::move(backend));
         ui = &engine.addSystem<UiSystem>();
-        (void)ui->loadFonts(SKID_TEST_FONT_DIR);
+        (void)ui->loadFonts(test::fontDir());
         engine.addSystem<PhysicsWorld>();
         engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
         RendererSettings rs;
@@ -58,6 +74,32 @@ struct SceneRig {
     }
     void seconds(float s, float dt = 1.0f / 60.0f) { engine.run(static_cast<int>(s / dt + 0.5f), dt); }
 
+    // A widget by its path from a named object, e.g. "MenuCanvas/Garage/GarageUI/MoveOn", or by
+    // its name alone when it is the only one of that name.
+    GameObject* at(const std::string& path) const {
+        const size_t slash = path.find('/');
+        GameObject* root = engine.find(path.substr(0, slash), true);
+        if (!root || slash == std::string::npos) return root;
+        Transform* t = root->transform().find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+    // A finger down and up on the button's centre, as a player taps it, one frame each.
+    void tap(const std::string& path, float dt = 1.0f / 60.0f) {
+        GameObject* o = at(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path << " is not shown";
+        Vec2 p;
+        ASSERT_TRUE(ui->screenCentre(*o->getComponent<UiRect>(), p)) << path;
+        EXPECT_EQ(ui->pointerTargetAt(p), o->getComponent<UiButton>()) << path << " is covered";
+        keys->setTouches({Touch{1, p, true, false}});
+        engine.frame(dt);
+        keys->setTouches({Touch{1, p, false, true}});
+        engine.frame(dt);
+        keys->setTouches({});
+        engine.frame(dt);
+    }
+
+    SurfaceTable surfaces;
     SoundBank sounds;  // before the engine: the bikes' sources hold its clips
     GameContext context;
     Engine engine;

@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "ai/AI_Path.h"
+#include "content/DataIndex.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
+#include "tests/support/TestAssets.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 #include "SceneRig.h"
@@ -125,9 +127,9 @@ TEST_F(SceneShots, TestRideChaseViewsAndWallPullIn) {
 
 // Every track from the chase camera a few seconds into a practice ride, then from above.
 TEST_F(SceneShots, EveryTrackFromTheChaseCameraAndFromAbove) {
-    size_t tracks = 0;
-    for (const auto& f : std::filesystem::directory_iterator(std::string(SKID_ASSETS_DIR) + "/data/tracks"))
-        tracks += f.path().extension() == ".json";
+    const auto index = DataIndex::load(test::assetPath("data/tracks"));
+    ASSERT_TRUE(index.ok()) << index.error().message();
+    const auto tracks = static_cast<size_t>(index.value().count());
     ASSERT_GE(tracks, 4u);
     for (size_t t = 0; t < tracks; ++t) {
         GameContext c;
@@ -138,7 +140,9 @@ TEST_F(SceneShots, EveryTrackFromTheChaseCameraAndFromAbove) {
         drive(4.0f);
         shot("track_" + std::to_string(t) + "_chase");
 
-        const AI_Path& path = *rig->engine.findFirst<AI_Path>();
+        const AI_Path* built = rig->engine.findFirst<AI_Path>();
+        ASSERT_NE(built, nullptr) << "track " << t;
+        const AI_Path& path = *built;
         Vec3 lo(1e9f), hi(-1e9f);
         for (const GameObject* n : path.nodes) {
             lo = glm::min(lo, n->transform().position());

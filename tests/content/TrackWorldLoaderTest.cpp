@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "content/SurfaceTable.h"
 #include "content/TrackWorldLoader.h"
+#include "ShippedTracks.h"
 
 namespace skid {
 namespace {
@@ -42,11 +44,13 @@ TEST(TrackWorldLoader, RefusesBrokenFilesNamingFileFieldAndReason) {
         {"props packed tighter than half a metre", [](json& w) { w["props"][0]["every"] = 0.1; }, "props[0].every", "0.5"},
         {"side of no road", [](json& w) { w["props"][0]["side"] = "up"; }, "props[0].side", "unknown \"up\""},
     };
+    const auto surfaces = SurfaceTable::loadFile(test::assetPath("data/surfaces.json"));
+    ASSERT_TRUE(surfaces.ok()) << surfaces.error().message();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         json doc = smallWorld();
         c.change(doc);
-        const auto result = TrackWorldLoader::parse(doc, "worlds/test.json");
+        const auto result = TrackWorldLoader::parse(doc, "worlds/test.json", &surfaces.value());
         if (std::string_view(c.field).empty()) {
             EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().message());
             continue;
@@ -73,14 +77,15 @@ TEST(TrackWorldLoader, BothSidesAreSharedUntilASideSaysOtherwise) {
 
 // Every shipped track has a world of its own, and every world file belongs to a track.
 TEST(TrackWorldLoader, EveryShippedTrackHasItsOwnWorld) {
-    const std::string data = SKID_ASSETS_DIR "/data";
+    const std::string data = test::assetPath("data");
+    const auto surfaces = SurfaceTable::loadFile(data + "/surfaces.json");
+    ASSERT_TRUE(surfaces.ok()) << surfaces.error().message();
     int tracks = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(data + "/tracks")) {
-        if (entry.path().extension() != ".json") continue;
+    for (const std::string& track : test::shippedTrackFiles()) {
         ++tracks;
-        const std::string world = TrackWorldLoader::pathFor(entry.path().string());
-        EXPECT_TRUE(std::filesystem::exists(world)) << entry.path();
-        const auto loaded = TrackWorldLoader::forTrack(entry.path().string());
+        const std::string world = TrackWorldLoader::pathFor(track);
+        EXPECT_TRUE(std::filesystem::exists(world)) << track;
+        const auto loaded = TrackWorldLoader::forTrack(track, &surfaces.value());
         ASSERT_TRUE(loaded.ok()) << loaded.error().message();
         EXPECT_FALSE(loaded.value().props.empty()) << world;
     }

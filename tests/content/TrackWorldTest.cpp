@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "content/PropScatter.h"
 #include "content/TerrainMesher.h"
@@ -12,6 +11,7 @@
 #include "content/TrackLoader.h"
 #include "content/TrackWorldLoader.h"
 #include "content/WorldBoundary.h"
+#include "ShippedTracks.h"
 #include "TrackFixture.h"
 
 namespace skid {
@@ -26,12 +26,8 @@ struct Shipped {
 };
 
 std::vector<Shipped> shippedTracks() {
-    std::vector<std::string> files;
-    for (const auto& f : std::filesystem::directory_iterator(SKID_ASSETS_DIR "/data/tracks"))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
     std::vector<Shipped> out;
-    for (const std::string& file : files) {
+    for (const std::string& file : test::shippedTrackFiles()) {
         auto track = TrackLoader::loadFile(file);
         auto world = TrackWorldLoader::forTrack(file);
         EXPECT_TRUE(track.ok() && world.ok()) << file;

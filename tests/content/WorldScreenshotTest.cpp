@@ -8,12 +8,13 @@
 #include <filesystem>
 
 #include "content/CentreLine.h"
-#include "content/FallRescue.h"
+#include "race/FallRescue.h"
 #include "content/TrackLoader.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screenshot.h"
 #include "vehicle/BikeCamera.h"
 #include "SceneRig.h"
+#include "ShippedTracks.h"
 
 namespace skid {
 namespace {
@@ -21,14 +22,6 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 20.0f;  // coarse frames: software GL is slow
-
-std::vector<std::string> trackFiles() {
-    std::vector<std::string> files;
-    for (const auto& f : std::filesystem::directory_iterator(std::string(SKID_ASSETS_DIR) + "/data/tracks"))
-        if (f.path().extension() == ".json") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 // Distance along the centre line where it turns hardest over 40 m.
 float sharpestBend(const CentreLine& line) {
@@ -78,7 +71,7 @@ protected:
 };
 
 TEST_F(WorldShots, EveryTrackAtTheGridABendARampTheFinishAndBothSides) {
-    const auto files = trackFiles();
+    const auto files = test::shippedTrackFiles();
     for (size_t t = 0; t < files.size(); ++t) {
         auto loaded = TrackLoader::loadFile(files[t]);
         ASSERT_TRUE(loaded.ok());

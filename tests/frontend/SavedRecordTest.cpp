@@ -68,3 +68,20 @@ TEST_F(SavedRecordTest, FirstRunAddsToCoinsAlreadyThereAndAnyNonZeroFlagCountsAs
 }
 
 } // namespace
+
+TEST_F(SavedRecordTest, APurchaseReadsTheStoredBalanceAndIsRefusedWhenShort) {
+    struct Case {
+        int balance;
+        int price;
+        bool paid;
+        int left;
+    };
+    const Case cases[] = {{500, 500, true, 0}, {499, 500, false, 499}, {800, 0, true, 800}, {800, -5, false, 800}};
+    for (const Case& c : cases) {
+        prefs->writeInt(record::Money, c.balance);
+        prefs->writeInt("BK_Item", 0);
+        EXPECT_EQ(record::buy(*prefs, c.price, "BK_Item", 1), c.paid) << c.balance << " for " << c.price;
+        EXPECT_EQ(prefs->readInt(record::Money), c.left);
+        EXPECT_EQ(prefs->readInt("BK_Item"), c.paid ? 1 : 0);
+    }
+}

@@ -6,15 +6,14 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid::test {
 
-std::string assetPath(const std::string& relative) { return std::string(SKID_ASSETS_DIR) + "/" + relative; }
-
 BikeDescription sportBike() {
-    BikeDescriptionResult r = loadBikeDescription(assetPath("data/bikes/sport.json"));
-    if (!r.ok()) throw std::runtime_error(r.error);
-    return *r.description;
+    LoadResult<BikeDescription> r = loadBikeDescription(assetPath("data/bikes/sport.json"));
+    if (!r.ok()) throw std::runtime_error(r.error().message());
+    return r.value();
 }
 
 BikeFixture::BikeFixture(Vec3 start, float yawDeg, const BikeDescription& description, float settleSeconds) {

@@ -31,7 +31,6 @@ inline constexpr float kWallX = -40.0f;
 
 // The bike description every test rides; fails the calling test when it cannot load.
 BikeDescription sportBike();
-std::string assetPath(const std::string& relative);
 
 class BikeFixture {
 public:

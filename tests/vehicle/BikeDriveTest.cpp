@@ -200,5 +200,27 @@ TEST(BikeDrive, VisualStepLeansTheBodyAndTurnsTheHandlebar) {
     EXPECT_EQ(rear(f).steerAngle, 0.0f);
 }
 
+// A hard shake of the phone reads more than 1 g; at standstill the front wheel would turn by
+// twice its lock.
+TEST(BikeDrive, TiltSteeringStopsAtTheFrontWheelsLock) {
+    struct Case {
+        float tiltX;
+        float steer, angle;
+    };
+    for (const Case& c : std::vector<Case>{{2.0f, 1.0f, 30.0f}, {-2.0f, -1.0f, -30.0f}, {0.25f, 0.25f, 7.5f}}) {
+        SCOPED_TRACE(c.tiltX);
+        BikeFixture f;
+        BikeControl& bike = f.bike();
+        bike.activeControl = true;
+        bike.tiltControls = true;
+        bike.tiltSen = 1.0f;
+        f.script->setAcceleration(Vec3(c.tiltX, 0.0f, 0.0f));
+        f.step();
+        ASSERT_LT(bike.speed, 1.0f);
+        EXPECT_FLOAT_EQ(bike.steer, c.steer);
+        EXPECT_NEAR(front(f).steerAngle, c.angle, 1e-4f);
+    }
+}
+
 } // namespace
 } // namespace skid

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/audio/AudioClipFile.h"
-#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundSynth.h"
 #include "tests/platform/audio/SignalChecks.h"
 
 namespace skid {
@@ -36,7 +36,7 @@ ClipPtr stereoRamp() {
         s.push_back(static_cast<float>(i) / 500.0f - 0.5f);
         s.push_back(-static_cast<float>(std::sin(i * 0.1)));
     }
-    return AudioClip::fromSamples("ramp", 2, 22050, std::move(s)).clip;
+    return AudioClip::fromSamples("ramp", 2, 22050, std::move(s)).value();
 }
 
 TEST_F(AudioClipFileTest, WavRoundTripKeepsLayoutAndSamples) {
@@ -44,21 +44,21 @@ TEST_F(AudioClipFileTest, WavRoundTripKeepsLayoutAndSamples) {
         WavSampleFormat format;
         float tolerance;
     };
-    const SoundBank bank;
+    const ClipPtr engine = SoundSynth().engineLoop("engine", EngineLoopDesign{});
     const std::vector<Case> cases = {{WavSampleFormat::Pcm16, 1.0f / 32768.0f}, {WavSampleFormat::Float32, 0.0f}};
     for (const Case& c : cases) {
-        for (const ClipPtr& original : {bank.clip("engine_low"), stereoRamp()}) {
+        for (const ClipPtr& original : {engine, stereoRamp()}) {
             SCOPED_TRACE(original->name());
             const fs::path path = file(original->name() + ".wav");
             ASSERT_EQ(writeWav(*original, path, c.format), "");
             ClipResult back = loadAudioClip(path);
-            ASSERT_TRUE(back.ok()) << back.error;
-            EXPECT_EQ(back.clip->channels(), original->channels());
-            EXPECT_EQ(back.clip->sampleRate(), original->sampleRate());
-            ASSERT_EQ(back.clip->frameCount(), original->frameCount());
+            ASSERT_TRUE(back.ok()) << back.error().message();
+            EXPECT_EQ(back.value()->channels(), original->channels());
+            EXPECT_EQ(back.value()->sampleRate(), original->sampleRate());
+            ASSERT_EQ(back.value()->frameCount(), original->frameCount());
             float worst = 0;
             for (size_t i = 0; i < original->samples().size(); ++i)
-                worst = std::max(worst, std::abs(back.clip->samples()[i] - original->samples()[i]));
+                worst = std::max(worst, std::abs(back.value()->samples()[i] - original->samples()[i]));
             EXPECT_LE(worst, c.tolerance);
         }
     }
@@ -67,14 +67,14 @@ TEST_F(AudioClipFileTest, WavRoundTripKeepsLayoutAndSamples) {
 TEST_F(AudioClipFileTest, OggDecodesBothChannelsInOrder) {
     // 0.25 s, left 440 Hz, right 660 Hz, made with an ordinary encoder.
     ClipResult r = loadAudioClip(fs::path(SKID_AUDIO_TEST_DATA) / "tone440l660r.ogg");
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.clip->channels(), 2);
-    EXPECT_EQ(r.clip->sampleRate(), 22050);
-    EXPECT_NEAR(r.clip->length(), 0.25f, 0.01f);
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    ASSERT_EQ(r.value()->channels(), 2);
+    EXPECT_EQ(r.value()->sampleRate(), 22050);
+    EXPECT_NEAR(r.value()->length(), 0.25f, 0.01f);
     std::vector<float> left, right;
-    for (size_t i = 0; i + 1 < r.clip->samples().size(); i += 2) {
-        left.push_back(r.clip->samples()[i]);
-        right.push_back(r.clip->samples()[i + 1]);
+    for (size_t i = 0; i + 1 < r.value()->samples().size(); i += 2) {
+        left.push_back(r.value()->samples()[i]);
+        right.push_back(r.value()->samples()[i + 1]);
     }
     EXPECT_NEAR(test::fundamentalHz(left, 22050, 200, 1000, 3000), 440.0, 440.0 * 0.02);
     EXPECT_NEAR(test::fundamentalHz(right, 22050, 200, 1000, 3000), 660.0, 660.0 * 0.02);
@@ -96,7 +96,7 @@ TEST_F(AudioClipFileTest, BadFilesNameFileFieldAndReason) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"missing.wav", "", "file: cannot be opened"},
+        {"missing.wav", "", "cannot be opened"},
         {"text.wav", "hello, not audio", "header: not a RIFF WAVE file"},
         {"nofmt.wav", riff(data), "fmt: chunk missing"},
         {"nodata.wav", riff(fmt(1, 1, 16)), "data: chunk missing"},
@@ -111,7 +111,7 @@ TEST_F(AudioClipFileTest, BadFilesNameFileFieldAndReason) {
         if (!c.bytes.empty()) writeBytes(c.file, c.bytes);
         ClipResult r = loadAudioClip(file(c.file));
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.error, file(c.file).string() + ": " + c.reason);
+        EXPECT_EQ(r.ok() ? "" : r.error().message(), file(c.file).string() + ": " + c.reason);
     }
 }
 
@@ -131,7 +131,7 @@ TEST(AudioClip, RefusesWhatNoDeviceCouldPlay) {
     for (const Case& c : cases) {
         ClipResult r = AudioClip::fromSamples("c", c.channels, c.rate, c.samples);
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.error, c.expected);
+        EXPECT_EQ(r.ok() ? "" : r.error().message(), c.expected);
     }
 }
 
@@ -141,8 +141,8 @@ TEST(AudioClip, GeneratedSamplesAreMadeOnceOnFirstReadAndCheckedLikeGivenOnes) {
         ++runs;
         return std::vector<float>{0.5f, -0.5f, 1.5f, -2.0f, 0.0f, 0.25f};
     });
-    ASSERT_TRUE(r.ok()) << r.error;
-    const AudioClip& clip = *r.clip;
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    const AudioClip& clip = *r.value();
     EXPECT_EQ(clip.frameCount(), 3u);
     EXPECT_FLOAT_EQ(clip.length(), 3.0f / 8000.0f);
     EXPECT_EQ(runs, 0);
@@ -170,12 +170,12 @@ TEST(AudioClip, BrokenGeneratorLeavesASilentClipOfThePromisedLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClipResult r = AudioClip::fromGenerator("b", 2, 8000, 2, c.generate);
-        ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(r.clip->problem(), "");  // nothing is known before the first read
-        EXPECT_EQ(r.clip->samples().size(), 4u);
-        EXPECT_TRUE(std::ranges::all_of(r.clip->samples(), [](float x) { return x == 0.0f; }));
-        EXPECT_EQ(r.clip->frameCount(), 2u);
-        EXPECT_EQ(r.clip->problem(), c.expected);
+        ASSERT_TRUE(r.ok()) << r.error().message();
+        EXPECT_EQ(r.value()->problem(), "");  // nothing is known before the first read
+        EXPECT_EQ(r.value()->samples().size(), 4u);
+        EXPECT_TRUE(std::ranges::all_of(r.value()->samples(), [](float x) { return x == 0.0f; }));
+        EXPECT_EQ(r.value()->frameCount(), 2u);
+        EXPECT_EQ(r.value()->problem(), c.expected);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(AudioClip, GeneratedClipRefusesALayoutNoDeviceCouldPlayAtOnce) {
     for (const Case& c : cases) {
         ClipResult r = AudioClip::fromGenerator("c", c.channels, c.rate, 2, c.generate);
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.error, c.expected);
+        EXPECT_EQ(r.ok() ? "" : r.error().message(), c.expected);
     }
 }
 

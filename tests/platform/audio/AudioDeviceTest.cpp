@@ -11,7 +11,7 @@
 #include "platform/audio/AudioListenerAnchor.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "tests/platform/audio/SignalChecks.h"
 
@@ -21,9 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// One stretch of the recording, between two wall-clock moments.
+// One stretch of the recording, in seconds of the mixer's own clock since the device opened.
+// The mixer, not the wall clock, says where a sound lands in the file: on a busy machine the
+// mixer thread runs late and then catches up, so wall-clock spans drift off their sounds.
 struct Span {
-    Clock::time_point from, to;
+    double from = 0, to = 0;
 };
 
 class WaveWriterDevice : public ::testing::Test {
@@ -45,17 +47,20 @@ protected:
         engine().log().setEcho(false);
         engine().log().startCapture();
         audio = &engine().addSystem<AudioSystem>(engine().log());
-        opened = Clock::now();  // the writer starts its file when the device opens
         ASSERT_TRUE(audio->hasDevice()) << (engine().log().lines().empty() ? "" : engine().log().lines().back().text);
+        ASSERT_TRUE(audio->mixedSeconds().has_value()) << "the wave writer has no device clock";
     }
 
-    // Keeps the engine's frames going for `seconds` of wall time while the mixer writes.
+    // Keeps the engine's frames going until the mixer has rendered `seconds` more sound.
     Span record(double seconds) {
-        const Span s{Clock::now(), Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))};
-        while (Clock::now() < s.to) {
+        Span s;
+        s.from = *audio->mixedSeconds();
+        const auto giveUp = Clock::now() + std::chrono::seconds(20);
+        while (*audio->mixedSeconds() < s.from + seconds && Clock::now() < giveUp) {
             engine().frame(1.0f / 60.0f);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        s.to = *audio->mixedSeconds();
         return s;
     }
 
@@ -64,17 +69,18 @@ protected:
         audio = nullptr;
         engine_.reset();
         ClipResult r = loadWav(wav());
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_EQ(r.clip->channels(), 2);
-        mix = r.clip;
+        ASSERT_TRUE(r.ok()) << r.error().message();
+        ASSERT_EQ(r.value()->channels(), 2);
+        mix = r.value();
     }
 
-    // Samples of one channel (-1: both) in a span, leaving 0.12 s after its start for mixer
-    // latency and 0.05 s before its end for a mixer running late on a busy machine.
+    // Samples of one channel (-1: both) in a span, leaving 0.12 s after its start for the
+    // mixer's look-ahead (a change reaches the sound one mixing period later) and 0.05 s
+    // before its end.
     std::vector<float> channel(const Span& s, int which) const {
         const double rate = mix->sampleRate();
-        auto frameAt = [&](Clock::time_point t, double margin) {
-            return std::min(mix->frameCount(), static_cast<size_t>((std::chrono::duration<double>(t - opened).count() + margin) * rate));
+        auto frameAt = [&](double t, double margin) {
+            return std::min(mix->frameCount(), static_cast<size_t>(std::max(0.0, t + margin) * rate));
         };
         const size_t first = frameAt(s.from, 0.12), last = frameAt(s.to, -0.05);
         EXPECT_GT(last, first + 1000) << "the recording is shorter than the test played";
@@ -87,11 +93,15 @@ protected:
     double rms(const Span& s, int which = -1) const { return test::rms(channel(s, which)); }
 
     static inline fs::path dir_;
-    const SoundBank bank;
+    // Sounds of the kinds a game plays: an engine loop, a noise bed, a siren.
+    const SoundSynth synth;
+    const EngineLoopDesign engineDesign;
+    const ClipPtr engineLoop = synth.engineLoop("engine", engineDesign);
+    const ClipPtr hiss = synth.noiseLoop("hiss", NoiseLoopDesign{.bands = {{NoiseBand::Kind::BandPass, 2800, 0.8f, 1.0f}}});
+    const ClipPtr siren = synth.sirenLoop("siren", SirenDesign{});
     Engine& engine() { return *engine_; }
     std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
     AudioSystem* audio = nullptr;
-    Clock::time_point opened;
     ClipPtr mix;
 };
 
@@ -104,7 +114,7 @@ AudioSource& loopingSource(Engine& engine, ClipPtr clip) {
 }
 
 TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
-    AudioSource& sound = loopingSource(engine(), bank.clip("engine_high"));
+    AudioSource& sound = loopingSource(engine(), engineLoop);
     sound.setSpatial(false);
     const Span full = record(0.4);
     sound.setVolume(0.5f);
@@ -113,7 +123,7 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     const Span muted = record(0.3);
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    const double clip = test::rms(bank.clip("engine_high")->samples());
+    const double clip = test::rms(engineLoop->samples());
     RecordProperty("fullRms", std::to_string(rms(full)));
     // A centred mono source reaches each of the two channels a few dB down.
     EXPECT_GT(rms(full) / clip, 0.4);
@@ -123,7 +133,7 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
 }
 
 TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
-    AudioSource& sound = loopingSource(engine(), bank.clip("engine_low"));
+    AudioSource& sound = loopingSource(engine(), engineLoop);
     sound.setSpatial(false);
     const std::vector<float> pitches = {1.0f, 1.2f, 2.2f};  // design rate, idle, up-shift
     std::vector<Span> spans;
@@ -135,7 +145,7 @@ TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
     for (size_t i = 0; i < pitches.size(); ++i) {
         SCOPED_TRACE(pitches[i]);
         const std::vector<float> left = channel(spans[i], 0);
-        const double expected = SoundBank::kEngineFiringHz * pitches[i];
+        const double expected = synth.firingHz(engineDesign) * pitches[i];
         EXPECT_NEAR(test::fundamentalHz(left, mix->sampleRate(), 20.0, 200.0, left.size() / 2), expected, 0.03 * expected);
     }
 }
@@ -155,7 +165,7 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
     };
     GameObject& camera = engine().createObject("camera");
     camera.addComponent<AudioListenerAnchor>();
-    AudioSource& sound = loopingSource(engine(), bank.clip("nitro"));
+    AudioSource& sound = loopingSource(engine(), hiss);
     std::vector<Span> spans;
     for (const Case& c : cases) {
         camera.transform().setRotation(euler(0, c.listenerYaw, 0));
@@ -172,7 +182,7 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
 }
 
 TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
-    loopingSource(engine(), bank.clip("siren_wail")).setSpatial(false);
+    loopingSource(engine(), siren).setSpatial(false);
     const Span before = record(0.3);
     audio->listener().setPaused(true);
     const Span paused = record(0.3);
@@ -185,7 +195,6 @@ TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {
 }
 
 TEST_F(WaveWriterDevice, ClipWhoseSynthesisFailsPlaysSilentAndIsReportedOnce) {
-    const SoundSynth synth;
     EngineLoopDesign noDecay;
     noDecay.pulseDecay = 0;  // exp(-0 / 0): no finite sound
     const ClipPtr broken = synth.engineLoop("dead_engine", noDecay);

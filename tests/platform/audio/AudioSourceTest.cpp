@@ -11,7 +11,7 @@ namespace skid {
 namespace {
 
 ClipPtr silence(float seconds) {
-    return AudioClip::fromSamples("quiet", 1, 1000, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f)).clip;
+    return AudioClip::fromSamples("quiet", 1, 1000, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f)).value();
 }
 
 // A headless engine with one source on one object.

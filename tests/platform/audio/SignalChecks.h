@@ -2,6 +2,7 @@
 // Measurements on rendered sound used by the audio tests.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,17 @@ inline double rms(std::span<const float> s) {
     double sum = 0;
     for (float x : s) sum += static_cast<double>(x) * x;
     return std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+// The loudest sample's size; not a number when any sample is not finite, so that no level
+// check passes.
+inline float peak(std::span<const float> s) {
+    float p = 0.0f;
+    for (float x : s) {
+        if (!std::isfinite(x)) return NAN;
+        p = std::max(p, std::abs(x));
+    }
+    return p;
 }
 
 // Period by normalised autocorrelation over the first `window` samples: the shortest lag
@@ -56,6 +68,60 @@ inline LoopJoin measureJoin(std::span<const float> s, int rate) {
 
 inline bool joinsSmoothly(const LoopJoin& j) {
     return j.wrapStep <= j.largestStep && j.edgeLoudnessRatio > 0.5 && j.edgeLoudnessRatio < 2.0;
+}
+
+// In-place radix-2 FFT (size a power of two); `inverse` leaves the result unscaled.
+inline void fft(std::vector<std::complex<double>>& a, bool inverse) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const double angle = 2.0 * 3.14159265358979323846 / static_cast<double>(len) * (inverse ? 1.0 : -1.0);
+        const std::complex<double> step(std::cos(angle), std::sin(angle));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w(1.0);
+            for (size_t k = 0; k < len / 2; ++k, w *= step) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// The best normalised correlation of `heard` with the looping clip `loop` at any offset into
+// it: near 1 when the loop is all there is, about (its loudness / the mix's) when it plays
+// in a mix, and near 0 when it is not there at all.
+inline double bestLoopMatch(std::span<const float> heard, std::span<const float> loop) {
+    const size_t n = loop.size(), m = heard.size();
+    if (n == 0 || m == 0) return 0.0;
+    // The loop laid end to end over n + m samples, so that every offset sees m samples of it.
+    std::vector<double> tiled(n + m);
+    for (size_t i = 0; i < tiled.size(); ++i) tiled[i] = loop[i % n];
+    size_t size = 1;
+    while (size < tiled.size()) size <<= 1;
+    std::vector<std::complex<double>> a(size), b(size);
+    for (size_t i = 0; i < tiled.size(); ++i) a[i] = tiled[i];
+    for (size_t i = 0; i < m; ++i) b[i] = heard[i];
+    fft(a, false);
+    fft(b, false);
+    for (size_t i = 0; i < size; ++i) a[i] *= std::conj(b[i]);
+    fft(a, true);
+    double heardEnergy = 0.0;
+    for (float x : heard) heardEnergy += static_cast<double>(x) * x;
+    // The loop's energy under the window at each offset, from running sums.
+    std::vector<double> sum(tiled.size() + 1, 0.0);
+    for (size_t i = 0; i < tiled.size(); ++i) sum[i + 1] = sum[i] + tiled[i] * tiled[i];
+    double best = 0.0;
+    for (size_t lag = 0; lag < n; ++lag) {
+        const double xy = a[lag].real() / static_cast<double>(size);
+        best = std::max(best, xy / std::sqrt(heardEnergy * (sum[lag + m] - sum[lag]) + 1e-30));
+    }
+    return best;
 }
 
 } // namespace skid::test

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "platform/audio/SoundBank.h"
 #include "tests/platform/audio/SignalChecks.h"
@@ -10,46 +12,59 @@
 namespace skid {
 namespace {
 
-// Synthesis is deterministic and reading every clip takes tens of milliseconds, so one bank
-// serves every test that only listens.
-const SoundBank& bank() {
-    static const SoundBank b;
+// One clip of every kind the synthesiser makes, at their default designs.
+SoundBank everyKind(int rate = 44100) {
+    SoundBank b(rate);
+    const SoundSynth& s = b.synth();
+    NoiseLoopDesign hiss;
+    hiss.bands = {{NoiseBand::Kind::BandPass, 1500.0f, 0.7f, 1.0f}};
+    b.add(s.engineLoop("engine", EngineLoopDesign{}), true);
+    b.add(s.noiseLoop("hiss", hiss), true);
+    b.add(s.squealLoop("squeal", SquealDesign{}), true);
+    b.add(s.sirenLoop("siren", SirenDesign{}), true);
+    b.add(s.music("music", MusicDesign{}), true);
+    b.add(s.click("click", ClickDesign{}), false);
+    b.add(s.crash("crash", CrashDesign{}), false);
+    b.add(s.chime("chime", ChimeDesign{}), false);
     return b;
 }
 
-TEST(SoundBank, EveryClipIsAudibleFiniteMonoAndWithinFullScale) {
-    const std::vector<std::string> expected = {
-        "engine_idle", "engine_low", "engine_high", "nitro", "gear_click", "ui_click", "crash", "checkpoint",
-        "menu_music", "siren_wail", "siren_yelp", "skid_street", "roll_street", "skid_dirt", "roll_dirt", "skid_grass",
-        "roll_grass", "skid_sand", "roll_sand"};
-    EXPECT_EQ(bank().names(), expected);
+// Synthesis is deterministic and reading every clip takes tens of milliseconds, so one bank
+// serves every test that only listens.
+const SoundBank& bank() {
+    static const SoundBank b = everyKind();
+    return b;
+}
+
+TEST(SoundBank, HandsOutClipsByNameInTheOrderTheyWereAdded) {
+    SoundBank b(8000);
+    EXPECT_TRUE(b.names().empty());
+    b.add(b.synth().click("tick", ClickDesign{}), false);
+    b.add(b.synth().noiseLoop("hiss", NoiseLoopDesign{}), true);
+    b.add(nullptr, true);
+    EXPECT_EQ(b.names(), (std::vector<std::string>{"tick", "hiss"}));
+    EXPECT_FALSE(b.isLoop("tick"));
+    EXPECT_TRUE(b.isLoop("hiss"));
+    EXPECT_EQ(b.clip("no_such_sound"), nullptr);
+    EXPECT_FALSE(b.isLoop("no_such_sound"));
+    // A clip of a name already there takes the old one's place.
+    ClipPtr longer = b.synth().click("tick", ClickDesign{.seconds = 0.5f});
+    b.add(longer, true);
+    EXPECT_EQ(b.names().size(), 2u);
+    EXPECT_EQ(b.clip("tick"), longer);
+    EXPECT_TRUE(b.isLoop("tick"));
+}
+
+TEST(SoundBank, EveryKindOfClipIsAudibleFiniteMonoAndWithinFullScale) {
     for (const std::string& name : bank().names()) {
         SCOPED_TRACE(name);
         ClipPtr clip = bank().clip(name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->sampleRate(), 44100);
-        EXPECT_GT(clip->length(), 0.02f);
-        EXPECT_LT(clip->length(), 10.0f);
-        float peak = 0;
-        for (float s : clip->samples()) {
-            ASSERT_TRUE(std::isfinite(s));
-            peak = std::max(peak, std::abs(s));
-        }
+        const float peak = test::peak(clip->samples());  // not a number if a sample is not finite
         EXPECT_GT(peak, 0.3f);
         EXPECT_LE(peak, 1.0f);
-        EXPECT_GT(test::rms(clip->samples()), 0.02);
-    }
-    EXPECT_EQ(bank().clip("no_such_sound"), nullptr);
-}
-
-TEST(SoundBank, OneShotsStartAndEndInSilence) {
-    for (const char* name : {"gear_click", "ui_click", "crash", "checkpoint"}) {
-        SCOPED_TRACE(name);
-        ASSERT_FALSE(bank().isLoop(name));
-        auto s = bank().clip(name)->samples();
-        EXPECT_LT(std::abs(s.front()), 0.02f);
-        EXPECT_LT(std::abs(s.back()), 0.02f);
     }
 }
 
@@ -76,49 +91,8 @@ TEST(SoundBank, JoinCheckCatchesBrokenLoops) {
     EXPECT_FALSE(test::joinsSmoothly(test::measureJoin(fadedIn, 44100)));
 }
 
-TEST(SoundBank, EngineLoopsFireAtTheirDesignFrequency) {
-    struct Case {
-        const char* name;
-        double hz;
-    };
-    const std::vector<Case> cases = {
-        {"engine_idle", SoundBank::kIdleFiringHz},
-        {"engine_low", SoundBank::kEngineFiringHz},
-        {"engine_high", SoundBank::kEngineFiringHz},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ClipPtr clip = bank().clip(c.name);
-        const double measured = test::fundamentalHz(clip->samples(), clip->sampleRate(), 20.0, 200.0);
-        EXPECT_NEAR(measured, c.hz, 0.03 * c.hz);
-        // A whole number of firings per loop, so the engine does not stutter at the join.
-        const double firings = clip->length() * c.hz;
-        EXPECT_NEAR(firings, std::round(firings), 1e-3);
-    }
-}
-
-TEST(SoundBank, PullingEngineIsBrighterThanCoasting) {
-    // The two loops crossfade at the same pitch; only their timbre should differ.
-    auto crossings = [](const AudioClip& c) {
-        int n = 0;
-        auto s = c.samples();
-        for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
-        return n;
-    };
-    EXPECT_GT(crossings(*bank().clip("engine_high")), 1.3 * crossings(*bank().clip("engine_low")));
-}
-
-TEST(SoundBank, SameDesignGivesTheSameSamples) {
-    const SoundBank again;
-    for (const std::string& name : bank().names()) {
-        auto a = bank().clip(name)->samples();
-        auto b = again.clip(name)->samples();
-        ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << name;
-    }
-}
-
 TEST(SoundBank, ClipsKnowTheirLengthBeforeAnySampleIsMade) {
-    const SoundBank fresh;
+    const SoundBank fresh = everyKind();
     for (const std::string& name : fresh.names()) {
         SCOPED_TRACE(name);
         ClipPtr clip = fresh.clip(name);
@@ -130,7 +104,7 @@ TEST(SoundBank, ClipsKnowTheirLengthBeforeAnySampleIsMade) {
         EXPECT_EQ(clip->problem(), "");
     }
     // A game with a sound device renders everything up front.
-    const SoundBank windowed;
+    const SoundBank windowed = everyKind();
     windowed.renderAll();
     for (const std::string& name : windowed.names()) EXPECT_TRUE(windowed.clip(name)->samplesReady()) << name;
 }
@@ -139,7 +113,7 @@ TEST(SoundBank, SamplesDoNotDependOnWhenOrInWhatOrderTheyAreRead) {
     // Eagerly: every clip rendered in the bank's order as soon as the bank is made.
     std::vector<std::vector<float>> atOnce;
     {
-        const SoundBank b(22050);
+        const SoundBank b = everyKind(22050);
         for (const std::string& name : b.names()) {
             auto s = b.clip(name)->samples();
             atOnce.emplace_back(s.begin(), s.end());
@@ -148,7 +122,7 @@ TEST(SoundBank, SamplesDoNotDependOnWhenOrInWhatOrderTheyAreRead) {
     // As a game hears them: in another order, after the bank that made them is gone.
     std::vector<ClipPtr> late;
     {
-        const SoundBank b(22050);
+        const SoundBank b = everyKind(22050);
         for (const std::string& name : b.names()) late.push_back(b.clip(name));
     }
     ASSERT_EQ(late.size(), atOnce.size());

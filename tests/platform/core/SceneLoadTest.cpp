@@ -105,3 +105,48 @@ TEST(SceneLoad, LoadRequestedInsideAFrameHappensAtItsEnd) {
     EXPECT_EQ(engine.currentScene(), "Race");
     EXPECT_EQ(engine.find("loader"), nullptr);
 }
+
+namespace {
+
+// Builds two pieces, then refuses its data in the third step; a fourth never runs.
+void buildRefusing(SceneBuild& b) {
+    Engine& e = b.engine();
+    b.step([&e] { e.createObject("refusedPiece0").addComponent<Marker>(); });
+    b.step([&e] { e.createObject("refusedPiece1").addComponent<Marker>(); });
+    b.step([&b] { b.refuse(DataError{"tracks/x.json", "points[2].width", "must lie within 2 ... 40 m"}); });
+    b.step([&e] { e.createObject("neverBuilt"); });
+}
+
+} // namespace
+
+// A refused build leaves nothing of itself: an immediate one only the survivors, an
+// asynchronous one the scene the player was in. The engine keeps why for the app.
+TEST(SceneLoad, RefusedBuildLeavesNothingOfItselfAndKeepsTheReason) {
+    Engine engine;
+    engine.log().setEcho(false);
+    engine.scenes().add("Menu", buildMenu);
+    engine.scenes().add("Bad", buildRefusing);
+    ASSERT_TRUE(engine.loadScene("Menu"));
+
+    EXPECT_FALSE(engine.loadScene("Bad"));
+    ASSERT_TRUE(engine.sceneRefusal().has_value());
+    EXPECT_EQ(engine.sceneRefusal()->field, "points[2].width");
+    EXPECT_EQ(engine.findAll<Marker>(true).size(), 0u);
+    EXPECT_EQ(engine.find("neverBuilt"), nullptr);
+    EXPECT_NE(engine.find("holder"), nullptr) << "survivors stay";
+
+    ASSERT_TRUE(engine.loadScene("Menu"));
+    EXPECT_FALSE(engine.sceneRefusal().has_value()) << "a good build clears it";
+    const auto progress = engine.loadSceneAsync("Bad");
+    for (int i = 0; i < 10 && !progress->done; ++i) engine.frame(0.0f);
+    ASSERT_TRUE(progress->done);
+    ASSERT_TRUE(progress->refusal.has_value());
+    EXPECT_EQ(progress->refusal->file, "tracks/x.json");
+    EXPECT_TRUE(engine.sceneRefusal().has_value());
+    EXPECT_EQ(engine.currentScene(), "Menu");
+    EXPECT_NE(engine.find("menuThing"), nullptr) << "the old scene stays";
+    EXPECT_EQ(engine.find("refusedPiece0"), nullptr);
+    EXPECT_EQ(engine.find("refusedPiece1"), nullptr);
+    engine.frame(0.0f);
+    EXPECT_EQ(engine.findAll<Marker>().size(), 1u);
+}

@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/platform/prefs/CrashWriterValues.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 using namespace skid;
 using skid::test::TempFolder;
@@ -25,64 +19,29 @@ namespace {
 // SIGKILL the moment the last one arrives, while it is likely inside the next write.
 // Returns the acknowledged count, or -1 with a reason when the writer misbehaved.
 int writeThenKill(const fs::path& folder, int acks, std::string& problem) {
-    int out[2];
-    if (::pipe(out) != 0) {
-        problem = "pipe failed";
+    skid::test::ChildProcess writer(SKID_PREFS_WRITER, {folder.string()});
+    if (!writer.started()) {
+        problem = "cannot start the writer";
         return -1;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::string program = SKID_PREFS_WRITER;
-    std::string arg = folder.string();
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        problem = "cannot start " + program;
-        return -1;
-    }
-
     int acknowledged = 0;
-    std::string pending;
     while (acknowledged < acks) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) {
-            problem = "writer stalled";
-            break;
+        const std::optional<std::string> line = writer.readLine();
+        if (!line) {
+            problem = "writer stalled or stopped";
+            return -1;
         }
-        char buffer[256];
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            problem = "writer stopped: " + pending;
-            break;
+        if (*line != "ok " + std::to_string(acknowledged)) {
+            problem = "unexpected line: " + *line;
+            return -1;
         }
-        pending.append(buffer, static_cast<size_t>(n));
-        for (size_t eol; acknowledged < acks && (eol = pending.find('\n')) != std::string::npos;) {
-            const std::string line = pending.substr(0, eol);
-            pending.erase(0, eol + 1);
-            if (line != "ok " + std::to_string(acknowledged)) {
-                problem = "unexpected line: " + line;
-                break;
-            }
-            ++acknowledged;
-        }
-        if (!problem.empty()) break;
+        ++acknowledged;
     }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    char rest[256];
-    for (ssize_t n; (n = ::read(out[0], rest, sizeof rest)) > 0;) pending.append(rest, static_cast<size_t>(n));
-    ::close(out[0]);
+    writer.kill();
     // Lines already in the pipe are acknowledgements too: they count as promised.
-    for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1))
-        if (pending.compare(0, eol, "ok " + std::to_string(acknowledged)) == 0) ++acknowledged;
-    return problem.empty() ? acknowledged : -1;
+    while (const std::optional<std::string> line = writer.readLine(0))
+        if (*line == "ok " + std::to_string(acknowledged)) ++acknowledged;
+    return acknowledged;
 }
 
 TEST(PrefsCrashSafety, EveryAcknowledgedWriteSurvivesSigkill) {

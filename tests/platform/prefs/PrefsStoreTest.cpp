@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PrefsBatch.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -86,6 +87,30 @@ TEST_P(EitherStore, NonFiniteFloatsAreRejectedAndLoggedOncePerKey) {
     for (float value : bad) EXPECT_FALSE(store->writeFloat("air", value)) << value;
     EXPECT_EQ(store->readFloat("air"), 1.5f);
     EXPECT_EQ(log.count("Prefs: ignored a non-finite value for key \"air\""), 1);
+}
+
+// A batch reads its own writes over the store's values, lands whole, and is refused whole
+// when one value cannot be stored.
+TEST_P(EitherStore, BatchReadsItsOwnWritesAndLandsWhole) {
+    store->writeInt("coins", 100);
+    PrefsBatch batch(*store);
+    batch.writeInt("coins", batch.readInt("coins") + 50);
+    batch.writeInt("coins", batch.readInt("coins") + 25);  // a second change builds on the first
+    batch.writeFloat("time", 61.5f);
+    batch.writeText("bike", "sport");
+    EXPECT_EQ(store->readInt("coins"), 100) << "nothing changes before the batch is written";
+    ASSERT_EQ(batch.changes().size(), 3u) << "one entry per key";
+    EXPECT_TRUE(store->write(batch));
+    EXPECT_EQ(store->readInt("coins"), 175);
+    EXPECT_EQ(store->readFloat("time"), 61.5f);
+    EXPECT_EQ(store->readText("bike"), "sport");
+
+    PrefsBatch spoiled(*store);
+    spoiled.writeInt("coins", 0);
+    spoiled.writeFloat("time", std::nanf(""));
+    EXPECT_FALSE(store->write(spoiled));
+    EXPECT_EQ(store->readInt("coins"), 175) << "none of a refused batch is taken";
+    EXPECT_EQ(store->readFloat("time"), 61.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, EitherStore, testing::Values(false, true),
@@ -170,20 +195,20 @@ TEST(PrefsDataFolder, PicksTheFlagThenXdgThenHomeAndCreatesTheFolder) {
         {"nothing set", {"", "", ""}, ""},
     };
     for (const Case& c : cases) {
-        const DataFolderResult r = resolveDataFolder(c.sources);
+        const LoadResult<std::filesystem::path> r = resolveDataFolder(c.sources);
         if (c.expected.empty()) {
             EXPECT_FALSE(r.ok()) << c.what;
             continue;
         }
-        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
-        EXPECT_EQ(r.folder, std::filesystem::path(c.expected)) << c.what;
-        EXPECT_TRUE(std::filesystem::is_directory(r.folder)) << c.what;
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error().message();
+        EXPECT_EQ(r.value(), std::filesystem::path(c.expected)) << c.what;
+        EXPECT_TRUE(std::filesystem::is_directory(r.value())) << c.what;
     }
 
     skid::test::writeBytes(tmp / "file", "x");
-    const DataFolderResult blocked = resolveDataFolder({(tmp / "file" / "sub").string(), "", ""});
-    EXPECT_FALSE(blocked.ok());
-    EXPECT_NE(blocked.error.find((tmp / "file" / "sub").string()), std::string::npos) << blocked.error;
+    const LoadResult<std::filesystem::path> blocked = resolveDataFolder({(tmp / "file" / "sub").string(), "", ""});
+    ASSERT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error().file, (tmp / "file" / "sub").string()) << blocked.error().message();
 }
 
 } // namespace

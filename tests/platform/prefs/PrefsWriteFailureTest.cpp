@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempFolder.h"
 
 using namespace skid;
@@ -165,23 +166,23 @@ TEST_F(PrefsWriteFailure, UnusablePathOpensInMemoryAndLeavesThePathAlone) {
 }
 
 TEST_F(PrefsWriteFailure, ReadOnlyFolderStillServesTheSavedValues) {
-    {
-        PrefsOpenResult first = open();
-        first.store->writeInt("coins", 500);
-    }
-    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    if (::access(folder.path().c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "this user writes to read-only folders (root); UnusablePathOpensInMemoryAndLeavesThePathAlone "
-                        "covers the same handling";
-    }
-    PrefsOpenResult opened = open();
-    EXPECT_EQ(opened.status, PrefsOpenStatus::MemoryOnly) << opened.message;
-    PrefsStore& s = *opened.store;
-    EXPECT_EQ(s.readInt("coins"), 500);
-    EXPECT_FALSE(s.writeInt("coins", 600));
-    EXPECT_EQ(s.readInt("coins"), 600);
-    EXPECT_EQ(errorsNaming(log, file), 1);
+    open().store->writeInt("coins", 500);
+    const std::string problems = skid::test::asOrdinaryUser(folder.path(), [&] {
+        fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        Log quiet;
+        quiet.setEcho(false);
+        quiet.startCapture();
+        PrefsOpenResult opened = PrefsStore::open(file, quiet);
+        PrefsStore& s = *opened.store;
+        std::string p;
+        if (opened.status != PrefsOpenStatus::MemoryOnly) p += "opened as " + opened.message + "; ";
+        if (s.readInt("coins") != 500) p += "the saved coins are not read; ";
+        if (s.writeInt("coins", 600)) p += "a write to a read-only folder reported saved; ";
+        if (s.readInt("coins") != 600) p += "the game does not run on from memory; ";
+        if (errorsNaming(quiet, file) != 1) p += std::to_string(errorsNaming(quiet, file)) + " error lines, not 1; ";
+        return p;
+    });
+    EXPECT_EQ(problems, "");
 }
 
 } // namespace

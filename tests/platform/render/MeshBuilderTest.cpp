@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/MeshBuilder.h"
@@ -86,6 +89,30 @@ TEST(Mesh, AppendOffsetsIndicesAndKeepsArraysAligned) {
     EXPECT_GT(merged.version(), before) << "a cleared mesh must be uploaded again";
     bare.setTriangles({0, 1, 3});
     EXPECT_FALSE(bare.valid());
+}
+
+TEST(Mesh, NotValidWithAVertexValueThatIsNotFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(Mesh&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"position", [&](Mesh& m) { m.setPositions({{0, 0, 0}, {1, nan, 0}, {0, 1, 0}}); }},
+        {"normal", [&](Mesh& m) { m.setNormals({{0, 1, 0}, {0, 1, 0}, {0, inf, 0}}); }},
+        {"tangent", [&](Mesh& m) { m.setTangents({{1, 0, 0, 1}, {nan, 0, 0, 1}, {1, 0, 0, 1}}); }},
+        {"colour", [&](Mesh& m) { m.setColors({{0, 0, 0, nan}, {0, 0, 0, 1}, {0, 0, 0, 1}}); }},
+        {"uv", [&](Mesh& m) { m.setUvs({{0, 0}, {1, -inf}, {0, 1}}); }},
+    };
+    for (const Case& c : cases) {
+        Mesh m;
+        m.setPositions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+        m.setTriangles({0, 2, 1});
+        ASSERT_TRUE(m.valid());
+        c.spoil(m);
+        EXPECT_FALSE(m.valid()) << c.name;
+    }
 }
 
 } // namespace

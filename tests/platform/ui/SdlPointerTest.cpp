@@ -30,6 +30,19 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
     return e;
 }
 
+TEST(SdlInputBackend, TheWindowLosingAndRegainingTheFocusIsReportedOnce) {
+    SdlInputBackend sdl;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    sdl.handle(e);
+    EXPECT_EQ(sdl.takeFocusChange(), false);
+    EXPECT_EQ(sdl.takeFocusChange(), std::nullopt);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    sdl.handle(e);
+    EXPECT_EQ(sdl.takeFocusChange(), true);
+}
+
 TEST(SdlInputBackend, KeysDriveAxesJumpAndTilt) {
     struct Case {
         std::vector<SDL_Scancode> keys;
@@ -82,7 +95,9 @@ TEST(SdlInputBackend, ScancodesAndDeadZone) {
     EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_0), Key::Num0);
     EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_5), Key::Num5);
     EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_F11), Key::F11);
-    EXPECT_FALSE(SdlInputBackend::keyForScancode(SDL_SCANCODE_F1));
+    EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_F2), Key::F2);
+    EXPECT_EQ(SdlInputBackend::keyForScancode(SDL_SCANCODE_KP_ENTER), Key::KeypadEnter);
+    EXPECT_FALSE(SdlInputBackend::keyForScancode(SDL_SCANCODE_F12));
     EXPECT_FLOAT_EQ(SdlInputBackend::deadZone(0.1f), 0.0f);
     EXPECT_FLOAT_EQ(SdlInputBackend::deadZone(-1.0f), -1.0f);
     EXPECT_NEAR(SdlInputBackend::deadZone(0.575f), 0.5f, 1e-5f);

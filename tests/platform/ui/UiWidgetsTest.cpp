@@ -5,9 +5,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontFolder.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid {
 namespace {
@@ -260,7 +262,7 @@ TEST(Font, LoadsTheGameFontAndNamesAMissingFile) {
     const Status missing = f.load("no-such-dir/DejaVuSans.ttf");
     EXPECT_NE(missing.error.find("no-such-dir/DejaVuSans.ttf"), std::string::npos);
     EXPECT_FALSE(f.loaded());
-    ASSERT_TRUE(f.load(std::string(SKID_TEST_FONT_DIR) + "/DejaVuSans.ttf").ok());
+    ASSERT_TRUE(f.load(test::fontDir() + "/" + kRegularFontFile).ok());
     EXPECT_GT(f.measure("WWW", 20), f.measure("iii", 20));
     EXPECT_NEAR(f.measure("88", 40), 2 * f.measure("8", 40), 1e-3f);
     EXPECT_EQ(f.glyph(0x4E00).advance, f.glyph('?').advance) << "outside the atlas draws as '?'";

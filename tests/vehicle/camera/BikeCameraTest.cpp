@@ -248,12 +248,18 @@ TEST_F(CameraFixture, PoliceLightsKeyOnlyOnBikesThatHaveThem) {
     press(Key::E);
     EXPECT_EQ(cam->PLValue, 0) << "no lights, no change";
     PoliceLights& lights = f.parts.root->addComponent<PoliceLights>();
-    const std::vector<std::pair<int, bool>> expected = {{1, true}, {0, false}, {1, true}};
+    // The lights start on, so the first press switches them off.
+    const std::vector<std::pair<int, bool>> expected = {{0, false}, {1, true}, {0, false}};
     for (const auto& [value, on] : expected) {
         press(Key::E);
         EXPECT_EQ(cam->PLValue, value);
         EXPECT_EQ(lights.activeLight, on);
     }
+    // Switched by something else in between, the key still flips what the lights show.
+    lights.activeLight = true;
+    press(Key::E);
+    EXPECT_FALSE(lights.activeLight);
+    EXPECT_EQ(cam->PLValue, 0);
 }
 
 TEST_F(CameraFixture, CrashFreezesThePositionAndWatchesTheRider) {

@@ -32,12 +32,12 @@ TEST(BikeEffects, KitEquipsEverySlot) {
     ASSERT_NE(b.bikeParticles.shiftParticle1, nullptr);
     ASSERT_NE(b.bikeParticles.shiftParticle2, nullptr);
     EXPECT_TRUE(static_cast<bool>(b.bikeParticles.brakeParticlePrefab));
-    // The bike's data already lists street and sand (sand loose); dirt and grass are added.
+    // Every surface of the game's table, with its clips.
     struct Row {
         std::string tag;
         bool loose;
     };
-    for (const Row& r : std::vector<Row>{{"street", false}, {"dirt", true}, {"grass", false}, {"sand", true}}) {
+    for (const Row& r : std::vector<Row>{{"street", false}, {"dirt", true}, {"grass", false}}) {
         int found = 0;
         for (const HitGround& h : b.bikeSetting.hitGround) {
             if (h.tag != r.tag) continue;
@@ -48,6 +48,22 @@ TEST(BikeEffects, KitEquipsEverySlot) {
         }
         EXPECT_EQ(found, 1) << r.tag;
     }
+}
+
+// A bike's own entry for a surface keeps its looseness and dust colour and takes the game's
+// clips; surfaces it does not list are added as the game lists them.
+TEST(BikeEffects, BikesOwnSurfaceEntriesKeepTheirLooks) {
+    test::BikeFixture f(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, test::sportBike(), 0.1f);
+    f.bike().bikeSetting.hitGround = {HitGround{"street", true, nullptr, nullptr, Vec4(0.9f, 0.1f, 0.1f, 1.0f)}};
+    BikeEffectsKit::equip(f.parts, quietBank(), test::testKit());
+    const auto& table = f.bike().bikeSetting.hitGround;
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_TRUE(table[0].grounded);
+    EXPECT_EQ(table[0].brakeColor, Vec4(0.9f, 0.1f, 0.1f, 1.0f));
+    EXPECT_EQ(table[0].brakeSound, quietBank().clip("skid_street"));
+    EXPECT_EQ(table[0].groundSound, quietBank().clip("roll_street"));
+    EXPECT_EQ(table[1].tag, "dirt");
+    EXPECT_EQ(table[2].tag, "grass");
 }
 
 TEST(BikeEffects, BrakeLightTargets) {

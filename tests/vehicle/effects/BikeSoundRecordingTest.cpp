@@ -20,21 +20,20 @@
 #include "platform/audio/SoundBank.h"
 #include "tests/platform/audio/SignalChecks.h"
 #include "tests/support/BikeFixture.h"
+#include "tests/support/MixerClock.h"
 #include "vehicle/BikeEffectsKit.h"
+#include "vehicle/BikeSoundDesigns.h"
 
 namespace skid {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct Sample {
     double t;  // seconds since the device opened
     int gear;
     float pitch, idleVolume;
 };
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     // Kept in the build folder for listening and for sox.
@@ -44,31 +43,32 @@ TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     std::ofstream(conf) << "drivers=wave\n[wave]\nfile=" << wav.string() << "\n";
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
 
-    const SoundBank bank;
+    SoundBank bank;
+    BikeSoundDesigns::addTo(bank);
     auto f = std::make_unique<test::BikeFixture>(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, test::sportBike(), 0.1f);
     f->engine.log().setEcho(false);
     // Sources join the system when they are enabled, so the system comes first.
     AudioSystem& audio = f->engine.addSystem<AudioSystem>(f->engine.log());
     BikeEffectsKit::equip(f->parts, bank, BikeEffectsKit::Options{false, 1});
-    const Clock::time_point opened = Clock::now();
     ASSERT_TRUE(audio.hasDevice());
+    ASSERT_TRUE(audio.mixedSeconds().has_value()) << "the wave writer has no device clock";
 
     // From a standstill: full throttle 3 s, off 1.5 s (revs fall), then part throttle. One
-    // fixed step per frame, paced by the wall clock so that the writer's time is the ride's.
+    // fixed step per frame, paced by the mixer's clock so that the writer's time is the ride's.
     std::vector<Sample> samples;
     constexpr int kFrames = 400;  // 8 s
     for (int i = 0; i < kFrames; ++i) {
         f->throttle(i < 150 ? 1.0f : i < 225 ? 0.0f : 0.4f);
-        std::this_thread::sleep_until(opened + std::chrono::microseconds(20000LL * (i + 1)));
+        test::waitForMixer(audio, 0.02 * (i + 1));
         f->step();
         const BikeControl& b = f->bike();
-        samples.push_back({seconds(Clock::now() - opened), b.currentGear, b.Pitch, b.bikeSounds.IdleEngine->volume()});
+        samples.push_back({test::mixerSeconds(audio), b.currentGear, b.Pitch, b.bikeSounds.IdleEngine->volume()});
     }
     f.reset();  // closing the device finishes the file
     ClipResult r = loadWav(wav);
-    ASSERT_TRUE(r.ok()) << r.error;
-    const std::span<const float> all = r.clip->samples();
-    const int rate = r.clip->sampleRate(), channels = r.clip->channels();
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    const std::span<const float> all = r.value()->samples();
+    const int rate = r.value()->sampleRate(), channels = r.value()->channels();
     // The firing pulses show in the loudness envelope: rectified, band-limited to 30-250 Hz
     // so that neither the exhaust tone and noise above nor the slow swell below pull the period.
     std::vector<float> envelope(all.size() / static_cast<size_t>(channels));
@@ -127,7 +127,7 @@ TEST(BikeSoundRecording, EnginePitchFollowsTheRpm) {
     std::printf("sound:    t   gear  pitch  expected Hz  measured Hz\n");
     for (size_t i = 0; i < samples.size(); i += 5) {
         if (!steady(i)) continue;
-        const double expected = SoundBank::kEngineFiringHz * heardPitch(i), got = measure(samples[i].t, expected);
+        const double expected = BikeSoundDesigns::kEngineFiringHz * heardPitch(i), got = measure(samples[i].t, expected);
         if (got == 0.0) continue;  // past the end of the file
         std::printf("sound: %5.2f  %d    %4.2f   %6.1f       %6.1f\n", samples[i].t, samples[i].gear, samples[i].pitch,
                     expected, got);

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/audio/SoundBank.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/render/RenderTestScene.h"
 #include "tests/support/BikeFixture.h"
+#include "tests/vehicle/effects/EffectsRig.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/Skidmarks.h"
 
@@ -31,7 +31,7 @@ protected:
         const Status st = renderer->start();
         if (!st.ok()) GTEST_SKIP() << "no display for offscreen rendering: " << st.error;
         buildView();
-        BikeEffectsKit::equip(f.parts, bank);
+        BikeEffectsKit::equip(f.parts, test::quietBank(), test::testKit());
         marks = &f.engine.createObject("Skidmarks").addComponent<Skidmarks>();
         f.engine.flushLifecycle();
         fs::create_directories(SKID_EFFECTS_SHOT_DIR);
@@ -65,7 +65,6 @@ protected:
     }
 
     test::BikeFixture f{Vec3(0.0f, 0.0f, -4800.0f), 0.0f, test::sportBike(), 0.1f};
-    SoundBank bank{8000};
     Renderer* renderer = nullptr;
     Camera* camera = nullptr;
     Skidmarks* marks = nullptr;

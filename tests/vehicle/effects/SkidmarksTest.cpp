@@ -1,6 +1,7 @@
 // The skid mark ring buffer and mesh, the per-wheel rule, and marks left by a real slide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -128,6 +129,84 @@ TEST(Skidmarks, RingBufferDropsTheOldestQuads) {
     }
 }
 
+// Two sections on one spot, or one straight above the other, give no direction for the
+// strip's side: the cross product is zero and normalising it made four NaN corners.
+TEST(Skidmarks, SectionsWithoutADirectionKeepTheStripsSide) {
+    struct Case {
+        std::string name;
+        std::vector<Vec3> points;  // chained, in order
+        Vec3 normal;
+        Vec4 lastTangent;          // expected tangent of the last section; w 0: any side will do
+    };
+    const Vec3 tilted = glm::normalize(Vec3(0.3f, 1.0f, 0.0f));
+    const std::vector<Case> cases = {
+        {"two at one spot", {{1, 0, 2}, {1, 0, 2}}, kUp, {}},
+        {"moved only along the normal", {{1, 0, 2}, {1, 0.5f, 2}}, kUp, {}},
+        {"stopped after moving along +Z: the side stays", {{0, 0, 0}, {0, 0, 1}, {0, 0, 1}}, kUp, {-1, 0, 0, 1}},
+        {"on a slope, one spot", {{0, 0, 0}, {0, 0, 0}}, tilted, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarksRig rig;
+        int32_t last = -1;
+        for (const Vec3& p : c.points) last = rig.marks->AddSkidMark(p, c.normal, 0.5f, last);
+        rig.engine.frame(0.02f);
+        const Mesh& mesh = *rig.marks->mesh();
+        ASSERT_EQ(rig.quads(), c.points.size() - 1);
+        EXPECT_TRUE(mesh.valid());
+        for (const Vec3& v : mesh.positions()) ASSERT_TRUE(isFinite(v));
+        const Vec4 t = rig.marks->skidmarks[static_cast<size_t>(last)].tangent;
+        if (c.lastTangent.w == 1.0f) {
+            EXPECT_NEAR(glm::length(t - c.lastTangent), 0.0f, 1e-5f);
+        }
+        EXPECT_NEAR(glm::length(Vec3(t)), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::dot(Vec3(t), c.normal), 0.0f, 1e-5f) << "the side lies in the ground";
+    }
+}
+
+// A strip whose last section has left the ring must not write into the slot that now holds
+// another strip's section, nor join it.
+TEST(Skidmarks, AStripThatLeftTheRingStartsAfresh) {
+    struct Case {
+        std::string name;
+        bool fourthStartsAStrip;  // B's section 4 (in slot 0) starts a strip of its own
+    };
+    for (const Case& c : std::vector<Case>{{"slot 0 holds a strip's middle", false}, {"slot 0 starts a strip", true}}) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        Skidmarks& m = engine.createObject("Skidmarks").addComponent<Skidmarks>();
+        m.maxMarks = 4;
+        engine.frame(0.02f);
+        const int32_t a = m.AddSkidMark(Vec3(50, 0, 0), kUp, 0.5f, -1);  // strip A, then A jumps away
+        int32_t b = -1;
+        for (int i = 1; i <= 3; ++i) b = m.AddSkidMark(Vec3(0, 0, 0.1f * i), kUp, 0.5f, b);
+        b = m.AddSkidMark(Vec3(0, 0, 0.4f), kUp, 0.5f, c.fourthStartsAStrip ? -1 : b);
+        ASSERT_EQ(b, 4);
+        const Skidmarks::markSection before = m.skidmarks[0];
+
+        const int32_t back = m.AddSkidMark(Vec3(50, 0, 5), kUp, 0.5f, a);  // A lands and slides on
+        ASSERT_EQ(back, 5);
+        const Skidmarks::markSection& now = m.skidmarks[0];
+        EXPECT_EQ(now.posl, before.posl);
+        EXPECT_EQ(now.posr, before.posr);
+        EXPECT_EQ(now.tangent, before.tangent);
+        EXPECT_EQ(m.skidmarks[1].lastIndex, -1) << "section 5 starts a new strip";
+        engine.frame(0.02f);
+        for (const Vec3& v : m.mesh()->positions()) EXPECT_LT(v.x, 1.0f) << "a quad reaches over to strip A";
+    }
+}
+
+// The ring's slots and the rule for which sections still form quads use the same size, even
+// if the designer's maxMarks changes after the ring was made.
+TEST(Skidmarks, OneRingSizeForSlotsAndQuads) {
+    MarksRig rig;
+    rig.marks->maxMarks = 8;  // the ring was made with 1024 slots
+    rig.strip(20);
+    rig.engine.frame(0.02f);
+    EXPECT_EQ(rig.quads(), 19u);
+    EXPECT_TRUE(rig.marks->mesh()->valid());
+}
+
 TEST(Skidmarks, MeshIsRebuiltOnlyAfterNewSections) {
     MarksRig rig;
     rig.strip(3);
@@ -159,12 +238,13 @@ TEST(WheelSkidmarks, SlipThresholdAndLead) {
     MarksRig rig;
     Skidmarks& m = *rig.marks;
     for (const Case& c : cases) {
+        const int32_t previous = m.AddSkidMark(Vec3(2.0f, 0.0f, 2.0f), kUp, 0.5f, -1);
         WheelHit h;
         h.point = Vec3(2.0f, 0.0f, 3.0f);
         h.normal = kUp;
         h.sidewaysSlip = c.slip;
         const int32_t before = m.numMarks;
-        const int32_t got = WheelSkidmarks::layMark(m, h, Vec3(0.0f, 0.0f, 10.0f), 0.02f, 0.4f, 7);
+        const int32_t got = WheelSkidmarks::layMark(m, h, Vec3(0.0f, 0.0f, 10.0f), 0.02f, 0.4f, previous);
         if (!c.marks) {
             EXPECT_EQ(got, -1) << c.name;
             EXPECT_EQ(m.numMarks, before) << c.name;
@@ -173,7 +253,7 @@ TEST(WheelSkidmarks, SlipThresholdAndLead) {
         ASSERT_EQ(got, before) << c.name;
         const Skidmarks::markSection& s = m.skidmarks[static_cast<size_t>(got)];
         EXPECT_NEAR(s.intensity, c.intensity, 1e-6f) << c.name;
-        EXPECT_EQ(s.lastIndex, 7) << c.name;
+        EXPECT_EQ(s.lastIndex, previous) << c.name;
         // Two steps of 10 m/s ahead, and the ground offset up.
         EXPECT_NEAR(glm::length(s.pos - Vec3(2.0f, 0.02f, 3.4f)), 0.0f, 1e-5f) << c.name;
     }
@@ -226,35 +306,53 @@ TEST(Skidmarks, HandbrakeSlideLeavesMarks) {
     EXPECT_EQ(late.control->wheels[0].collider->gameObject().getComponent<WheelSkidmarks>(), nullptr);
 }
 
-// In the air the drive step disables the wheel's marks, which keep the strip's last section,
-// so a slide that goes on after landing continues the strip from before the jump.
-TEST(Skidmarks, StripJoinsAcrossAJump) {
+// In the air the drive step disables the wheel's marks, which ends the strip: the first
+// section after landing starts a new one instead of a quad from the take-off.
+TEST(Skidmarks, StripEndsAtAJump) {
     SlideRig rig(true, Vec3(test::kRampLaneX, 0.0f, -60.0f));
     rig.f.step(2);
     WheelSkidmarks& rear = *rig.wheelMarks(BikeControl::kRear);
     const WheelCollider& wheel = *rig.bike().wheels[BikeControl::kRear].collider;
     rig.f.throttle(1.0f);
     ASSERT_GE(rig.f.runUntil([&] { return !wheel.isGrounded(); }, 10.0f), 0.0f) << "never left the ramp";
+    rear.lastSkidmark = rig.marks->AddSkidMark(wheel.transform().position(), kUp, 0.5f, -1);  // the slide before
     rig.f.step();
     ASSERT_FALSE(rear.enabled());
-    rear.lastSkidmark = rig.marks->AddSkidMark(wheel.transform().position(), kUp, 0.5f, -1);  // the slide before
-    const int32_t beforeJump = rear.lastSkidmark;
-    int airborne = 0;
-    while (!wheel.isGrounded() && airborne < 200) {
-        rig.f.step();
-        ++airborne;
-        ASSERT_EQ(rear.lastSkidmark, beforeJump) << "airborne step " << airborne;
-    }
-    EXPECT_GT(airborne, 3);
-    // Landing: the next section joins the old strip.
-    WheelHit landing;
-    landing.point = wheel.transform().position() - Vec3(0.0f, 1.0f, 0.0f);
-    landing.normal = kUp;
-    landing.sidewaysSlip = 0.9f;
-    const int32_t joined = WheelSkidmarks::layMark(*rig.marks, landing, Vec3(0.0f), 0.02f, 0.4f, rear.lastSkidmark);
-    EXPECT_EQ(rig.marks->skidmarks[static_cast<size_t>(joined)].lastIndex, beforeJump);
+    EXPECT_EQ(rear.lastSkidmark, -1);
+    ASSERT_GE(rig.f.runUntil([&] { return wheel.isGrounded(); }, 4.0f), 0.0f) << "never landed";
     rig.f.step(2);
     EXPECT_TRUE(rear.enabled());
+}
+
+// A rider put back on the road while its tyres slide: the strip ends where it fell and a new
+// one starts where it was put, with no quad across the gap.
+TEST(Skidmarks, ResetWhileSlidingLeavesNoLongQuad) {
+    SlideRig rig(true);
+    rig.f.step(2);
+    rig.slide();
+    ASSERT_GT(rig.marks->numMarks, 10);
+    GameObject& root = *rig.f.parts.root;
+    const auto sliding = [&] { return rig.wheelMarks(0)->lastSkidmark != -1 || rig.wheelMarks(1)->lastSkidmark != -1; };
+    for (int k = 0; k < 100 && !sliding(); ++k) {
+        rig.f.body().setVelocity(rig.f.body().velocity() + root.transform().right() * 0.6f);
+        rig.f.step();
+    }
+    ASSERT_TRUE(sliding()) << "the reset must come in the middle of a strip";
+    root.setActive(false);
+    root.transform().setPosition(root.transform().position() + Vec3(0.0f, 0.0f, 40.0f));
+    root.setActive(true);
+    const int32_t before = rig.marks->numMarks;
+    for (int k = 0; k < 40; ++k) {
+        rig.f.body().setVelocity(rig.f.body().velocity() + root.transform().right() * 0.6f);
+        rig.f.step();
+    }
+    ASSERT_GT(rig.marks->numMarks, before) << "no marks after the reset";
+    rig.f.step();
+    const auto& v = rig.marks->mesh()->positions();
+    ASSERT_FALSE(v.empty());
+    float longest = 0.0f;
+    for (size_t q = 0; q + 3 < v.size(); q += 4) longest = std::max(longest, glm::length(v[q + 2] - v[q]));
+    EXPECT_LT(longest, 3.0f);
 }
 
 TEST(Skidmarks, WithoutAMarkObjectOneLinePerWheelAndTheBikeRides) {

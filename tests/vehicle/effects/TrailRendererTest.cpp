@@ -65,5 +65,23 @@ TEST(TrailRenderer, PointsLiveTheirTimeAndTheStripFades) {
     EXPECT_EQ(m.triangleCount(), 6u);
 }
 
+TEST(TrailRenderer, SwitchedOffItShowsNothingAndStartsAfreshWhenBackOn) {
+    Engine engine;
+    GameObject& o = engine.createObject("Streak");
+    TrailRenderer& trail = o.addComponent<TrailRenderer>();
+    engine.flushLifecycle();
+    for (int i = 0; i < 5; ++i) {
+        o.transform().translate(Vec3(1.0f, 0.0f, 0.0f));
+        engine.frame(0.05f);
+    }
+    ASSERT_GT(trail.mesh()->vertexCount(), 0u);
+    trail.setEnabled(false);
+    EXPECT_EQ(trail.mesh()->vertexCount(), 0u) << "a frozen strip would hang where the object was";
+    o.transform().translate(Vec3(20.0f, 0.0f, 0.0f));
+    trail.setEnabled(true);
+    engine.frame(0.05f);
+    EXPECT_EQ(trail.pointCount(), 1) << "no streak across the gap";
+}
+
 } // namespace
 } // namespace skid

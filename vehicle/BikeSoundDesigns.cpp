@@ -1,0 +1,90 @@
+#include "vehicle/BikeSoundDesigns.h"
+
+#include "platform/audio/SoundBank.h"
+
+namespace skid {
+
+namespace {
+
+using Kind = NoiseBand::Kind;
+
+void addEngine(SoundBank& bank) {
+    const SoundSynth& synth = bank.synth();
+    EngineLoopDesign idle;  // loping and dark
+    idle.firingHz = BikeSoundDesigns::kIdleFiringHz;
+    idle.firings = 50;
+    idle.exhaustHz = 140;
+    idle.pulseDecay = 0.007f;
+    idle.unevenness = 0.25f;
+    idle.noise = 0.05f;
+    idle.toneHz = 900;
+    idle.seed = 101;
+    bank.add(synth.engineLoop("engine_idle", idle), true);
+
+    EngineLoopDesign low;  // off the throttle: soft, burbling
+    low.firingHz = BikeSoundDesigns::kEngineFiringHz;
+    low.firings = 42;
+    low.exhaustHz = 190;
+    low.pulseDecay = 0.008f;
+    low.body = 0.35f;
+    low.unevenness = 0.2f;
+    low.noise = 0.06f;
+    low.toneHz = 1400;
+    low.seed = 102;
+    bank.add(synth.engineLoop("engine_low", low), true);
+
+    EngineLoopDesign high = low;  // pulling: the same engine, harder and brighter
+    high.exhaustHz = 300;
+    high.pulseDecay = 0.005f;
+    high.thump = 0.9f;
+    high.body = 0.25f;
+    high.unevenness = 0.1f;
+    high.noise = 0.18f;
+    high.toneHz = 3200;
+    high.toneQ = 1.8f;
+    high.seed = 103;
+    bank.add(synth.engineLoop("engine_high", high), true);
+}
+
+void addEffects(SoundBank& bank) {
+    const SoundSynth& synth = bank.synth();
+    NoiseLoopDesign nitro;  // a rushing hiss that swells, with a turbine whine in it
+    nitro.seconds = 2.0f;
+    nitro.bands = {{Kind::BandPass, 2800, 0.8f, 1.0f}, {Kind::HighPass, 6000, 0.7f, 0.5f}, {Kind::LowPass, 300, 0.7f, 0.5f}};
+    nitro.swayHz = 1;
+    nitro.swayDepth = 0.35f;
+    nitro.pulseHz = 0.5f;
+    nitro.pulseDepth = 0.3f;
+    nitro.humHz = 3100;
+    nitro.humGain = 0.06f;
+    nitro.seed = 201;
+    bank.add(synth.noiseLoop("nitro", nitro), true);
+
+    ClickDesign gear;  // tick of the lever and the clunk of the gearbox dog
+    gear.seconds = 0.09f;
+    gear.clunkHz = 140;
+    gear.clunkGain = 0.8f;
+    gear.clunkDecay = 0.018f;
+    bank.add(synth.click("gear_click", gear), false);
+
+    bank.add(synth.crash("crash", CrashDesign{}), false);
+
+    SirenDesign wail;
+    bank.add(synth.sirenLoop("siren_wail", wail), true);
+    SirenDesign yelp;
+    yelp.sweep = SirenDesign::Sweep::Yelp;
+    yelp.seconds = 2.0f;
+    yelp.sweepHz = 3.0f;
+    yelp.lowHz = 700;
+    yelp.highHz = 1500;
+    bank.add(synth.sirenLoop("siren_yelp", yelp), true);
+}
+
+} // namespace
+
+void BikeSoundDesigns::addTo(SoundBank& bank) {
+    addEngine(bank);
+    addEffects(bank);
+}
+
+} // namespace skid
