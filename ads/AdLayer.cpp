@@ -35,8 +35,9 @@ void AdLayer::showSecondInterstitialEverySecondCall() {
 }
 
 void AdLayer::showRewardedVideo(RewardCode code) {
-    // The screen stores the reward it asks for just before it asks: a video pays the code
-    // stored when it completes.
+    // A video pays the code stored when it completes: a request while one plays (only code
+    // can make one, the overlay takes every touch) must not change what that one pays.
+    if (showing()) return;
     if (PrefsStore* prefs = engine_.system<PrefsStore>()) prefs->writeInt(SavedRecord::PendingReward, static_cast<int>(code));
     if (Video_Ads_Manager* v = Video_Ads_Manager::instance) v->RewardedAd();
     else engine_.log().warning("Advertising: no video ad manager in this scene");

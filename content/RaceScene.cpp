@@ -19,6 +19,10 @@
 #include "content/RideSetup.h"
 #include "content/RiderKit.h"
 #include "content/RiderRoster.h"
+#include "content/StartGrid.h"
+#include "content/TrackWorldBuilder.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
@@ -49,8 +53,6 @@ namespace skid {
 
 namespace {
 
-constexpr float kSlotSide = 2.2f;  // m either side of the start node
-constexpr float kRowGap = 6.0f;    // m between grid rows
 constexpr float kFallHeight = 10.0f;
 
 struct RaceState {
@@ -109,8 +111,8 @@ RideSetup::Dress dressFor(const GameContext& context, const RaceState& s, int sl
 
 void placeOnGrid(GameObject& bike, const AI_Path& path, const LevelRecord& level, int slot) {
     GridSlot& grid = bike.addComponent<GridSlot>();
-    grid.right = slot % 2 == 0 ? -kSlotSide : kSlotSide;
-    grid.back = static_cast<float>(slot / 2) * kRowGap;
+    grid.right = StartGrid::slot(slot).x;
+    grid.back = StartGrid::slot(slot).y;
     const int toward = level.startPoint + (level.reversed() ? -1 : 1);
     const Quat facing = RideSetup::facingAlong(path, level.startPoint, toward);
     bike.transform().setPositionAndRotation(
@@ -166,6 +168,12 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
     progress.fallHieght = kFallHeight;
     progress.startIndex = rec.startPoint;
     progress.endIndex = rec.endPoint;
+    if (context.sounds) {
+        // The rider's own chime, heard at the listener as the rider's own engine is.
+        AudioSource& chime = root->addComponent<AudioSource>(context.sounds->clip("checkpoint"));
+        chime.setSpatial(false);
+        progress.cpAS = &chime;
+    }
     placeOnGrid(*root, *s.built.path, rec, 0);
     root->addComponent<FinishBrake>();
     root->addComponent<PlayerLastTop>().tracker = &progress;
@@ -398,17 +406,21 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
 }
 
 void buildData(SceneBuild& build, const GameContext& context, RaceState& s) {
-    RideSetup::skyAndSun(build.engine());
     if (!loadData(build, context, s)) s.table.reset();
 }
 
 void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
     Engine& e = build.engine();
-    if (!s.table) return;
+    if (!s.table) {
+        RideSetup::skyAndSun(e);
+        return;
+    }
     s.level = levelToBuild(context, static_cast<int>(s.table->levels.size()));
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     const TrackData track = LevelTable::trackFor(level, s.tracks.at(level.track));
-    s.built = RideSetup::buildTrack(e, track, level.reversed(), context.surfaces);
+    const TrackWorld world = TrackWorldBuilder::load(e, track, context.surfaces);
+    RideSetup::skyAndSun(e, world);
+    s.built = RideSetup::buildTrack(e, track, world, level.reversed(), context.surfaces);
     checkpointMarkers(e, s.built);
     looseObstacles(e, s.built);
 }
@@ -438,6 +450,19 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     GameObject& player = *s.playerBikes.back();
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
+    AudioSource* finishSting = nullptr;
+    if (context.sounds) {
+        // Heard at the listener: the start lights are the race's, not a place on the track.
+        const auto beep = [&](const char* clip) {
+            AudioSource& source = camera.gameObject().addComponent<AudioSource>(context.sounds->clip(clip));
+            source.setSpatial(false);
+            return &source;
+        };
+        flyIn.countdownBeep = beep("countdown_beep");
+        flyIn.goBeep = beep("countdown_go");
+        finishSting = beep("finish_sting");
+        finishSting->setIgnoresListenerVolume(true);
+    }
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
     if (dash) dash->title->gameObject().setActive(false);
     RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr, s.rider ? &*s.rider : nullptr);
@@ -450,6 +475,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (context.autopilot) manager.addComponent<RaceAutopilot>();
     mm.theBikeCam = &camera;
     mm.camSE = &flyIn;
+    mm.finishSting = finishSting;
     mm.builtLevel = s.level;
     if (context.level) mm.chooseOnStart = *context.level;
     mm.seed = context.seed;

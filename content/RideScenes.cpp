@@ -16,6 +16,8 @@
 #include "content/RideSetup.h"
 #include "content/RiderKit.h"
 #include "content/RiderRoster.h"
+#include "content/StartGrid.h"
+#include "content/TrackWorldBuilder.h"
 #include "platform/core/Engine.h"
 #include "race/FallRescue.h"
 #include "race/FinishBrake.h"
@@ -41,12 +43,8 @@ struct RideState {
     int end = 0;
 };
 
-// Grid slots round the start node, m: two abreast in rows 6 m apart. A field of more than
-// four lines up four abreast in rows 5 m apart, so that sixteen bikes fit on the 20 m of
-// road behind a track's start node.
-constexpr float kSlotSide = 2.2f;
-constexpr float kRowGap = 6.0f;
-constexpr int kPairedGrid = 4;
+// A field of up to four takes the starting grid's slots; a larger one lines up four abreast
+// in rows 5 m apart, so that sixteen bikes fit on the 20 m of road behind a track's start node.
 constexpr float kWideLane = 3.0f;
 constexpr float kWideRowGap = 5.0f;
 // Computer riders take the roster's skills in turn: 1, 2, 3, 1, ...
@@ -54,8 +52,7 @@ constexpr int kSkills = 3;
 
 // Right and back of a grid slot, m, before the seed's nudge.
 Vec2 slotOffset(int slot, int fieldSize) {
-    if (fieldSize <= kPairedGrid)
-        return Vec2(slot % 2 == 0 ? -kSlotSide : kSlotSide, static_cast<float>(slot / 2) * kRowGap);
+    if (fieldSize <= StartGrid::kSlots) return StartGrid::slot(slot);
     const int lane = slot % 4;
     return Vec2((static_cast<float>(lane) - 1.5f) * kWideLane, static_cast<float>(slot / 4) * kWideRowGap);
 }
@@ -126,9 +123,10 @@ RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int sl
 void rescueOnFall(GameObject& bike) { bike.addComponent<FallRescue>(); }
 
 void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
-    RideSetup::skyAndSun(e);
+    const TrackWorld world = s.track ? TrackWorldBuilder::load(e, *s.track, context.surfaces) : TrackWorld{};
+    RideSetup::skyAndSun(e, world);
     if (!s.track) return;
-    s.built = RideSetup::buildTrack(e, *s.track, s.reversed, context.surfaces);
+    s.built = RideSetup::buildTrack(e, *s.track, world, s.reversed, context.surfaces);
     s.start = s.reversed ? s.track->endNode : s.track->startNode;
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
@@ -159,6 +157,7 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             s->roster = RideSetup::loadRoster(build, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
+            // On the centre line: the loop has no grid.
             rider = computerRider(e, *s, *profile, "Bike", Vec2(0.0f), dressFor(context, *s, 0, true));
             if (!rider) return;
             rider->addComponent<LoopAutopilot>().driver = rider->getComponent<AI_Movement>();

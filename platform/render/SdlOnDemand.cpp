@@ -41,6 +41,12 @@ extern "C" const char* SDLCALL SDL_GetError(void) {
     return forward ? forward() : sdl().error().c_str();
 }
 
+// A browser that cannot be reached is a failure (-1), as SDL says it.
+extern "C" int SDLCALL SDL_OpenURL(const char* url) {
+    static const auto forward = resolve<decltype(&SDL_OpenURL)>("SDL_OpenURL");
+    return forward ? forward(url) : -1;
+}
+
 SKID_SDL(Uint32, SDL_WasInit, (Uint32 flags), (flags))
 SKID_SDL(void, SDL_QuitSubSystem, (Uint32 flags), (flags))
 SKID_SDL(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))

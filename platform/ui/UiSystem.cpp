@@ -28,6 +28,7 @@ const Font* UiSystem::font(bool bold) const {
 }
 
 void UiSystem::beginFrame(Engine& engine, float) {
+    engine_ = &engine;
     if (Renderer* r = engine.system<Renderer>(); r && r->hasGl()) {
         if (attached_ != r) {
             r->addOverlay(this);
@@ -48,8 +49,6 @@ void UiSystem::process(Engine& engine, const std::vector<Touch>& touches) {
 
 void UiSystem::layout(Engine& engine) {
     if (engine.structureVersion() != treesVersion_) rebuildTrees(engine);
-    laidOutFor_ = &engine;
-    laidOutVersion_ = engine.structureVersion();
     std::vector<CanvasTree*> order;
     for (CanvasTree& t : trees_)
         if (t.canvas->isActiveAndEnabled()) order.push_back(&t);
@@ -180,9 +179,9 @@ Vec2 bilinear(const Vec2 c[4], const Vec2& f) {
 } // namespace
 
 void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
-    // A widget closed during the frame (an ad's close button) is freed before the frame is
-    // drawn: lay out again rather than draw from pointers to what is gone.
-    if (laidOutFor_ && laidOutFor_->structureVersion() != laidOutVersion_) layout(*laidOutFor_);
+    // The frame's work may have removed widgets since they were laid out (a screen closed, an
+    // ad's overlay ended): they are freed by now, so the tree is laid out again first.
+    if (engine_ && engine_->structureVersion() != treesVersion_) layout(*engine_);
     for (const Node& n : nodes_) {
         if (!n.rect) continue;
         const float scale = n.canvas->scaleFactor();

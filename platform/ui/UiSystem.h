@@ -88,12 +88,9 @@ private:
     std::vector<CanvasTree> trees_;
     std::vector<Rect> laidOut_;                // scratch: each tree node's rectangle this frame
     std::uint64_t treesVersion_ = ~std::uint64_t{0};
-    // The engine and its structure as of the last layout: objects freed between the layout at
-    // the start of a frame and the drawing at its end must not be drawn from a stale list.
-    Engine* laidOutFor_ = nullptr;
-    std::uint64_t laidOutVersion_ = ~std::uint64_t{0};
     std::map<int, UiPointerEvents*> holding_;  // touch id → widget it went down on
     Renderer* attached_ = nullptr;
+    Engine* engine_ = nullptr;                 // of the last frame, for laying out again before drawing
 };
 
 } // namespace skid

@@ -25,7 +25,7 @@ namespace {
 int run(const std::string& args) { return skid::test::runGame(args); }
 
 double clockSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 struct FlagCase {
@@ -132,8 +132,8 @@ TEST(Executable, HeadlessRunWritesTheGenericReportFields) {
     EXPECT_GE(j.at("wallSeconds").get<double>(), 0.0);
     EXPECT_EQ(j.at("scene"), "Main_Menu");
     // The first frame is stamped on the clock a launcher reads, between its start and its end.
-    EXPECT_GT(j.at("firstFrameClockSeconds").get<double>(), started);
-    EXPECT_LT(j.at("firstFrameClockSeconds").get<double>(), clockSeconds());
+    EXPECT_GT(j.at("firstFrameAt").get<double>(), started);
+    EXPECT_LT(j.at("firstFrameAt").get<double>(), clockSeconds());
 }
 
 #ifdef SKID_DEVICES_ON_DEMAND

@@ -1,31 +1,24 @@
 // The advertising screens as a player sees them, rendered offscreen over the real scenes with
-// the desktop ad networks, at 1280 x 720 and at a tall phone shape: the consent prompt on a
+// the desktop ad networks, at the screen shapes of ScreenShapes.h: the consent prompt on a
 // first start, a rewarded video's overlay, an interstitial's overlay, and the
 // video-not-available notice in the race and in the garage. Written as PNGs under the build
 // folder for a person to look at. Skips itself when no display can be opened.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/DesktopAdWiring.h"
 #include "frontend/SavedRecord.h"
-#include "platform/render/Screenshot.h"
 #include "platform/services/DesktopAdSettings.h"
 #include "race/Menu_Manager.h"
 #include "race/Rank_Manager.h"
 #include "tests/content/SceneRig.h"
+#include "tests/content/ScreenShapes.h"
 
 namespace skid {
 namespace {
 
-struct Shape {
-    const char* name;
-    int width, height;
-};
-constexpr Shape kShapes[] = {{"Desktop", 1280, 720}, {"Tall", 540, 1170}};
+using test::kShapes;
+using test::Shape;
 constexpr float kFrame = 1.0f / 20.0f;  // coarse frames: software GL is slow
-
-[[maybe_unused]] void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class AdShots : public ::testing::TestWithParam<Shape> {
 protected:
@@ -51,13 +44,10 @@ protected:
     // The picture, saved; returns the pixel at (x, y) as fractions of the width and height.
     Vec3 shot(const std::string& what, Vec2 probe = {0.02f, 0.5f}) {
         rig->engine.run(1, kFrame);  // the last change is laid out and drawn
+        test::writeShot(*rig->renderer, std::string(SKID_SHOT_DIR) + "/ads", what, GetParam());
         std::vector<uint8_t> px;
         int w = 0, h = 0;
-        EXPECT_TRUE(rig->renderer->readPixels(px, w, h));
-        if (px.empty()) return Vec3(0.0f);
-        const std::string dir = std::string(SKID_SHOT_DIR) + "/ads";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(writePng(dir + "/" + what + "_" + GetParam().name + ".png", w, h, px).ok());
+        if (!rig->renderer->readPixels(px, w, h) || px.empty()) return Vec3(0.0f);
         const size_t i = (static_cast<size_t>(probe.y * (h - 1)) * w + static_cast<size_t>(probe.x * (w - 1))) * 4;
         return Vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
     }
@@ -75,7 +65,7 @@ TEST_P(AdShots, TheConsentPromptOnAFirstStart) {
     if (!open("Main_Menu", true, false)) GTEST_SKIP() << "no display for offscreen rendering";
     ASSERT_TRUE(rig->at("ConsentPrompt")->activeSelf());
     const Vec3 edge = shot("consent_prompt");
-    EXPECT_LT(edge.x + edge.y + edge.z, 1.2f) << "the garage is dimmed behind the question";
+    EXPECT_LT(edge.x + edge.y + edge.z, 1.2f) << "the menu is dimmed behind the question";
 }
 
 TEST_P(AdShots, TheOverlayOfARewardedVideoAndOfAnInterstitial) {
@@ -103,6 +93,7 @@ TEST_P(AdShots, TheVideoNotAvailableNoticeInTheRaceAndTheGarage) {
     shot("no_video_notice_race");
     rig.reset();
     ASSERT_TRUE(open("Main_Menu", false, true));
+    rig->toGarage(kFrame);
     rig->tap("MenuCanvas/Garage/GarageUI/Next", kFrame);
     rig->seconds(0.5f, kFrame);
     rig->tap("MenuCanvas/Garage/GarageUI/TrialButton", kFrame);
@@ -111,8 +102,7 @@ TEST_P(AdShots, TheVideoNotAvailableNoticeInTheRaceAndTheGarage) {
     shot("no_video_notice_garage");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, AdShots, ::testing::ValuesIn(kShapes),
-                         [](const auto& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, AdShots, ::testing::ValuesIn(kShapes), test::shapeName);
 
 } // namespace
 } // namespace skid

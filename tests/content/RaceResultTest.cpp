@@ -42,11 +42,11 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
         std::vector<std::string> order;
     };
     const std::vector<Case> cases{
-        {0, 4, 1, 85.58333779685199, {"Yuki", "Player", "Dex", "Marla"}},
-        {0, 16, 1, 101.6166719663888,
-         {"Yuki 2", "Dex 2", "Ines", "Yuki", "Ines 2", "Dex", "Rafe 2", "Dex 3", "Yuki 3", "Player", "Rafe", "Marla 2",
-          "Marla", "Bram", "Bram 2", "Marla 3"}},
-        {1, 4, 2, 74.06667052954435, {"Yuki", "Player", "Marla", "Dex"}},
+        {0, 4, 1, 85.7333378046751, {"Yuki", "Player", "Dex", "Marla"}},
+        {0, 16, 1, 103.9333387538791,
+         {"Yuki 2", "Ines", "Ines 2", "Rafe 2", "Dex", "Yuki 3", "Yuki", "Dex 2", "Rafe", "Player", "Dex 3", "Bram 2",
+          "Bram", "Marla", "Marla 3", "Marla 2"}},
+        {1, 4, 2, 73.48333716578782, {"Yuki", "Dex", "Player", "Marla"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("track " + std::to_string(c.track) + ", " + std::to_string(c.riders) + " riders, seed " +

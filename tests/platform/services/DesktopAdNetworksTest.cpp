@@ -37,6 +37,19 @@ struct Rig {
     auto record(std::string what) {
         return [this, what] { heard.push_back(what); };
     }
+    // Shows an ad and leaves it alone until it is over; what the game heard.
+    template <class Show>
+    std::string showAndListen(Show&& show) {
+        try {
+            show();
+        } catch (const std::runtime_error&) {
+            heard.push_back("threw");
+        }
+        seconds(1.0f);
+        std::string s;
+        for (const std::string& e : heard) s += (s.empty() ? "" : ",") + e;
+        return s;
+    }
 };
 
 DesktopAdBehaviour fast(DesktopAdOutcome outcome) {
@@ -45,12 +58,6 @@ DesktopAdBehaviour fast(DesktopAdOutcome outcome) {
     b.adSeconds = 0.5f;
     b.outcome = outcome;
     return b;
-}
-
-std::string joined(const std::vector<std::string>& v) {
-    std::string s;
-    for (const std::string& e : v) s += (s.empty() ? "" : ",") + e;
-    return s;
 }
 
 const char* resultName(VideoShowResult r) {
@@ -74,13 +81,7 @@ std::string mainRewarded(const DesktopAdBehaviour& b) {
     video.load({}, "unit");
     r.seconds(0.2f);
     if (!video.isLoaded()) return "not loaded";
-    try {
-        video.show();
-    } catch (const std::runtime_error&) {
-        r.heard.push_back("threw");
-    }
-    r.seconds(1.0f);
-    return joined(r.heard);
+    return r.showAndListen([&] { video.show(); });
 }
 
 std::string videoRewarded(const DesktopAdBehaviour& b) {
@@ -89,13 +90,8 @@ std::string videoRewarded(const DesktopAdBehaviour& b) {
     net.initialize("game");
     r.seconds(0.2f);
     if (!net.isReady("rewardedVideo")) return "not ready";
-    try {
-        net.show("rewardedVideo", [&r](VideoShowResult res) { r.heard.push_back(resultName(res)); });
-    } catch (const std::runtime_error&) {
-        r.heard.push_back("threw");
-    }
-    r.seconds(1.0f);
-    return joined(r.heard);
+    return r.showAndListen(
+        [&] { net.show("rewardedVideo", [&r](VideoShowResult res) { r.heard.push_back(resultName(res)); }); });
 }
 
 std::string mediationRewarded(const DesktopAdBehaviour& b) {
@@ -107,13 +103,7 @@ std::string mediationRewarded(const DesktopAdBehaviour& b) {
     net.init("key");
     r.seconds(0.2f);
     if (!net.isRewardedVideoAvailable()) return "not available";
-    try {
-        net.showRewardedVideo();
-    } catch (const std::runtime_error&) {
-        r.heard.push_back("threw");
-    }
-    r.seconds(1.0f);
-    return joined(r.heard);
+    return r.showAndListen([&] { net.showRewardedVideo(); });
 }
 
 std::string extraInterstitial(const DesktopAdBehaviour& b) {
@@ -123,13 +113,7 @@ std::string extraInterstitial(const DesktopAdBehaviour& b) {
     net.cacheInterstitial(ExtraAdNetwork::defaultLocation);
     r.seconds(0.2f);
     if (!net.hasInterstitial(ExtraAdNetwork::defaultLocation)) return "not cached";
-    try {
-        net.showInterstitial(ExtraAdNetwork::defaultLocation);
-    } catch (const std::runtime_error&) {
-        r.heard.push_back("threw");
-    }
-    r.seconds(1.0f);
-    return joined(r.heard);
+    return r.showAndListen([&] { net.showInterstitial(ExtraAdNetwork::defaultLocation); });
 }
 
 } // namespace
