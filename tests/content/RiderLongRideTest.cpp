@@ -9,6 +9,7 @@
 
 #include "platform/physics/Collider.h"
 #include "tests/content/RiderRig.h"
+#include "tests/support/RandomRider.h"
 #include "vehicle/BikeControl.h"
 
 namespace skid {
@@ -69,8 +70,7 @@ TEST(RiderLongRide, TenMinutesOfRandomRidingAndCrashesOnThreeSeeds) {
         test::RiderRig rig(centre);
         std::mt19937 rng(seed);
         buildArena(rig.bike.engine, centre, rng);
-        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        const std::vector<float> throttles = {-1.0f, 0.0f, 0.6f, 1.0f, 1.0f, 1.0f};
+        const test::RandomRider player{{-1.0f, 0.0f, 0.6f, 1.0f, 1.0f, 1.0f}, 0.05f, 0.2f, centre, kArena};
         test::BikeFixture& f = rig.bike;
         BikeControl& bike = f.bike();
         int crashes = 0, remounts = 0, longestCrash = 0, crashSteps = 0;
@@ -79,18 +79,7 @@ TEST(RiderLongRide, TenMinutesOfRandomRidingAndCrashesOnThreeSeeds) {
         double memoryAtOneMinute = 0.0;
         int step = 0;
         for (; step < kSteps; ++step) {
-            if (step % 25 == 0) {
-                float steer = unit(rng) * 2.0f - 1.0f;
-                const Vec3 away = f.position() - centre;
-                if (glm::length(Vec2(away.x, away.z)) > kArena) {
-                    const Vec3 home = f.parts.root->transform().inverseTransformDirection(-away);
-                    steer = home.x > 0.0f ? 1.0f : -1.0f;
-                }
-                f.steer(steer);
-                f.throttle(throttles[static_cast<size_t>(unit(rng) * 5.999f)]);
-                f.handbrake(unit(rng) < 0.05f);
-                f.boost(unit(rng) < 0.2f);
-            }
+            if (step % 25 == 0) player.drive(f, rng);
             f.step();
             ASSERT_TRUE(finitePose(rig)) << "a bone went non-finite at step " << step;
             ASSERT_GT(f.position().y, -2.0f) << "the bike fell through the ground at step " << step;
