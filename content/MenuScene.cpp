@@ -3,12 +3,15 @@
 #include <memory>
 #include <optional>
 
+#include "ads/Video_Ads_Manager.h"
+#include "content/AdObjects.h"
 #include "content/GameContext.h"
 #include "content/GarageCatalogue.h"
 #include "content/GarageScreenLayout.h"
 #include "content/GarageSet.h"
 #include "content/LevelScreenLayout.h"
 #include "content/RideSetup.h"
+#include "content/RiderKit.h"
 #include "frontend/Garage_Manager.h"
 #include "frontend/Info_Prompter.h"
 #include "frontend/PF_Value.h"
@@ -43,6 +46,7 @@ constexpr int kLoadingScope = 100;
 
 struct MenuData {
     std::optional<GarageCatalogue> catalogue;
+    std::optional<RiderKit> rider;
     std::vector<std::string> levelNames;
     std::vector<std::string> tips;
 };
@@ -89,6 +93,8 @@ bool loadData(SceneBuild& build, const GameContext& context, MenuState& s) {
         build.refuse(catalogue.error());
         return false;
     }
+    std::optional<RiderKit> rider = RideSetup::loadRider(build, context);
+    if (!rider) return false;
     LoadResult<std::vector<std::string>> names = loadDocument<std::vector<std::string>>(RideSetup::levelsFile(context.assetsDir), readLevelNames);
     if (!names.ok()) {
         build.refuse(names.error());
@@ -100,6 +106,7 @@ bool loadData(SceneBuild& build, const GameContext& context, MenuState& s) {
         return false;
     }
     s.data.catalogue = std::move(catalogue.value());
+    s.data.rider = std::move(rider);
     s.data.levelNames = std::move(names.value());
     s.data.tips = std::move(tips.value());
     return true;
@@ -153,7 +160,7 @@ void wireGarage(const GameContext& context, MenuState& s, Garage_Manager& g) {
     g.achievements = context.achievements;
     if (set.rider) {
         Rider_Idles_Garage& rig = set.rider->addComponent<Rider_Idles_Garage>();
-        rig.thisAnima = set.riderMotion;
+        rig.thisAnima = set.animator;
         rig.seed = context.seed;
         g.rig = &rig;
     }
@@ -273,6 +280,10 @@ void buildManagers(Engine& e, const GameContext& context, MenuState& s) {
     wireGarage(context, s, g);
     wireLevels(context, s, lm, g);
     e.createObject("MenuInput").addComponent<UiKeyboardFocus>();
+    const UiSystem* ui = e.system<UiSystem>();
+    const std::optional<ConsentPromptWidgets> prompt =
+        ui ? std::optional(ConsentPromptLayout::build(e, ui->sprites())) : std::nullopt;
+    AdObjects::build(e, context.ads, prompt ? &*prompt : nullptr).theGM = &g;
     // The first screen: the garage, opening.
     if (g.garageAnime) g.garageAnime->Play("Menu_Garage_Opening");
 }
@@ -288,7 +299,7 @@ void MenuScene::build(SceneBuild& build, const GameContext& context) {
         if (PrefsStore* prefs = build.engine().system<PrefsStore>()) (void)SavedRecord::grantFirstRunCoins(*prefs);
     });
     build.step([&e, s] {
-        if (s->data.catalogue) s->set = GarageSet::build(e, *s->data.catalogue);
+        if (s->data.catalogue && s->data.rider) s->set = GarageSet::build(e, *s->data.catalogue, *s->data.rider);
     });
     build.step([&e, s] { buildScreens(e, *s); });
     build.step([&e, context, s] { buildManagers(e, context, *s); });

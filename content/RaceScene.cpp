@@ -8,6 +8,7 @@
 
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
+#include "content/AdObjects.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/DashboardLayout.h"
 #include "content/GameCatalogue.h"
@@ -471,6 +472,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     marker.endPoint = current.endPoint;
     directionSigns(e, s.built, mm);
     wireScreens(e, s, mm, rm, dash ? &*dash : nullptr);
+    AdObjects::build(e, context.ads, nullptr);
     // Headless and in tests the countdown text is not drawn; without a UI the race still runs.
     (void)manager;
 }

@@ -186,8 +186,7 @@ bool Garage_Manager::riderOwned(int32_t rider) const {
 
 void Garage_Manager::setRiderSkin() {
     if (currentRiderIndex < 0 || currentRiderIndex >= static_cast<int32_t>(allRiders.size())) return;
-    for (MeshRenderer* r : riderRen)
-        if (r) r->material = allRiders[static_cast<size_t>(currentRiderIndex)];
+    if (riderRen) riderRen->material = allRiders[static_cast<size_t>(currentRiderIndex)];
 }
 
 void Garage_Manager::showRider() {
@@ -252,6 +251,7 @@ void Garage_Manager::GoBack() {
 void Garage_Manager::GoNextToCharacterSelection() {
     const AudioSystem* audio = engine().system<AudioSystem>();
     log(std::string("Audio Listener is pause ") + (audio && audio->listener().paused() ? "True" : "False"));
+    closeQuestion();
     if (currentPos == kRiderSelection) {
         // A rider still to be bought does not ride: its buy button covers this one, and this
         // holds when something presses it anyway.
@@ -260,7 +260,6 @@ void Garage_Manager::GoNextToCharacterSelection() {
         GoNextToLevelSelection();
         return;
     }
-    closeQuestion();
     setTurntable(false);
     calledOnce = false;
     currentPos = kRiderSelection;

@@ -71,7 +71,7 @@ public:
     UiText* riderPriceText = nullptr;
     int32_t currentBikeIndex = 0;
     int32_t currentRiderIndex = 0;
-    std::vector<MeshRenderer*> riderRen;                   // the rider model's suit: every piece takes the skin
+    MeshRenderer* riderRen = nullptr;                      // the rider model's suit: the rest of it follows
     Rider_Idles_Garage* rig = nullptr;
     bikeStats bikeTexts;
     Garage_Bike_Stats* currentBike = nullptr;
@@ -140,6 +140,8 @@ public:
     void ConfirmTrial();
     void CancelTrial();
     void BikeTrialReward();
+    // The no-video notice, as the advertising layer shows it when no trial video can be shown.
+    void ShowVideoAdWarning(bool flag);
 
     const GarageQuestion& question() const { return question_; }
     // The price of the next step of a part at `level` (0 to 2), or nothing.

@@ -1,12 +1,12 @@
 // The menu scene "Main_Menu" built from the real data and played headless through its real
 // widgets: fingers on the buttons' centres and keys, never calls into the managers. The long
 // walk goes from the garage to a race ridden by the autopilot and back, and finds the race's
-// coins, stars, time and unlock in the menu.
+// coins, stars, time and unlock in the menu, buys an engine upgrade with them and finds it
+// applied to the bike in the next race.
 #include <gtest/gtest.h>
 
 #include "frontend/Garage_Manager.h"
 #include "frontend/SavedRecord.h"
-#include "platform/services/ScriptedAdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiKeyboardFocus.h"
@@ -15,6 +15,7 @@
 #include "race/Menu_Manager.h"
 #include "race/RaceClockText.h"
 #include "tests/content/SceneRig.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
@@ -27,9 +28,10 @@ protected:
         GameContext c;
         c.autopilot = autopilot;
         rig = std::make_unique<test::SceneRig>(c);
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         prefs().writeInt(SavedRecord::Money, coins);
         prefs().writeInt(SavedRecord::FirstRunDone, 1);
+        prefs().writeInt(SavedRecord::AdConsent, 1);  // answered: no consent prompt over the garage
         ASSERT_TRUE(rig->load("Main_Menu"));
         seconds(1.5f);
     }
@@ -37,15 +39,7 @@ protected:
 
     PrefsStore& prefs() { return *rig->engine.system<PrefsStore>(); }
     void seconds(float s) { rig->seconds(s, kFrame); }
-    // A widget by its path from a named object, e.g. "MenuCanvas/Garage/GarageUI/MoveOn", or by
-    // its name alone when it is the only one of that name.
-    GameObject* at(const std::string& path) {
-        const size_t slash = path.find('/');
-        GameObject* root = rig->engine.find(path.substr(0, slash), true);
-        if (!root || slash == std::string::npos) return root;
-        Transform* t = root->transform().find(path.substr(slash + 1));
-        return t ? &t->gameObject() : nullptr;
-    }
+    GameObject* at(const std::string& path) { return rig->at(path); }
     bool shown(const std::string& path) {
         GameObject* o = at(path);
         return o && o->activeInHierarchy();
@@ -55,25 +49,17 @@ protected:
         UiText* t = o ? o->getComponent<UiText>() : nullptr;
         return t ? t->text : "<no text at " + path + ">";
     }
-    // A finger down and up on the button's centre, as a player taps it.
-    void tap(const std::string& path) {
-        GameObject* o = at(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->activeInHierarchy()) << path << " is not shown";
-        Vec2 p;
-        ASSERT_TRUE(rig->ui->screenCentre(*o->getComponent<UiRect>(), p)) << path;
-        EXPECT_EQ(rig->ui->pointerTargetAt(p), o->getComponent<UiButton>()) << path << " is covered";
-        rig->keys->setTouches({Touch{1, p, true, false}});
-        rig->engine.frame(kFrame);
-        rig->keys->setTouches({Touch{1, p, false, true}});
-        rig->engine.frame(kFrame);
-        rig->keys->setTouches({});
-        rig->engine.frame(kFrame);
-    }
+    void tap(const std::string& path) { rig->tap(path, kFrame); }
     void key(Key k) {
         rig->keys->tapKey(k);
         rig->engine.frame(kFrame);
         rig->engine.frame(kFrame);
+    }
+    bool logged(const std::string& line) {
+        for (const LogLine& l : rig->engine.log().lines())
+            if (l.text == line) return true;
+        ADD_FAILURE() << "not logged: " << line;
+        return false;
     }
     std::string focused() {
         auto* focus = rig->engine.findFirst<UiKeyboardFocus>();
@@ -167,6 +153,23 @@ TEST_F(MenuScene, FromTheGarageToARaceAndBackTheMenuShowsWhatTheRaceWrote) {
     EXPECT_EQ(prefs().readInt("BK_Sport_Engine"), 1);
     EXPECT_EQ(text("MenuCanvas/Garage/Coins/Balance"), std::to_string(200 + earned - 100));
     EXPECT_EQ(text("MenuCanvas/Garage/UpgradeStats/ENGINERow/ENGINEUpgrade/Cost"), "250");
+
+    // The next race rides the upgraded engine: the bike's power and top speed, multiplied. The
+    // player rides it himself (the upgrades are the player's bike's, not the autopilot's).
+    rig->context.autopilot = false;
+    registerScenes(rig->engine, rig->context);
+    rig->engine.log().clearCaptured();
+    toLevelSelection();
+    tap("MenuCanvas/LevelSelection/Levels/Level1");
+    for (int f = 0; f < 30 && rig->engine.currentScene() != "Main_Game"; ++f) rig->engine.frame(kFrame);
+    ASSERT_EQ(rig->engine.currentScene(), "Main_Game");
+    EXPECT_EQ(Player_DB::_Instance()->levelChoice, 1);
+    seconds(0.5f);
+    // Engine level 1 of the Vento: power 120 x 1.08, top speed 220 x 1.04 (as a float writes
+    // it); the brakes are still at level 0.
+    EXPECT_TRUE(logged("Multiplied engine power : 129.6"));
+    EXPECT_TRUE(logged("Multiplied Top speed    : 228.79999"));
+    EXPECT_TRUE(logged("Multiplied brakes power : 8000"));
 }
 
 TEST_F(MenuScene, TheKeyboardWalksTheGarageAndEscapeGoesBackOneScreen) {

@@ -5,10 +5,10 @@
 
 #include "frontend/Garage_Manager.h"
 #include "frontend/SavedRecord.h"
-#include "platform/services/ScriptedAdService.h"
 #include "progress/Level_Manager.h"
 #include "SceneRig.h"
 #include "ScreenShapes.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
@@ -22,10 +22,11 @@ protected:
     bool open(int coins) {
         rig = std::make_unique<test::SceneRig>(GameContext{}, RenderMode::Offscreen, GetParam().width, GetParam().height);
         if (!rig->started.ok()) return false;
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         PrefsStore& p = *rig->engine.system<PrefsStore>();
         p.writeInt(SavedRecord::Money, coins);
         p.writeInt(SavedRecord::FirstRunDone, 1);
+        p.writeInt(SavedRecord::AdConsent, 1);  // answered: no consent prompt over the garage
         // Some levels won, some still locked.
         const int stars[] = {3, 2, 1};
         const float times[] = {46.52f, 12.31f, 61.05f};

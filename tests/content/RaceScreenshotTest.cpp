@@ -3,7 +3,6 @@
 // person to look at. Skips itself when no display can be opened.
 #include <gtest/gtest.h>
 
-#include "platform/services/ScriptedAdService.h"
 #include "race/Menu_Manager.h"
 #include "progress/Player_DB.h"
 #include "race/RaceAutopilot.h"
@@ -11,6 +10,7 @@
 #include "race/playerPosition.h"
 #include "SceneRig.h"
 #include "ScreenShapes.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
@@ -27,7 +27,7 @@ protected:
         c.autopilot = true;  // rides on its own, so the pictures show a race under way
         rig = std::make_unique<test::SceneRig>(c, RenderMode::Offscreen, GetParam().width, GetParam().height);
         if (!rig->started.ok()) return false;
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         EXPECT_TRUE(rig->load("Main_Game"));
         rig->engine.run(2, kFrame);
         return Menu_Manager::instance != nullptr;

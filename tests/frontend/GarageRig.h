@@ -2,12 +2,16 @@
 // A small garage: three bikes (the first owned from the start, two to buy), three riders (the
 // first free), the camera with its views and the garage's texts, buttons and panels as bare
 // widgets, on an engine with an in-memory saved record, scripted keys and a scripted
-// achievement reporter. Prices are the rig's own, so the rules show without the shipped data.
+// achievement reporter. Prices are the rig's own, so the rules show without the shipped data;
+// the rider is the game's, standing, with its idle state machine.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "frontend/GarageRiderMotion.h"
+#include "content/RiderBuilder.h"
+#include "platform/anim/Animator.h"
+#include "content/RiderKit.h"
 #include "frontend/Garage_Bike_Stats.h"
 #include "frontend/Garage_Manager.h"
 #include "frontend/Info_Prompter.h"
@@ -25,6 +29,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "progress/Player_DB.h"
+#include "tests/support/TestAssets.h"
 
 namespace skid::test {
 
@@ -79,6 +84,7 @@ public:
     Info_Prompter* flags = nullptr;
     Garage_Manager* g = nullptr;
     myAchievements ids;
+    std::unique_ptr<RiderKit> rider;
 
 private:
     GameObject& object(const std::string& name) { return engine.createObject(name); }
@@ -117,12 +123,16 @@ private:
         g->riderCosts = {kRigRiderPrices[0], kRigRiderPrices[1]};
         g->riderUnlockPPs = {"RD_One", "RD_Two"};
         g->riderNames = {"Zero", "One", "Two"};
-        GameObject& rider = object("Rider");
-        GarageRiderMotion& motion = rider.addComponent<GarageRiderMotion>();
-        Rider_Idles_Garage& rig = rider.addComponent<Rider_Idles_Garage>();
-        rig.thisAnima = &motion;
+        LoadResult<RiderKit> kit = RiderKit::load(assetPath("data"));
+        if (!kit.ok()) throw std::runtime_error(kit.error().message());
+        rider = std::make_unique<RiderKit>(std::move(kit.value()));
+        GameObject& model = object("Rider");
+        const RiderParts parts = RiderBuilder::standing(engine, model.transform(), *rider, RiderBuilder::Look{});
+        Rider_Idles_Garage& rig = model.addComponent<Rider_Idles_Garage>();
+        rig.thisAnima = parts.animator;
         g->rig = &rig;
-        g->riderRen.push_back(&object("Suit").addComponent<MeshRenderer>());
+        Transform* suit = model.transform().findDeep("polySurface14");
+        g->riderRen = suit ? suit->gameObject().getComponent<MeshRenderer>() : nullptr;
         GameObject& cam = object("MenuCamera");
         cam.transform().setPosition(Vec3(0, 1.5f, -4));
         g->theCam = &cam.addComponent<Camera>();

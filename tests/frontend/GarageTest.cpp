@@ -4,8 +4,9 @@
 
 #include <set>
 
-#include "platform/services/ScriptedAdService.h"
+#include "ads/Video_Ads_Manager.h"
 #include "tests/frontend/GarageRig.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
@@ -70,7 +71,8 @@ TEST(GarageBrowsing, BikesAndRidersWrapRoundAtBothEnds) {
     r.g->GoNextToCharacterSelection();
     r.g->DisplayPrevBike();
     EXPECT_EQ(r.g->currentRiderIndex, 2);
-    EXPECT_EQ(r.g->riderRen.front()->material, r.g->allRiders[2]);
+    ASSERT_NE(r.g->riderRen, nullptr);
+    EXPECT_EQ(r.g->riderRen->material, r.g->allRiders[2]);
     r.g->DisplayNextBike();
     EXPECT_EQ(r.g->currentRiderIndex, 0);
     EXPECT_EQ(r.g->currentBikeIndex, 0) << "browsing riders leaves the bike";
@@ -364,7 +366,10 @@ TEST(GarageStart, OpensOnTheTriedBikeWhenAskedAndOnTheFirstBikeOtherwise) {
 
 TEST(GarageTrial, ACompletedVideoLendsTheBikeForOneRace) {
     GarageRig r(false);
-    ScriptedAdService& ads = r.engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+    test::ScriptedAds ads = test::ScriptedAds::install(r.engine);
+    ads.video->autoAnswer = VideoShowResult::Finished;
+    // The advertising layer pays the trial's reward to the scene's garage.
+    r.engine.createObject("AdsManager").addComponent<Video_Ads_Manager>().theGM = r.g;
     r.run();
     toBike(r, 2);
     r.g->TryBike();
@@ -372,7 +377,7 @@ TEST(GarageTrial, ACompletedVideoLendsTheBikeForOneRace) {
     r.g->ConfirmTrial();
     r.g->DisplayNextBike();  // browsing while the video plays
     r.run(2);
-    EXPECT_EQ(ads.videoRequests, 1);
+    EXPECT_EQ(ads.video->shows.size(), 1u);
     EXPECT_EQ(r.g->currentPos, G::kRiderSelection);
     EXPECT_EQ(r.g->currentBikeIndex, 2) << "the bike the video was asked for";
     EXPECT_EQ(r.holder->bikeChoice, 2);
@@ -393,7 +398,7 @@ TEST(GarageRider, ANewIdleIsDrawnEachTimeTheRiderComesBackToRest) {
         r.run();
         const std::string& now = r.g->rig->thisAnima->currentStateName();
         states.insert(now);
-        if (now != last && now == GarageRiderMotion::kRestState) ++rests;
+        if (now != last && now == Rider_Idles_Garage::kRestState) ++rests;
         last = now;
     }
     EXPECT_GE(rests, 8);
