@@ -7,6 +7,7 @@
 
 #include "ai/AI_Movement.h"
 #include "ai/PathProgress.h"
+#include "frontend/SavedRecord.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
@@ -17,6 +18,7 @@
 #include "race/playerPosition.h"
 #include "tests/content/SceneRig.h"
 #include "tests/support/ScriptedAds.h"
+#include "vehicle/BikeAnimation.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 
@@ -364,6 +366,57 @@ TEST_F(RaceScene, ARaceStartedOnItsOwnShowsThePickerAndAnotherLevelLoadsItsTrack
     EXPECT_EQ(Menu_Manager::instance->builtLevel, 4);
     rig->engine.destroy(Player_DB::_Instance()->gameObject());
     rig->engine.run(1);
+}
+
+// A fall in the race is the race's: the player's rider is thrown off into the harbour's
+// walls, watched, back on after the rest time, and the win that follows is no clean win.
+TEST_F(RaceScene, AFallIntoTheWallThrowsTheRiderPutsHimBackAndCostsTheCleanWin) {
+    start(0);
+    toTheStart();
+    BikeControl& bike = *mm->thePlayerBike;
+    BikeAnimation& anim = *bike.gameObject().getComponent<BikeAnimation>();
+    Transform& rider = *anim.player;
+    EXPECT_FALSE(bike.crashedOnce);
+
+    rig->keys->setAxis("Vertical", 1.0f);
+    rig->seconds(2.0f);
+    rig->keys->setAxis("Horizontal", 1.0f);
+    float speedAtCrash = 0.0f;
+    for (int i = 0; i < 600 && !bike.crash; ++i) {
+        speedAtCrash = bike.speed;
+        rig->engine.frame(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(bike.crash) << "never reached the wall";
+    EXPECT_GT(speedAtCrash, 50.0f);
+    EXPECT_TRUE(bike.crashedOnce);
+    EXPECT_EQ(rider.parent(), nullptr) << "thrown off";
+    rig->keys->setAxis("Vertical", 0.0f);
+    rig->keys->setAxis("Horizontal", 0.0f);
+    rig->seconds(1.0f);
+    const Vec3 toRider = glm::normalize(rider.position() - mm->theBikeCam->transform().position());
+    EXPECT_GT(glm::dot(toRider, mm->theBikeCam->transform().forward()), 0.99f) << "the camera watches him";
+
+    rig->seconds(anim.RestTime);
+    ASSERT_FALSE(bike.crash);
+    EXPECT_EQ(rider.parent(), bike.bikeSetting.MainBody) << "back on the bike";
+    EXPECT_TRUE(bike.crashedOnce) << "the race still knows he fell";
+    rig->seconds(0.5f);
+    EXPECT_GT(bike.transform().up().y, 0.95f) << "set upright";
+
+    player->onFinishPosition = 1;
+    mm->ShowGameOverScreen();
+    ASSERT_TRUE(mm->outcome()->won);
+    EXPECT_EQ(prefs().readInt(SavedRecord::NoCrashWins), 0);
+}
+
+TEST_F(RaceScene, AWinWithoutAFallCountsAsClean) {
+    start(0);
+    toTheStart();
+    player->onFinishPosition = 1;
+    mm->ShowGameOverScreen();
+    ASSERT_TRUE(mm->outcome()->won);
+    EXPECT_FALSE(mm->thePlayerBike->crashedOnce);
+    EXPECT_EQ(prefs().readInt(SavedRecord::NoCrashWins), 1);
 }
 
 TEST_F(RaceScene, AReversedLevelShowsTheReversedSignsAndStartsAtItsStartNode) {
