@@ -109,6 +109,27 @@ TEST_F(StillBike, TheRemountSeatsTheRiderAndSetsTheBikeUprightOnItsHeading) {
     EXPECT_TRUE(control().crashedOnce) << "the race still knows he fell";
 }
 
+// A bike put away while its rider lies thrown (a computer rider put back on the path) takes
+// him along instead of leaving a limp body on the road, and rides on when it comes back.
+TEST_F(StillBike, ABikePutAwayWhileItsRiderLiesThrownTakesHimAlong) {
+    GameObject& wall = obstacle(0.5f);
+    control().speed = 90.0f;
+    frames(1);
+    ASSERT_TRUE(control().crash);
+    rig.bike.engine.destroy(wall);
+    control().speed = 0.0f;
+    frames(10);
+    GameObject& bike = *rig.bike.parts.root;
+    bike.setActive(false);
+    EXPECT_EQ(rig.riderRoot().parent(), control().bikeSetting.MainBody) << "taken along";
+    EXPECT_FALSE(rig.riderRoot().gameObject().activeInHierarchy());
+    bike.setActive(true);
+    frames(1);
+    EXPECT_FALSE(control().crash) << "back without waiting out the rest time";
+    EXPECT_TRUE(rig.animator().enabled());
+    for (Rigidbody* b : rig.bodies()) EXPECT_TRUE(b->isKinematic) << b->gameObject().name();
+}
+
 TEST_F(StillBike, AnimationParametersFollowTheBike) {
     Animator& a = rig.animator();
     // "right" follows the steering above speed 50 on the ground, else eases to 0 at 10/s.
