@@ -11,6 +11,7 @@
 #include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
+#include "content/TrackWorld.h"
 #include "platform/core/Math.h"
 #include "vehicle/BikeDescription.h"
 #include "vehicle/BikeFactory.h"
@@ -35,7 +36,8 @@ public:
     // Walls and tall scenery sit on this layer: they block the chase camera's view.
     static constexpr int kSightBlockLayer = 9;
 
-    static void skyAndSun(Engine& e);
+    // The sky and the sun of a track's world (the default world's when there is no track).
+    static void skyAndSun(Engine& e, const TrackWorld& world = {});
     // The data of a ride. A file that is refused (or a number its index does not have, or a
     // surface the game's surface table lacks) refuses the build with the file, field and
     // reason, and the answer is empty.
@@ -52,7 +54,9 @@ public:
     static std::string rosterFile(const std::string& assetsDir) { return assetsDir + "/data/ai/riders.json"; }
     static std::string levelsFile(const std::string& assetsDir) { return assetsDir + "/data/levels.json"; }
 
-    static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces);
+    // The track with its looks, in its world (land, props, race marks, the boundary).
+    static BuiltTrack buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed,
+                                 const SurfaceTable* surfaces);
     // How one bike is dressed: its colours, its rider and, when the game has its clips, its
     // effects.
     struct Dress {

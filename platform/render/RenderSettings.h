@@ -1,7 +1,10 @@
 #pragma once
 // Scene-wide look: sky gradient, fog and ambient light. Designer values; the scene builder
 // fills them from data.
+#include <memory>
+
 #include "platform/core/Math.h"
+#include "platform/render/Texture.h"
 
 namespace skid {
 
@@ -15,6 +18,11 @@ struct RenderSettings {
     float fogStart = 60.0f;   // metres
     float fogEnd = 400.0f;    // metres
     float shadowDistance = 60.0f;  // metres around the camera covered by the sun's shadow map
+    // Clouds on a sheet high above, seen through the sky: the texture's alpha is their cover,
+    // its colour their shading. None: a clear sky.
+    std::shared_ptr<Texture> clouds;
+    float cloudScale = 0.25f;           // texture repeats per unit of the sky sheet
+    Vec2 cloudDrift{0.0020f, 0.0006f};  // texture units per second of scaled time
 };
 
 } // namespace skid
