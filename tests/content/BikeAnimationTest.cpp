@@ -19,6 +19,14 @@ struct StillRider {
     BikeControl& control() { return rig.bike.bike(); }
     BikeAnimation& anim() { return rig.animation(); }
     void frames(int n) { rig.bike.step(n); }
+    // Thrown by a wall that is then taken away, the bike standing still: he lies there.
+    void thrownAndStopped() {
+        GameObject& wall = obstacle(0.5f);
+        control().speed = 90.0f;
+        frames(1);
+        rig.bike.engine.destroy(wall);
+        control().speed = 0.0f;
+    }
     // A box `ahead` m in front of the crash probe and `below` m under its height.
     GameObject& obstacle(float ahead, float below = 0.0f, bool trigger = false, Transform* parent = nullptr) {
         const Transform& probe = *anim().eventPoint;
@@ -89,12 +97,8 @@ TEST_F(StillBike, AThrownRiderIsALimpBodyUntilTheRestTimeAfterTheLastHit) {
 
 TEST_F(StillBike, TheRemountSeatsTheRiderAndSetsTheBikeUprightOnItsHeading) {
     const Vec3 seat = rig.riderRoot().localPosition();
-    GameObject& wall = obstacle(0.5f);
-    control().speed = 90.0f;
-    frames(1);
+    thrownAndStopped();
     ASSERT_TRUE(control().crash);
-    rig.bike.engine.destroy(wall);
-    control().speed = 0.0f;
     // The bike lies on its side, turned 70 degrees.
     rig.bike.body().moveRotation(euler(10.0f, 70.0f, 85.0f));
     ASSERT_GT(rig.bike.runUntil([&] { return !control().crash; }, anim().RestTime + 0.5f), 0.0f);
@@ -112,12 +116,8 @@ TEST_F(StillBike, TheRemountSeatsTheRiderAndSetsTheBikeUprightOnItsHeading) {
 // A bike put away while its rider lies thrown (a computer rider put back on the path) takes
 // him along instead of leaving a limp body on the road, and rides on when it comes back.
 TEST_F(StillBike, ABikePutAwayWhileItsRiderLiesThrownTakesHimAlong) {
-    GameObject& wall = obstacle(0.5f);
-    control().speed = 90.0f;
-    frames(1);
+    thrownAndStopped();
     ASSERT_TRUE(control().crash);
-    rig.bike.engine.destroy(wall);
-    control().speed = 0.0f;
     frames(10);
     GameObject& bike = *rig.bike.parts.root;
     bike.setActive(false);
