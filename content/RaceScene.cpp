@@ -168,6 +168,12 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
     progress.fallHieght = kFallHeight;
     progress.startIndex = rec.startPoint;
     progress.endIndex = rec.endPoint;
+    if (context.sounds) {
+        // The rider's own chime, heard at the listener as the rider's own engine is.
+        AudioSource& chime = root->addComponent<AudioSource>(context.sounds->clip("checkpoint"));
+        chime.setSpatial(false);
+        progress.cpAS = &chime;
+    }
     placeOnGrid(*root, *s.built.path, rec, 0);
     root->addComponent<FinishBrake>();
     root->addComponent<PlayerLastTop>().tracker = &progress;
