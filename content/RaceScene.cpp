@@ -95,6 +95,8 @@ RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
     RideSetup::Dress d;
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
+    d.surfaces = context.surfaces;
+    d.effects = context.effects;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
     return d;
@@ -388,7 +390,7 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
 }
 
 void buildData(SceneBuild& build, const GameContext& context, RaceState& s) {
-    RideSetup::skyAndSun(build.engine());
+    RideSetup::skyAndSun(build.engine(), context.effects);
     if (!loadData(build, context, s)) s.table.reset();
 }
 
@@ -399,6 +401,7 @@ void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     const TrackData track = LevelTable::trackFor(level, s.tracks.at(level.track));
     s.built = RideSetup::buildTrack(e, track, level.reversed(), context.surfaces);
+    RideSetup::skidmarks(e, context.effects);
     checkpointMarkers(e, s.built);
     looseObstacles(e, s.built);
 }
@@ -426,7 +429,7 @@ void buildRiders(SceneBuild& build, const GameContext& context, RaceState& s) {
 void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (!s.table || s.playerBikes.empty() || !s.playerBikes.back()) return;
     GameObject& player = *s.playerBikes.back();
-    BikeCamera& camera = RideSetup::chaseCamera(e, player);
+    BikeCamera& camera = RideSetup::chaseCamera(e, player, context.effects, context.sounds);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
     if (dash) dash->title->gameObject().setActive(false);

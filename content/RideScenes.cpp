@@ -71,6 +71,7 @@ RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int sl
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
     d.surfaces = context.surfaces;
+    d.effects = context.effects;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
     // The chosen bike's kit is the player's; the others ride its model in their own colours.
@@ -82,15 +83,16 @@ RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int sl
 void rescueOnFall(GameObject& bike) { bike.addComponent<FallRescue>(); }
 
 void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
-    RideSetup::skyAndSun(e);
+    RideSetup::skyAndSun(e, context.effects);
     if (!s.track) return;
     s.built = RideSetup::buildTrack(e, *s.track, s.reversed, context.surfaces);
+    RideSetup::skidmarks(e, context.effects);
     s.start = s.reversed ? s.track->endNode : s.track->startNode;
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
 
 void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context) {
-    BikeCamera& camera = RideSetup::chaseCamera(e, player);
+    BikeCamera& camera = RideSetup::chaseCamera(e, player, context.effects, context.sounds);
     const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
     RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr);
 }

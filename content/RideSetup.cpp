@@ -5,6 +5,7 @@
 #include "ai/AI_Path.h"
 #include "content/BonusHudLayout.h"
 #include "content/DataIndex.h"
+#include "content/EffectsData.h"
 #include "content/GameContext.h"
 #include "content/PropLook.h"
 #include "content/RoadTexture.h"
@@ -28,6 +29,10 @@
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/NearCameraHider.h"
+#include "vehicle/Skidmarks.h"
+#include "vehicle/SpeedFeel.h"
+#include "vehicle/SpeedStreaks.h"
+#include "vehicle/WindNoise.h"
 #include "vehicle/TouchControls.h"
 #include "vehicle/PoliceKit.h"
 
@@ -60,6 +65,7 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     options.spatialSound = !d.ownBike;
     options.particleSeed = d.seed;
     if (d.surfaces) options.surfaces = d.surfaces->groundTable(*d.sounds);
+    if (d.effects) options.look = d.effects->bike;
     BikeEffectsKit::equip(parts, *d.sounds, options);
 }
 
@@ -127,7 +133,20 @@ void addEndBarriers(Engine& e, const TrackData& track, const BuiltTrack& built) 
 
 } // namespace
 
-void RideSetup::skyAndSun(Engine& e) {
+void RideSetup::skidmarks(Engine& e, const EffectsData* effects) {
+    const SkidmarkLook look = effects ? effects->skidmarks : SkidmarkLook{};
+    GameObject& o = e.createObject("Skidmarks");
+    // The rules lay a mark as dark as half the slip; the material's alpha scales that cover.
+    auto paint = std::make_shared<Material>();
+    paint->color = Vec4(look.color, look.darkness);
+    paint->vertexAlphaBlend = true;
+    paint->lit = false;
+    MeshRenderer& mesh = o.addComponent<MeshRenderer>(std::make_shared<Mesh>(), std::move(paint));
+    mesh.castShadows = false;
+    o.addComponent<Skidmarks>();
+}
+
+void RideSetup::skyAndSun(Engine& e, const EffectsData* effects) {
     GameObject& sun = e.createObject("Sun");
     sun.transform().setRotation(euler(42.0f, 35.0f, 0.0f));
     Light& s = sun.addComponent<Light>();
@@ -144,6 +163,7 @@ void RideSetup::skyAndSun(Engine& e) {
         look.fogStart = 90.0f;
         look.fogEnd = 520.0f;
         look.shadowDistance = 50.0f;
+        look.sunOutshinesLamps = effects ? effects->sunOutshinesLamps : EffectsData{}.sunOutshinesLamps;
     }
 }
 
@@ -246,7 +266,8 @@ Quat RideSetup::facingAlong(const AI_Path& path, int index, int towards) {
     return lookRotation(Vec3(d.x, 0.0f, d.z));
 }
 
-BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot) {
+BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot, const EffectsData* effects,
+                                   const SoundBank* sounds) {
     GameObject& cam = e.createObject("MainCamera");
     cam.setTag("MainCamera");
     Transform& target = bikeRoot.transform();
@@ -266,6 +287,14 @@ BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot) {
     chase.height = 1.1f;
     chase.Angle = 11.0f;
     chase.lineOfSightMask = layerBit(kSightBlockLayer);
+    const SpeedFeelLook feel = effects ? effects->speed : SpeedFeelLook{};
+    cam.addComponent<SpeedFeel>().look = feel;
+    cam.addComponent<SpeedStreaks>();
+    if (sounds) {
+        WindNoise& wind = cam.addComponent<WindNoise>();
+        wind.look = feel;
+        wind.clip = sounds->clip("wind");
+    }
     return chase;
 }
 

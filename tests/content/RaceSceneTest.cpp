@@ -355,3 +355,26 @@ TEST_F(RaceScene, AReversedLevelShowsTheReversedSignsAndStartsAtItsStartNode) {
 
 } // namespace
 } // namespace skid
+
+namespace skid {
+namespace {
+
+// Every bike of a race knows the game's road surfaces, so its wheels throw dust on dirt and
+// sound of the road they are on; before, the race's bikes had none of the table and rode
+// silent and dustless on every surface.
+TEST_F(RaceScene, EveryBikeKnowsTheRoadSurfacesAndTheRoadTakesSkidMarks) {
+    start(0);
+    std::vector<BikeControl*> bikes = rig->engine.findAll<BikeControl>();
+    ASSERT_EQ(bikes.size(), 4u);
+    for (const BikeControl* b : bikes) {
+        const auto& table = b->bikeSetting.hitGround;
+        const bool hasDirt = std::any_of(table.begin(), table.end(), [](const HitGround& h) {
+            return h.tag == "dirt" && h.grounded && h.brakeSound && h.groundSound;
+        });
+        EXPECT_TRUE(hasDirt) << b->gameObject().name();
+    }
+    EXPECT_NE(rig->engine.find("Skidmarks"), nullptr);
+}
+
+} // namespace
+} // namespace skid

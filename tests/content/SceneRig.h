@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/EffectsData.h"
 #include "content/GameContext.h"
 #include "content/GameSounds.h"
 #include "content/Scenes.h"
@@ -32,8 +33,12 @@ struct SceneRig {
         if (table.ok()) surfaces = std::move(table.value());
         else ADD_FAILURE() << table.error().message();
         GameSounds::addTo(sounds, surfaces);
+        auto looks = EffectsData::loadFile(EffectsData::fileIn(context.assetsDir));
+        if (looks.ok()) effects = std::move(looks.value());
+        else ADD_FAILURE() << looks.error().message();
         context.sounds = &sounds;
         context.surfaces = &surfaces;
+        context.effects = &effects;
         engine.log().setEcho(false);
         engine.log().startCapture();
         context.headless = mode == RenderMode::Headless;
@@ -69,6 +74,7 @@ struct SceneRig {
     void seconds(float s, float dt = 1.0f / 60.0f) { engine.run(static_cast<int>(s / dt + 0.5f), dt); }
 
     SurfaceTable surfaces;
+    EffectsData effects;
     SoundBank sounds;  // before the engine: the bikes' sources hold its clips
     GameContext context;
     Engine engine;
