@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/DesktopAdWiring.h"
 #include "app/FrameClock.h"
 #include "app/RefusalScreen.h"
 #include "app/RunReport.h"
+#include "ads/AdSettings.h"
 #include "content/GameCatalogue.h"
 #include "content/GameContext.h"
 #include "content/GameSounds.h"
@@ -28,7 +30,7 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
-#include "platform/services/DesktopAdService.h"
+#include "platform/services/DesktopAdSettings.h"
 #include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
@@ -62,6 +64,8 @@ struct GameData {
     std::optional<SurfaceTable> surfaces;
     std::optional<EffectsData> effects;
     std::optional<myAchievements> achievements;
+    std::optional<AdSettings> ads;
+    std::optional<DesktopAdSettings> desktopAds;
     std::optional<DataError> refused;
 
     static GameData load(const std::string& assetsFlag) {
@@ -79,6 +83,12 @@ struct GameData {
         LoadResult<myAchievements> achievements = myAchievements::loadFile(data + "/achievements.json");
         if (!achievements.ok()) return d.refuse(achievements.error());
         d.achievements = std::move(achievements.value());
+        LoadResult<AdSettings> ads = AdSettings::loadFile(data + "/" + AdSettings::fileName);
+        if (!ads.ok()) return d.refuse(ads.error());
+        d.ads = std::move(ads.value());
+        LoadResult<DesktopAdSettings> desktopAds = DesktopAdSettings::loadFile(DesktopAdWiring::settingsFile(d.assets.string()));
+        if (!desktopAds.ok()) return d.refuse(desktopAds.error());
+        d.desktopAds = std::move(desktopAds.value());
         LoadResult<GameCatalogue> catalogue = GameCatalogue::load(d.assets.string(), &*d.surfaces);
         if (!catalogue.ok()) return d.refuse(catalogue.error());
         d.catalogue = std::move(catalogue.value());
@@ -169,15 +179,6 @@ void fillRace(RunReport& report) {
     report.race = race;
 }
 
-// Advertising on this desktop: the overlay, its video outcome from SKIDLINE_AD_VIDEO
-// ("completed", "skipped" or "unavailable"; completed when unset).
-DesktopAdSettings adSettings(Engine& engine) {
-    DesktopAdSettings s;
-    if (const char* v = std::getenv("SKIDLINE_AD_VIDEO"); v && *v && !DesktopAdSettings::parseOutcome(v, s.videoOutcome))
-        engine.log().warning(std::string("SKIDLINE_AD_VIDEO: \"") + v + "\" is not completed, skipped or unavailable");
-    return s;
-}
-
 bool rideOver(Engine& engine) {
     auto* status = engine.findFirst<RideStatus>();
     return status && status->allFinished();
@@ -229,7 +230,7 @@ Wiring wireEngine(const CommandLine& options, const GameData& data, RenderMode m
         w.renderer->addOverlay(&engine.addSystemAs<DebugDraw>(std::make_unique<DebugLines>()));
     }
     w.renderer->addOverlay(&ui);
-    engine.addSystemAs<AdService>(std::make_unique<DesktopAdService>(adSettings(engine)));
+    DesktopAdWiring::install(engine, data.desktopAds.value_or(DesktopAdSettings{}));
     return w;
 }
 
@@ -315,7 +316,11 @@ int runGame(const CommandLine& options) {
     context.bike = options.bike.value_or(0);
     context.level = options.level;
     context.seed = options.seed;
+    // The garage's development keys (coins, resets) wipe a record at a key press: a developer's
+    // game only, never a player's.
+    if (const char* dev = std::getenv("SKIDLINE_DEVELOPER")) context.developerKeys = std::string(dev) == "1";
     context.achievements = *data.achievements;
+    context.ads = *data.ads;
     registerScenes(engine, context);
     if (!engine.loadScene(firstScene(options))) {
         if (engine.sceneRefusal()) return endRefused(w, options, mode, *engine.sceneRefusal());

@@ -69,6 +69,7 @@ void Process_LevelLoadSeconds(benchmark::State& state) {
         MenuEngine m;
         drawn = m.drawn;
         m.engine.system<PrefsStore>()->writeInt(SavedRecord::FirstRunDone, 1);
+        m.engine.system<PrefsStore>()->writeInt(SavedRecord::AdConsent, 1);  // no consent prompt over the garage
         if (!m.engine.loadScene("Main_Menu")) {
             state.SkipWithError("the menu did not build");
             return;

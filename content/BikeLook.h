@@ -1,8 +1,9 @@
 #pragma once
-// What a bike and its rider look like: a sports bike and a crouched rider made of render
-// primitives, hung on the parts that move (body, handlebar, wheels, rider) so lean, steer,
-// spin and the thrown rider all show. The lights that glow on the road are the effects kit's. Positions are written in the bike's own frame (as the
-// bike description places its parts) and turned into each part's local frame here.
+// What a bike looks like: a sports bike made of render primitives, hung on the parts that
+// move (body, handlebar, wheels) so lean, steer and spin all show. The rider is the rider
+// builder's, the lights that glow on the road the effects kit's. Positions are written in the
+// bike's own frame (as the bike description places its parts) and turned into each part's
+// local frame here.
 //
 // Header-only on purpose: the render test scene dresses its stand-alone bike with the same
 // look and links only the render library.
@@ -21,9 +22,9 @@ struct BikeLookParts {
     Transform* bikeSteer = nullptr;  // fork, handlebar, headlight
     Transform* wheelFront = nullptr;
     Transform* wheelBack = nullptr;
-    Transform* bikerMan = nullptr;   // the rider
 };
 
+// The bike's paint, and the rider's suit and helmet on it (the rider builder's).
 struct BikeColours {
     Vec4 body{0.86f, 0.10f, 0.08f, 1.0f};
     Vec4 stripe{0.96f, 0.96f, 0.96f, 1.0f};
@@ -43,8 +44,6 @@ public:
         auto stripe = material(c.stripe, 0.6f);
         auto metal = material({0.72f, 0.74f, 0.78f, 1}, 0.9f);
         auto dark = material({0.14f, 0.14f, 0.16f, 1}, 0.4f);
-        auto suit = material(c.suit, 0.35f);
-        auto helmet = material(c.helmet, 0.9f);
         auto visor = material({0.05f, 0.07f, 0.10f, 1}, 1.0f);
         auto lamp = material({1, 1, 0.9f, 1}, 0.2f);
         lamp->emissive = {1.2f, 1.15f, 1.0f};
@@ -78,20 +77,6 @@ public:
                 {-16, 0, 0});
         put(e, "Bar", *p.root, s, MeshBuilder::cylinder(0.02f, 0.62f, 8), dark, {0, -0.02f, 0.86f}, {0, 0, 90});
         put(e, "Headlight", *p.root, s, MeshBuilder::sphere(0.07f, 12, 8), lamp, {0, -0.14f, 1.12f});
-
-        Transform& r = *p.bikerMan;
-        put(e, "Torso", *p.root, r, MeshBuilder::box({0.38f, 0.56f, 0.26f}), suit, {0, 0.20f, 0.12f}, {50, 0, 0});
-        put(e, "Back", *p.root, r, MeshBuilder::box({0.30f, 0.40f, 0.08f}), stripe, {0, 0.26f, 0.0f}, {50, 0, 0});
-        put(e, "Helmet", *p.root, r, MeshBuilder::sphere(0.16f, 16, 12), helmet, {0, 0.45f, 0.48f});
-        put(e, "Visor", *p.root, r, MeshBuilder::box({0.22f, 0.09f, 0.06f}), visor, {0, 0.45f, 0.63f}, {-10, 0, 0});
-        for (float side : {-1.0f, 1.0f}) {
-            put(e, "Arm", *p.root, r, MeshBuilder::cylinder(0.05f, 0.5f, 8), suit, {side * 0.22f, 0.18f, 0.55f}, {-70, 0, 0});
-            put(e, "Glove", *p.root, r, MeshBuilder::sphere(0.055f, 8, 6), dark, {side * 0.27f, 0.12f, 0.76f});
-            put(e, "Thigh", *p.root, r, MeshBuilder::box({0.15f, 0.15f, 0.46f}), suit, {side * 0.2f, -0.06f, 0.16f},
-                {10, side * 6.0f, 0});
-            put(e, "Shin", *p.root, r, MeshBuilder::box({0.12f, 0.42f, 0.13f}), dark, {side * 0.22f, -0.30f, 0.30f},
-                {35, 0, 0});
-        }
     }
 
     static std::shared_ptr<Material> material(const Vec4& c, float specular) {

@@ -25,7 +25,7 @@ public:
         BonusHudWidgets w;
         w.airTime = labelled(e, s, canvas, "AirTimeDisplay", "AIR TIME", {0.5f, 1.0f}, {0, -150}, {1.0f, 0.8f, 0.2f, 1});
         w.topSpeed = labelled(e, s, canvas, "TopSpeedDisplay", "TOP SPEED", {0.0f, 1.0f}, {170, -135}, {0.4f, 0.9f, 1, 1});
-        GameObject& cp = DashboardLayout::widget(e, "CheckpointMessage", canvas, {0.5f, 0.72f}, {0, 0}, {420, 80});
+        GameObject& cp = DashboardLayout::widget(e, "CheckpointMessage", canvas, {0.5f, 0.6f}, {0, 0}, {420, 80});
         w.checkpoint.object = &cp;
         w.checkpoint.value = &cp.addComponent<UiText>();
         w.checkpoint.value->fontSize = 60;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdSettings.h"
 #include "progress/myAchievements.h"
 
 namespace skid {
@@ -31,6 +32,7 @@ struct GameContext {
     unsigned seed = 1;
     bool developerKeys = false;   // the garage's F1 to F5 (coins, resets): a developer's game only
     myAchievements achievements;  // the platform's identifiers (settings)
+    AdSettings ads;               // the ad networks' identifiers (settings, data/ads.json)
 };
 
 } // namespace skid

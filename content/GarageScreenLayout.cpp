@@ -1,6 +1,6 @@
 #include "content/GarageScreenLayout.h"
 
-#include "content/MenuWidgets.h"
+#include "content/ScreenWidgets.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -12,7 +12,7 @@ namespace skid {
 
 namespace {
 
-using W = MenuWidgets;
+using W = ScreenWidgets;
 const Vec2 kCentre{0.5f, 0.5f};
 
 void top(Engine& e, const UiSprites& s, Transform& root, GarageScreenWidgets& w) {

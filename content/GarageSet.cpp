@@ -81,28 +81,25 @@ void room(Engine& e) {
         put(e, "SpareTyre", r, MeshBuilder::torus(0.33f, 0.11f, 24, 10), rubber, {-4.6f, 0.11f + 0.22f * k, 3.8f}, {90, 0, 0});
     put(e, "ToolChest", r, MeshBuilder::box({1.4f, 1.1f, 0.6f}), accent, {4.9f, 0.55f, 5.9f});
     put(e, "ChestTop", r, MeshBuilder::box({1.44f, 0.06f, 0.64f}), metal, {4.9f, 1.13f, 5.9f});
+    // The room only receives shadows: only the bike and the rider throw any that show.
+    for (MeshRenderer* m : room.getComponentsInChildren<MeshRenderer>(true)) m->castShadows = false;
 }
 
+// Two spot lights and the sun: each further light costs a software-rendered frame more than
+// it adds to the picture (Process_GarageFrameMedian).
 void lights(Engine& e) {
-    GameObject& sun = e.createObject("Sun");
-    sun.transform().setRotation(euler(58.0f, 25.0f, 0.0f));
-    Light& s = sun.addComponent<Light>();
-    s.type = LightType::Directional;
-    s.color = {1.0f, 0.96f, 0.9f};
-    s.intensity = 0.55f;
-    s.shadows = true;
+    // A low sun through the open front gives the shadows under the stand.
+    const Vec3 sunward = euler(58.0f, 25.0f, 0.0f) * Vec3(0, 0, -1);
+    light(e, "Sun", LightType::Directional, sunward * 10.0f, {0, 0, 0}, {1.0f, 0.96f, 0.9f}, 0.55f, 0.0f);
     light(e, "StandSpot", LightType::Spot, {0.6f, 5.2f, -2.2f}, {0, 0.6f, 0}, {1.0f, 0.97f, 0.92f}, 1.6f, 12.0f, 50.0f);
-    light(e, "StandRim", LightType::Spot, {-2.5f, 4.0f, 3.5f}, {0, 0.7f, 0}, {0.6f, 0.75f, 1.0f}, 1.4f, 10.0f, 50.0f);
     light(e, "RiderSpot", LightType::Spot, kRiderSpot + Vec3(0.4f, 4.2f, -1.6f), kRiderSpot + Vec3(0, 1.0f, 0),
           {1.0f, 0.95f, 0.88f}, 2.0f, 9.0f, 45.0f);
-    light(e, "WarmFill", LightType::Point, {-4.0f, 3.0f, -2.5f}, {-4.0f, 3.0f, -2.5f}, {1.0f, 0.8f, 0.6f}, 0.8f, 12.0f);
-    light(e, "CoolFill", LightType::Point, {5.0f, 2.6f, 2.0f}, {5.0f, 2.6f, 2.0f}, {0.6f, 0.75f, 1.0f}, 0.7f, 12.0f);
     if (Renderer* r = e.system<Renderer>()) {
         RenderSettings& look = r->scene();
         look.skyZenith = {0.05f, 0.06f, 0.08f};
         look.skyHorizon = {0.09f, 0.10f, 0.13f};
         look.groundColor = {0.12f, 0.12f, 0.13f};
-        look.ambientSky = {0.30f, 0.32f, 0.37f};
+        look.ambientSky = {0.36f, 0.38f, 0.43f};
         look.fog = false;
         look.shadowDistance = 18.0f;
     }
@@ -141,12 +138,10 @@ GameObject& displayBike(Engine& e, const GarageBike& b) {
     p.bikeSteer = &bikePart(e, "bikeSteer", *p.mainBody, root, d.bikeSteer);
     p.wheelFront = &bikePart(e, "wheelFront", bikePart(e, "AxleFront", *p.bikeSteer, root, d.axleFront), root, d.axleFront);
     p.wheelBack = &bikePart(e, "wheelBack", bikePart(e, "AxleBack", *p.mainBody, root, d.axleBack), root, d.axleBack);
-    p.bikerMan = &bikePart(e, "bikerMan", *p.mainBody, root, d.bikerMan);
     BikeColours colours;
     colours.body = b.colours.body;
     colours.stripe = b.colours.stripe;
     BikeLook::dress(e, p, colours);
-    p.bikerMan->gameObject().setActive(false);  // the rider stands beside the bike here
 
     Garage_Bike_Stats& stats = bike.addComponent<Garage_Bike_Stats>();
     stats.bikeName = b.name;

@@ -1,6 +1,6 @@
 #include "content/LevelScreenLayout.h"
 
-#include "content/MenuWidgets.h"
+#include "content/ScreenWidgets.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -11,7 +11,7 @@ namespace skid {
 
 namespace {
 
-using W = MenuWidgets;
+using W = ScreenWidgets;
 const Vec2 kCentre{0.5f, 0.5f};
 constexpr float kColumnGap = 232.0f;
 constexpr float kRowGap = 236.0f;

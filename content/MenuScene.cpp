@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "ads/Video_Ads_Manager.h"
+#include "content/AdObjects.h"
 #include "content/GameContext.h"
 #include "content/GarageCatalogue.h"
 #include "content/GarageScreenLayout.h"
@@ -273,6 +275,10 @@ void buildManagers(Engine& e, const GameContext& context, MenuState& s) {
     wireGarage(context, s, g);
     wireLevels(context, s, lm, g);
     e.createObject("MenuInput").addComponent<UiKeyboardFocus>();
+    const UiSystem* ui = e.system<UiSystem>();
+    const std::optional<ConsentPromptWidgets> prompt =
+        ui ? std::optional(ConsentPromptLayout::build(e, ui->sprites())) : std::nullopt;
+    AdObjects::build(e, context.ads, prompt ? &*prompt : nullptr).theGM = &g;
     // The first screen: the garage, opening.
     if (g.garageAnime) g.garageAnime->Play("Menu_Garage_Opening");
 }

@@ -1,6 +1,7 @@
 #include "content/RaceHudLayout.h"
 
 #include "content/DashboardLayout.h"
+#include "content/ScreenWidgets.h"
 #include "platform/ui/UiNarrowVariant.h"
 
 namespace skid {
@@ -17,13 +18,7 @@ using L = DashboardLayout;
 
 UiText& label(Engine& e, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text,
               float fontSize, bool bold = false, Vec4 color = Vec4(1.0f)) {
-    GameObject& o = L::widget(e, name, parent, anchor, pos, size);
-    UiText& t = o.addComponent<UiText>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.bold = bold;
-    t.color = color;
-    return t;
+    return ScreenWidgets::label(e, name, parent, anchor, pos, size, text, fontSize, bold, color);
 }
 
 GameObject& panel(Engine& e, const UiSprites& s, const char* name, Transform& parent, Vec2 size, Vec4 color = kPanel) {
@@ -35,11 +30,7 @@ GameObject& panel(Engine& e, const UiSprites& s, const char* name, Transform& pa
 
 // A panel that covers the whole screen (and swallows the touches meant for what is below).
 GameObject& cover(Engine& e, const char* name, Transform& parent, Vec4 color) {
-    GameObject& o = L::widget(e, name, parent, {0, 0}, {0, 0}, {0, 0});
-    UiRect* r = o.getComponent<UiRect>();
-    r->anchorMax = {1, 1};
-    o.addComponent<UiImage>().color = color;
-    return o;
+    return ScreenWidgets::cover(e, name, parent, color);
 }
 
 UiButton& button(Engine& e, const UiSprites& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size,

@@ -8,6 +8,7 @@
 
 #include "ai/AI_Movement.h"
 #include "ai/AI_Path.h"
+#include "content/AdObjects.h"
 #include "content/ComputerRiderBuilder.h"
 #include "content/DashboardLayout.h"
 #include "content/GameCatalogue.h"
@@ -16,6 +17,7 @@
 #include "content/LevelTable.h"
 #include "content/RaceHudLayout.h"
 #include "content/RideSetup.h"
+#include "content/RiderKit.h"
 #include "content/RiderRoster.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -61,6 +63,7 @@ struct RaceState {
     std::optional<BikeDescription> opponentBike;  // every computer rider rides the first bike
     int bikeChoice = 0;
     std::optional<GarageCatalogue> catalogue;     // the garage's colours of the bikes and its rider skins
+    std::optional<RiderKit> rider;                // the rider on every bike
     std::vector<GameObject*> playerBikes;
     std::vector<GameObject*> opponents;
     GameObject* manager = nullptr;
@@ -76,6 +79,8 @@ bool loadData(SceneBuild& build, const GameContext& context, RaceState& s) {
     s.tracks = std::move(data.value().trackNamed);
     s.roster = std::move(data.value().roster);
     s.table = std::move(data.value().levels);
+    s.rider = RideSetup::loadRider(build, context);
+    if (!s.rider) return false;
     // Without the garage's catalogue the race still runs, on the command line's bike in a plain suit.
     auto garage = GarageCatalogue::loadFile(context.assetsDir + "/data/garage.json", RideSetup::bikesFolder(context.assetsDir));
     if (garage.ok()) s.catalogue = std::move(garage.value());
@@ -91,7 +96,7 @@ int levelToBuild(const GameContext& context, int levels) {
     return level >= 0 && level < levels ? level : 0;
 }
 
-RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
+RideSetup::Dress dressFor(const GameContext& context, const RaceState& s, int slot, bool ownBike) {
     RideSetup::Dress d;
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
@@ -99,6 +104,8 @@ RideSetup::Dress dressFor(const GameContext& context, int slot, bool ownBike) {
     d.effects = context.effects;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
+    d.rider = s.rider ? &*s.rider : nullptr;
+    d.skin = RideSetup::skin(slot, ownBike);
     return d;
 }
 
@@ -126,7 +133,9 @@ void addCamPoints(Engine& e, GameObject& bike) {
 GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, const LevelData& level) {
     const LevelRecord& rec = level.record;
     const BikeDescription& bike = *s.bike;
-    RideSetup::Dress dress = dressFor(context, 0, true);
+    RideSetup::Dress dress = dressFor(context, s, 0, true);
+    // The rider wears the skin the garage's rider choice names; his suit is painted with it.
+    if (const Player_DB* holder = Player_DB::_Instance()) dress.skin = holder->skinChoice;
     // In the colours the garage shows it in.
     if (s.catalogue && s.bikeChoice < static_cast<int>(s.catalogue->bikes.size())) {
         const GarageBike& shown = s.catalogue->bikes[static_cast<size_t>(s.bikeChoice)];
@@ -145,6 +154,7 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
         mine.name = "Player";
         const ComputerRider made = ComputerRiderBuilder::build(e, bike, mine, *s.built.path, rec.startPoint, rec.endPoint);
         root = made.root;
+        dress.bike = &bike;
         if (root) RideSetup::dress(e, *root, dress);
     } else {
         root = RideSetup::bike(e, bike, RideSetup::nodePosition(*s.built.path, rec.startPoint), Quat(1, 0, 0, 0), "Player",
@@ -152,8 +162,6 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
     }
     if (!root) return nullptr;
     root->setTag("Player");
-    // The rider's suit is the skin the garage's rider choice paints.
-    if (Transform* torso = root->transform().findDeep("Torso")) torso->gameObject().setName("polySurface14");
     addCamPoints(e, *root);
     playerPosition& progress = root->addComponent<playerPosition>();
     progress.referencePath = s.built.path;
@@ -178,7 +186,9 @@ void opponents(Engine& e, const GameContext& context, RaceState& s, const LevelD
             ComputerRiderBuilder::build(e, *s.opponentBike, profile, *s.built.path, rec.startPoint, rec.endPoint);
         if (!made.root) continue;
         placeOnGrid(*made.root, *s.built.path, rec, slot);
-        RideSetup::dress(e, *made.root, dressFor(context, slot, false));
+        RideSetup::Dress dress = dressFor(context, s, slot, false);
+        dress.bike = &*s.opponentBike;
+        RideSetup::dress(e, *made.root, dress);
         made.root->addComponent<FinishBrake>().driver = made.movement;
         s.opponents.push_back(made.root);
         ++slot;
@@ -433,7 +443,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
     if (dash) dash->title->gameObject().setActive(false);
-    RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr);
+    RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr, s.rider ? &*s.rider : nullptr);
 
     GameObject& manager = e.createObject("GameManager");
     Rank_Manager& rm = manager.addComponent<Rank_Manager>();
@@ -465,6 +475,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     marker.endPoint = current.endPoint;
     directionSigns(e, s.built, mm);
     wireScreens(e, s, mm, rm, dash ? &*dash : nullptr);
+    AdObjects::build(e, context.ads, nullptr);
     // Headless and in tests the countdown text is not drawn; without a UI the race still runs.
     (void)manager;
 }

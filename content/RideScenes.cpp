@@ -11,6 +11,7 @@
 #include "content/ComputerRiderBuilder.h"
 #include "content/GameContext.h"
 #include "content/RideSetup.h"
+#include "content/RiderKit.h"
 #include "content/RiderRoster.h"
 #include "platform/core/Engine.h"
 #include "race/FallRescue.h"
@@ -31,6 +32,7 @@ struct RideState {
     BuiltTrack built;
     std::optional<BikeDescription> bike;
     std::optional<RiderRoster> roster;
+    std::optional<RiderKit> rider;
     bool reversed = false;
     int start = 0;
     int end = 0;
@@ -61,7 +63,9 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     grid.back = static_cast<float>(slot / 2) * kRowGap + jitter.y;
     const Vec3 at = RideSetup::nodePosition(*s.built.path, s.start) + facing * Vec3(grid.right, 0.0f, -grid.back);
     made.root->transform().setPositionAndRotation(at, facing);
-    RideSetup::dress(e, *made.root, how);
+    RideSetup::Dress withBike = how;
+    withBike.bike = &*s.bike;
+    RideSetup::dress(e, *made.root, withBike);
     made.root->addComponent<FinishBrake>().driver = made.movement;
     return made.root;
 }
@@ -74,6 +78,8 @@ RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int sl
     d.effects = context.effects;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
+    d.rider = s.rider ? &*s.rider : nullptr;
+    d.skin = RideSetup::skin(slot, ownBike);
     // The chosen bike's kit is the player's; the others ride its model in their own colours.
     if (ownBike && s.bike && s.bike->police) d.police = &*s.bike->police;
     return d;
@@ -91,10 +97,11 @@ void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
 
-void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context) {
+void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context,
+                     const RideState& s) {
     BikeCamera& camera = RideSetup::chaseCamera(e, player, context.effects, context.sounds);
     const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
-    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr);
+    RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr, s.rider ? &*s.rider : nullptr);
 }
 
 } // namespace
@@ -109,7 +116,8 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
     });
     build.step([&build, &e, context, s] {
         s->bike = RideSetup::loadBike(build, context);
-        if (!s->track || !s->bike || !s->built.path) return;
+        if (s->bike) s->rider = RideSetup::loadRider(build, context);
+        if (!s->track || !s->bike || !s->rider || !s->built.path) return;
         GameObject* rider = nullptr;
         if (context.autopilot) {
             s->roster = RideSetup::loadRoster(build, context);
@@ -128,7 +136,7 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             rescueOnFall(*parts.root);
             rider = parts.root;
         }
-        cameraAndScreen(e, *rider, "TEST RIDE", context);
+        cameraAndScreen(e, *rider, "TEST RIDE", context, *s);
         RideSetup::tracker(e, s->built.path, s->start, s->end).addRider(*rider, true);
     });
 }
@@ -144,7 +152,8 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
     build.step([&build, &e, context, s] {
         s->bike = RideSetup::loadBike(build, context);
         if (s->bike) s->roster = RideSetup::loadRoster(build, context);
-        if (!s->track || !s->bike || !s->roster || !s->built.path) return;
+        if (s->roster) s->rider = RideSetup::loadRider(build, context);
+        if (!s->track || !s->bike || !s->roster || !s->rider || !s->built.path) return;
         // The seed deals the grid slots and nudges each rider within its slot.
         std::mt19937 random(context.seed);
         std::array<int, kRiders> slots{0, 1, 2, 3};
@@ -181,7 +190,7 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             if (GameObject* rider = computerRider(e, *s, *p, p->name, slot, jitter(), dressFor(context, *s, slot, false)))
                 tracker.addRider(*rider, false);
         }
-        cameraAndScreen(e, *player, s->track->name, context);
+        cameraAndScreen(e, *player, s->track->name, context, *s);
     });
 }
 

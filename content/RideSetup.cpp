@@ -7,12 +7,16 @@
 #include "content/DataIndex.h"
 #include "content/EffectsData.h"
 #include "content/GameContext.h"
+#include "content/RiderBuilder.h"
+#include "content/RiderKit.h"
 #include "content/PropLook.h"
 #include "content/RoadTexture.h"
 #include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioListenerAnchor.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -34,6 +38,7 @@
 #include "vehicle/SpeedStreaks.h"
 #include "vehicle/WindNoise.h"
 #include "vehicle/TouchControls.h"
+#include "vehicle/Player_Skill.h"
 #include "vehicle/PoliceKit.h"
 
 namespace skid {
@@ -75,6 +80,31 @@ void fitPolice(GameObject& root, const RideSetup::Dress& d) {
     options.spatialSound = !d.ownBike;
     options.seed = d.seed;
     PoliceKit::fit(root, *d.police, options);
+}
+
+// The garage's upgrades of this bike, applied when it first runs.
+void fitUpgrades(GameObject& root, const BikeDescription::Upgrades& u) {
+    Player_Skill& skill = root.addComponent<Player_Skill>();
+    skill.ENPF_Name = u.ENPF_Name;
+    skill.BRPF_Name = u.BRPF_Name;
+    skill.TYPF_Name = u.TYPF_Name;
+    skill.engineCurve = u.engineCurve;
+    skill.speedCurve = u.speedCurve;
+    skill.brakesCurve = u.brakesCurve;
+    skill.tyresCurve = u.tyresCurve;
+}
+
+// The rider on the bike in his colours (a police bike's livery dresses him too), with his own
+// crash sound.
+void seatRider(Engine& e, GameObject& root, const RideSetup::Dress& d, const BikeColours& colours) {
+    if (!d.rider || !d.bike || !d.bike->rider) return;
+    AudioSource* crash = nullptr;
+    if (d.sounds) {
+        crash = &root.addComponent<AudioSource>(d.sounds->clip("crash"));
+        crash->setSpatial(!d.ownBike);
+    }
+    RiderBuilder::build(e, root, *d.rider, *d.bike->rider, RiderBuilder::Look{d.skin, colours.suit, colours.helmet},
+                        crash);
 }
 
 // A camera point off the bike's right, looking back across it: the cinematic view.
@@ -202,6 +232,10 @@ std::optional<RiderRoster> RideSetup::loadRoster(SceneBuild& build, const GameCo
     return accepted(build, RiderRoster::loadFile(rosterFile(context.assetsDir)));
 }
 
+std::optional<RiderKit> RideSetup::loadRider(SceneBuild& build, const GameContext& context) {
+    return accepted(build, RiderKit::load(context.assetsDir + "/data"));
+}
+
 BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces) {
     TrackVisuals visuals(surfaces);
     TrackBuildOptions options;
@@ -234,7 +268,11 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
 BikeParts RideSetup::bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,
                           const std::string& name, const Dress& how) {
     BikeParts parts = BikeFactory::build(e, d, at, facing, name);
-    if (parts.root) dress(e, *parts.root, how);
+    if (!parts.root) return parts;
+    Dress withBike = how;
+    withBike.bike = &d;
+    dress(e, *parts.root, withBike);
+    if (how.ownBike && d.upgrades) fitUpgrades(*parts.root, *d.upgrades);
     return parts;
 }
 
@@ -245,12 +283,11 @@ void RideSetup::dress(Engine& e, GameObject& root, const Dress& how) {
     look.bikeSteer = partOf(root, "bikeSteer");
     look.wheelFront = partOf(root, "wheelFront");
     look.wheelBack = partOf(root, "wheelBack");
-    look.bikerMan = partOf(root, "bikerMan");
     const PoliceKitDescription::Livery* livery = how.police ? &how.police->livery : nullptr;
     const BikeColours colours = livery ? BikeColours{livery->body, livery->stripe, livery->suit, livery->helmet}
                                        : how.colours;
-    if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack && look.bikerMan)
-        BikeLook::dress(e, look, colours);
+    if (look.mainBody && look.bikeSteer && look.wheelFront && look.wheelBack) BikeLook::dress(e, look, colours);
+    seatRider(e, root, how, colours);
     addSideView(e, root);
     equip(root, how);
     if (how.police) fitPolice(root, how);
@@ -314,7 +351,7 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
 }
 
 Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
-                                   const DashboardWidgets* screen) {
+                                   const DashboardWidgets* screen, const RiderKit* kit) {
     Player_Bonuses& b = bikeRoot.addComponent<Player_Bonuses>();
     b.achievements = ids;
     const UiSystem* ui = e.system<UiSystem>();
@@ -326,6 +363,12 @@ Player_Bonuses& RideSetup::bonuses(Engine& e, GameObject& bikeRoot, const myAchi
     b.maxSpeedText = w.topSpeed.value;
     b.cpTextObj = w.checkpoint.object;
     b.cpTimeText = w.checkpoint.value;
+    if (kit) {
+        Animator& pop = w.airTime.object->addComponent<Animator>();
+        pop.skeleton = kit->displaySkeleton;
+        pop.controller = kit->display;
+        b.airTIme_Animator = &pop;
+    }
     return b;
 }
 
@@ -347,5 +390,7 @@ BikeColours RideSetup::colours(int rider) {
     };
     return kSet[static_cast<size_t>(rider) % 4];
 }
+
+int RideSetup::skin(int rider, bool ownBike) { return ownBike ? 0 : 1 + static_cast<int>(static_cast<unsigned>(rider) % 4u); }
 
 } // namespace skid

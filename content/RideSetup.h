@@ -27,6 +27,7 @@ class GameObject;
 class Player_Bonuses;
 class RideTracker;
 class SceneBuild;
+struct RiderKit;
 struct myAchievements;
 struct GameContext;
 
@@ -48,6 +49,7 @@ public:
     // Bike context.bike of the bikes' index.
     static std::optional<BikeDescription> loadBike(SceneBuild& build, const GameContext& context);
     static std::optional<RiderRoster> loadRoster(SceneBuild& build, const GameContext& context);
+    static std::optional<RiderKit> loadRider(SceneBuild& build, const GameContext& context);
     // Where the data files are.
     static std::string tracksFolder(const std::string& assetsDir) { return assetsDir + "/data/tracks"; }
     static std::string bikesFolder(const std::string& assetsDir) { return assetsDir + "/data/bikes"; }
@@ -55,7 +57,8 @@ public:
     static std::string levelsFile(const std::string& assetsDir) { return assetsDir + "/data/levels.json"; }
 
     static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces);
-    // How one bike is dressed: its colours and, when the game has its clips, its effects.
+    // How one bike is dressed: its colours, its rider and, when the game has its clips, its
+    // effects.
     struct Dress {
         BikeColours colours;
         const SoundBank* sounds = nullptr;  // none: no sounds, lights or particles (tests)
@@ -64,8 +67,12 @@ public:
         bool ownBike = false;               // the player's bike is heard at the listener
         uint32_t seed = 1;                  // its particles' random stream
         const PoliceKitDescription* police = nullptr;  // a police bike: its livery, lights and siren
+        const RiderKit* rider = nullptr;    // none: the bike rides without a rider
+        const BikeDescription* bike = nullptr;  // where the rider meets it (bike() sets it)
+        int skin = 0;                       // which of the rider kit's skins he wears
     };
-    // A bike from the factory with its looks, a side view for the camera and its effects.
+    // A bike from the factory with its looks, its rider, a side view for the camera and its
+    // effects; the player's own bike also takes its saved upgrades.
     static BikeParts bike(Engine& e, const BikeDescription& d, const Vec3& at, const Quat& facing,
                           const std::string& name, const Dress& dress);
     // Looks, a side view and effects for a bike the factory made elsewhere (computer riders).
@@ -82,13 +89,15 @@ public:
     // The riding screen for this bike, when the engine has a UI.
     static std::optional<DashboardWidgets> dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
                                                      const std::string& title);
-    // The riding bonuses of the player's bike, with their displays on `screen` when it has one.
+    // The riding bonuses of the player's bike, with their displays on `screen` when it has one
+    // (the air-time display pops with the kit's display animation).
     static Player_Bonuses& bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,
-                                   const DashboardWidgets* screen);
+                                   const DashboardWidgets* screen, const RiderKit* kit);
     static RideTracker& tracker(Engine& e, AI_Path* path, int startIndex, int endIndex);
 
-    // Colours that tell riders apart.
+    // Colours that tell riders apart, and the skin a computer rider wears (the player's is 0).
     static BikeColours colours(int rider);
+    static int skin(int rider, bool ownBike);
 };
 
 } // namespace skid

@@ -252,6 +252,7 @@ void Garage_Manager::GoBack() {
 void Garage_Manager::GoNextToCharacterSelection() {
     const AudioSystem* audio = engine().system<AudioSystem>();
     log(std::string("Audio Listener is pause ") + (audio && audio->listener().paused() ? "True" : "False"));
+    closeQuestion();
     if (currentPos == kRiderSelection) {
         // A rider still to be bought does not ride: its buy button covers this one, and this
         // holds when something presses it anyway.
@@ -260,7 +261,6 @@ void Garage_Manager::GoNextToCharacterSelection() {
         GoNextToLevelSelection();
         return;
     }
-    closeQuestion();
     setTurntable(false);
     calledOnce = false;
     currentPos = kRiderSelection;

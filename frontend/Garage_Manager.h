@@ -140,6 +140,8 @@ public:
     void ConfirmTrial();
     void CancelTrial();
     void BikeTrialReward();
+    // The no-video notice, as the advertising layer shows it when no trial video can be shown.
+    void ShowVideoAdWarning(bool flag);
 
     const GarageQuestion& question() const { return question_; }
     // The price of the next step of a part at `level` (0 to 2), or nothing.

@@ -1,13 +1,13 @@
 // The garage's purchases and upgrades, and its side of the bike trial.
 #include "frontend/Garage_Manager.h"
 
+#include "frontend/AdPlacements.h"
 #include "frontend/Garage_Bike_Stats.h"
 #include "frontend/Info_Prompter.h"
 #include "frontend/SavedRecord.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Turntable.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/services/AdService.h"
 #include "platform/ui/UiText.h"
 
 namespace skid {
@@ -38,6 +38,7 @@ int32_t Garage_Manager::balance() {
 void Garage_Manager::closeQuestion() {
     question_.close();
     show(purchaseWindow, false);
+    show(trialPrompt, false);  // it asks about the bike on show too
 }
 
 void Garage_Manager::notice(GameObject* which) {
@@ -179,18 +180,21 @@ void Garage_Manager::CancelTrial() { show(trialPrompt, false); }
 
 void Garage_Manager::ConfirmTrial() {
     show(trialPrompt, false);
-    AdService* ads = engine().system<AdService>();
-    if (!ads || !currentBike || !currentBike->lockedInitially) {
-        if (!ads) notice(videoUnavailable);
+    if (!currentBike || !currentBike->lockedInitially) return;
+    AdPlacements* ads = engine().system<AdPlacements>();
+    if (!ads) {
+        notice(videoUnavailable);
         return;
     }
     trialAsked_ = currentBikeIndex;
-    // The service answers in a later frame, or never when the menu is gone by then.
-    ads->showRewardedVideo([this](VideoOutcome outcome) {
-        if (outcome == VideoOutcome::Completed) BikeTrialReward();
-        else if (outcome == VideoOutcome::Unavailable) notice(videoUnavailable);
-        if (outcome != VideoOutcome::Completed) trialAsked_ = -1;
-    });
+    // A watched video comes back as BikeTrialReward; no video shows the notice through
+    // ShowVideoAdWarning; a skipped one changes nothing.
+    ads->showBikeTrialVideo();
+}
+
+void Garage_Manager::ShowVideoAdWarning(bool flag) {
+    if (flag) notice(videoUnavailable);
+    else show(videoUnavailable, false);
 }
 
 void Garage_Manager::BikeTrialReward() {

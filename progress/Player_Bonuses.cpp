@@ -1,6 +1,7 @@
 #include "progress/Player_Bonuses.h"
 
 #include "frontend/SavedRecord.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiText.h"
@@ -77,6 +78,7 @@ void Player_Bonuses::countLanding() {
         grandTotalAirTime += totalAirTime;
         saveTotal(record::AirTime, grandTotalAirTime);
     }
+    if (airTIme_Animator) airTIme_Animator->Play("3D_Canvas");
     airTime = 0.0f;
     invoke([this] { StopShowingCanvas(); }, kCanvasLinger);
     updatedAirTime = false;

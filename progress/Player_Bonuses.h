@@ -23,6 +23,7 @@
 
 namespace skid {
 
+class Animator;
 class BikeControl;
 class GameObject;
 class LastTopSource;
@@ -37,6 +38,7 @@ public:
     UiText* maxSpeedText = nullptr;
     GameObject* cpTextObj = nullptr;     // the checkpoint message
     UiText* cpTimeText = nullptr;
+    Animator* airTIme_Animator = nullptr;  // plays "3D_Canvas" on the air-time display at a landing
     myAchievements achievements;         // identifiers of the platform (settings)
 
     // ---- Run-time fields

@@ -38,7 +38,7 @@ class UiButton;
 class UiImage;
 class UiRect;
 class UiText;
-enum class VideoOutcome;
+enum class RewardCode : int;
 
 class Menu_Manager : public Component {
 public:
@@ -222,8 +222,7 @@ private:
     void showStars(int earned);
     void fillHeadings(bool won);
     RaceFinish finishOfThisRace() const;
-    void requestVideo(int rewardCode);
-    void videoDone(int rewardCode, VideoOutcome outcome);
+    void requestVideo(RewardCode code);
 
     bool levelChosen_ = false;
     std::optional<RaceOutcome> outcome_;
@@ -232,7 +231,6 @@ private:
     bool doubled_ = false;
     bool extraTimeGiven_ = false;
     bool offerShown_ = false;
-    bool waitingForVideo_ = false;
     Camera* effectsCamera_ = nullptr;
     float warningLeft_ = 0.0f;  // real seconds the no-video notice stays up
     bool playerWasAI_ = false;  // the player's bike had a computer driver before it stopped

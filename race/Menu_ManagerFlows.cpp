@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "ai/AI_Movement.h"
+#include "frontend/AdPlacements.h"
 #include "frontend/SavedRecord.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/services/AdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -34,8 +34,6 @@ constexpr Vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr Vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kExtraTime = 15.0f;       // s on the clock after the extra-time video
 constexpr float kWarningSeconds = 5.0f;   // real s the no-video notice stays up
-constexpr int kDoubleRewardCode = 1;
-constexpr int kExtraTimeCode = 4;
 
 void show(GameObject* o, bool on) {
     if (o) o->setActive(on);
@@ -206,7 +204,7 @@ void Menu_Manager::NextGameResults() {
         if (flags->bikeTrialUsed) show(trialBikePurchasePrompt, true);
         else flags->goDirectlyToGarage = false;
     }
-    if (auto* ads = engine().system<AdService>()) ads->showInterstitial(AdSlot::RaceInterstitial);
+    if (auto* ads = engine().system<AdPlacements>()) ads->showInterstitial(AdSlot::RaceInterstitial);
 }
 
 void Menu_Manager::DoubleFinalResult() {
@@ -265,7 +263,7 @@ void Menu_Manager::onAppPause(bool paused) {
 }
 
 void Menu_Manager::Replay() {
-    if (auto* ads = engine().system<AdService>()) ads->showSecondInterstitialEverySecondCall();
+    if (auto* ads = engine().system<AdPlacements>()) ads->showSecondInterstitialEverySecondCall();
     ReplayOnFail();
 }
 
@@ -275,12 +273,12 @@ void Menu_Manager::ReplayOnFail() {
 }
 
 void Menu_Manager::Home() {
-    if (auto* ads = engine().system<AdService>()) ads->showInterstitial(AdSlot::RaceInterstitial);
+    if (auto* ads = engine().system<AdPlacements>()) ads->showInterstitial(AdSlot::RaceInterstitial);
     LoadMainScene();
 }
 
 void Menu_Manager::HomePause() {
-    if (auto* ads = engine().system<AdService>()) ads->showInterstitial(AdSlot::SecondInterstitial);
+    if (auto* ads = engine().system<AdPlacements>()) ads->showInterstitial(AdSlot::SecondInterstitial);
     LoadMainScene();
 }
 
@@ -302,36 +300,21 @@ void Menu_Manager::EnableRewardedScreen(bool flag) {
     offerShown_ = flag;
 }
 
-void Menu_Manager::requestVideo(int rewardCode) {
-    if (PrefsStore* prefs = engine().system<PrefsStore>()) prefs->writeInt(record::PendingReward, rewardCode);
-    auto* ads = engine().system<AdService>();
-    if (!ads) {
-        videoDone(rewardCode, VideoOutcome::Unavailable);
+void Menu_Manager::requestVideo(RewardCode code) {
+    // The advertising layer stores the code and answers a watched video with DoubleFinalResult
+    // or ResumeGameRewarded, a missing one with the notice; a skipped one leaves the screen.
+    if (auto* ads = engine().system<AdPlacements>()) {
+        ads->showRewardedVideo(code);
         return;
     }
-    waitingForVideo_ = true;
-    ads->showRewardedVideo([this, rewardCode](VideoOutcome outcome) { videoDone(rewardCode, outcome); });
-}
-
-void Menu_Manager::videoDone(int rewardCode, VideoOutcome outcome) {
-    waitingForVideo_ = false;
-    if (outcome == VideoOutcome::Completed) {
-        // The reward this request was made for; a later request may have stored another code.
-        if (rewardCode == kDoubleRewardCode) DoubleFinalResult();
-        else if (rewardCode == kExtraTimeCode) ResumeGameRewarded();
-        return;
-    }
-    seeningAds = false;
-    if (outcome == VideoOutcome::Unavailable) {
-        ShowVideoAdWarning(false);
-        ShowVideoAdWarning(true);
-    }
+    ShowVideoAdWarning(false);
+    ShowVideoAdWarning(true);
 }
 
 void Menu_Manager::ExtraTimeGameButton() {
-    if (!offerShown_ || raceOver() || waitingForVideo_ || extraTimeGiven_) return;
+    if (!offerShown_ || raceOver() || extraTimeGiven_) return;
     seeningAds = true;
-    requestVideo(kExtraTimeCode);
+    requestVideo(RewardCode::ExtraTime);
 }
 
 void Menu_Manager::ResumeGameRewarded() {
@@ -373,8 +356,8 @@ void Menu_Manager::EndGameRewarded() {
 }
 
 void Menu_Manager::EarnDoublereward() {
-    if (!outcome_ || !outcome_->won || doubled_ || waitingForVideo_ || outcome_->total() < 1) return;
-    requestVideo(kDoubleRewardCode);
+    if (!outcome_ || !outcome_->won || doubled_ || outcome_->total() < 1) return;
+    requestVideo(RewardCode::DoubleRaceReward);
 }
 
 void Menu_Manager::ShowVideoAdWarning(bool flag) {

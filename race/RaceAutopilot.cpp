@@ -1,5 +1,6 @@
 #include "race/RaceAutopilot.h"
 
+#include "frontend/AdPlacements.h"
 #include "platform/core/Engine.h"
 #include "race/Menu_Manager.h"
 
@@ -16,7 +17,9 @@ void RaceAutopilot::update() {
         mm->ExtraTimeGameButton();
         return;
     }
-    // The offer is still open: the video was skipped or there was none.
+    // The offer is still open: the video was skipped or there was none. An ad on screen
+    // is still answering.
+    if (const auto* ads = engine().system<AdPlacements>(); ads && ads->showing()) return;
     waited_ += engine().time().unscaledDelta;
     if (waited_ >= patience) mm->EndGameRewarded();
 }

@@ -109,6 +109,51 @@ void readSetting(const JsonReader& root, BikeSetting& s) {
     if (!(s.shiftDownRPM < s.shiftUpRPM)) j.fail("shiftDownRPM", "must be below shiftUpRPM");
 }
 
+void readRider(const JsonReader& root, BikeDescription& d) {
+    if (!root.has("rider")) return;
+    const JsonReader r = root.child("rider");
+    BikeDescription::RiderMounts m;
+    m.crashProbe = r.vec3("crashProbe", BikeLimits::partPosition);
+    const auto mount = [&r](const char* key) {
+        const JsonReader j = r.child(key);
+        return BikeDescription::Mount{j.vec3("at", BikeLimits::partPosition),
+                                      j.vec3("rotation", Vec3(0.0f), BikeLimits::mountRotation)};
+    };
+    m.rightHand = mount("rightHand");
+    m.leftHand = mount("leftHand");
+    m.rightFoot = mount("rightFoot");
+    m.leftFoot = mount("leftFoot");
+    d.rider = m;
+}
+
+std::vector<float> readUpgradeTable(const JsonReader& at, std::string_view key) {
+    const JsonReader list = at.child(key);
+    const size_t n = list.size(BikeLimits::maxUpgradeEntries);
+    if (n < BikeLimits::upgradeLevels) list.failHere("expected an entry for each upgrade level 0 to 3");
+    std::vector<float> table;
+    for (size_t i = 0; i < n; ++i) table.push_back(list.element(i).asNumber(BikeLimits::upgradeFactor));
+    return table;
+}
+
+void readUpgrades(const JsonReader& root, BikeDescription& d) {
+    if (!root.has("upgrades")) return;
+    const JsonReader u = root.child("upgrades");
+    const JsonReader keys = u.child("keys");
+    BikeDescription::Upgrades up;
+    up.ENPF_Name = keys.text("engine");
+    up.BRPF_Name = keys.text("brakes");
+    up.TYPF_Name = keys.text("tyres");
+    for (const char* k : {"engine", "brakes", "tyres"})
+        if (keys.text(k).empty()) keys.fail(k, "expected the name of a saved key");
+    if (up.ENPF_Name == up.BRPF_Name || up.ENPF_Name == up.TYPF_Name || up.BRPF_Name == up.TYPF_Name)
+        keys.failHere("the three upgrades need three different keys");
+    up.engineCurve = readUpgradeTable(u, "engineCurve");
+    up.speedCurve = readUpgradeTable(u, "speedCurve");
+    up.brakesCurve = readUpgradeTable(u, "brakesCurve");
+    up.tyresCurve = readUpgradeTable(u, "tyresCurve");
+    d.upgrades = std::move(up);
+}
+
 BikeDescription readBike(const JsonReader& root) {
     if (!root.json().is_object()) root.failHere("expected an object");
     BikeDescription d;
@@ -116,8 +161,10 @@ BikeDescription readBike(const JsonReader& root) {
     if (d.name.empty()) root.fail("name", "expected non-empty text");
     readBody(root, d);
     readParts(root, d);
+    readRider(root, d);
     readWheels(root, d);
     readSetting(root, d.setting);
+    readUpgrades(root, d);
     if (root.has("police")) d.police = readPoliceKit(root.child("police"));
     return d;
 }

@@ -15,6 +15,29 @@
 namespace skid {
 
 struct BikeDescription {
+    // What the garage's engine, brakes and tyres upgrades do on the ride: entry k of each
+    // table multiplies the designed value at upgrade level k (levels 0 to 3, so at least four
+    // entries). The three saved keys hold this bike's levels; the garage uses the same names.
+    struct Upgrades {
+        std::string ENPF_Name;
+        std::string BRPF_Name;
+        std::string TYPF_Name;
+        std::vector<float> engineCurve;  // bikePower
+        std::vector<float> speedCurve;   // LimitForwardSpeed
+        std::vector<float> brakesCurve;  // brakePower
+        std::vector<float> tyresCurve;   // stiffness
+    };
+    // Where the rider meets the bike, in the bike's frame: the crash probe's origin at the
+    // front (it looks along the bike's forward axis), the grips (they turn with the handlebar)
+    // and the pegs. Rotations are Euler degrees: the hand's or foot's world rotation there.
+    struct Mount {
+        Vec3 at{0.0f};
+        Vec3 rotation{0.0f};
+    };
+    struct RiderMounts {
+        Vec3 crashProbe{0.0f};
+        Mount rightHand, leftHand, rightFoot, leftFoot;
+    };
     struct Box {
         Vec3 size{1.0f};    // full edge lengths, m
         Vec3 center{0.0f};  // in the bike's frame
@@ -39,6 +62,8 @@ struct BikeDescription {
     BikeSetting setting;
     // A police bike's livery, lights and siren (PoliceKit fits them); none on other bikes.
     std::optional<PoliceKitDescription> police;
+    std::optional<Upgrades> upgrades;  // none: the bike takes no upgrades
+    std::optional<RiderMounts> rider;  // none: the bike carries no animated rider
 };
 
 // Reads and validates one description; BikeLimits.h holds the range of every number.

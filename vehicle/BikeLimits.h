@@ -19,6 +19,12 @@ struct BikeLimits {
     static constexpr ValueRange partPosition{-5.0, 5.0, "m"};
     static constexpr ValueRange cameraPosition{-20.0, 20.0, "m"};
     static constexpr size_t maxCameraViews = 8;
+    // The rider's grips and pegs ("rider")
+    static constexpr ValueRange mountRotation{-180.0, 180.0, "degrees"};
+    // Upgrades: entry k multiplies the designed value at level k; a level reads one entry
+    static constexpr ValueRange upgradeFactor{0.25, 4.0, ""};
+    static constexpr size_t upgradeLevels = 4;  // levels 0 to 3
+    static constexpr size_t maxUpgradeEntries = 8;
     // Wheels
     static constexpr ValueRange wheelRadius{0.15, 0.6, "m"};
     static constexpr ValueRange wheelWeight{1.0, 5000.0, "kg"};

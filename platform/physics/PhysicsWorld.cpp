@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -25,6 +26,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world; any that did not are cut loose here.
+    for (Joint* j : impl_->joints) {
+        impl_->dropConstraint(*j);
+        j->world_ = nullptr;
+    }
     for (Collider* c : impl_->colliders) {
         impl_->unwatch(*c);
         if (c->object_) impl_->world.removeCollisionObject(c->object_.get());
@@ -70,6 +75,21 @@ void PhysicsWorld::setIgnoreLayerCollision(int a, int b, bool ignore) {
         if (c->object_) impl_->world.refreshBroadphaseProxy(c->object_.get());
 }
 
+void PhysicsWorld::setIgnoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+    if (&a == &b) return;
+    const auto key = bodyPair(&a, &b);
+    if (ignore) impl_->ignoredPairs.insert(key);
+    else impl_->ignoredPairs.erase(key);
+    // Pairs the two already have are dropped or found again at the next step.
+    for (const Rigidbody* r : {&a, &b})
+        if (r->inWorld_) impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+                r->body_->getBroadphaseHandle(), &impl_->dispatcher);
+}
+
+void PhysicsWorld::forgetIgnoredPairs(const Rigidbody& body) {
+    std::erase_if(impl_->ignoredPairs, [&](const auto& p) { return p.first == &body || p.second == &body; });
+}
+
 bool PhysicsWorld::layersCollide(int a, int b) const {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
     return maskHasLayer(impl_->collides[static_cast<size_t>(a)], b);
@@ -88,10 +108,12 @@ void PhysicsWorld::addRigidbody(Rigidbody& body) {
     body.appliedMass_ = -1.0f;
     impl_->bodies.push_back(&body);
     impl_->dirty = true;
+    impl_->dirtyJointBodies = true;
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody& body) {
     if (body.world_ != this) return;
+    impl_->dropJointsOf(body);
     if (body.inWorld_) impl_->world.removeRigidBody(body.body_.get());
     body.inWorld_ = false;
     for (Collider* c : body.colliders_) {
@@ -109,6 +131,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& body) {
     body.world_ = nullptr;
     std::erase(impl_->bodies, &body);
     impl_->dirty = true;
+    impl_->dirtyJointBodies = true;
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -185,6 +208,7 @@ void PhysicsWorld::step(float dt) {
     w.stepWheels(dt);
     w.triggerOverlaps.clear();
     w.world.stepSimulation(dt, 0, dt);
+    w.keepCentresInFront();
     w.writeBack();
     ++w.steps;
     w.dispatchContacts();

@@ -25,6 +25,7 @@ namespace skid {
 
 class Collider;
 class Engine;
+class Joint;
 class Rigidbody;
 class WheelCollider;
 
@@ -49,6 +50,12 @@ public:
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                  LayerMask layerMask = kAllLayers, bool hitTriggers = false);
 
+    // Two bodies that never touch each other, whatever their layers (a ragdoll and the vehicle it
+    // rode on). Kept while both bodies live, also while they are out of the world.
+    void setIgnoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore = true);
+    // A body that goes away is forgotten by every pair it was in.
+    void forgetIgnoredPairs(const Rigidbody& body);
+
     // Layer collision matrix; by default every layer collides with every layer.
     void setIgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool layersCollide(int layerA, int layerB) const;
@@ -67,6 +74,8 @@ public:
     void removeCollider(Collider& collider);
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelCollider& wheel);
+    void addJoint(Joint& joint);
+    void removeJoint(Joint& joint);
 
     // For the wheels: closest solid hit below, skipping `ignore`'s colliders and every body
     // or collider on objects under it, back faces and normals more than maxSlopeDeg from `up`.

@@ -16,6 +16,9 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace skid {
+
+class Joint;
+
 namespace physics_detail {
 
 // userIndex of our Bullet objects: what the userPointer points at.
@@ -79,6 +82,10 @@ inline void relativePose(const Transform& base, const Transform& t, Vec3& pos, Q
     rot = glm::normalize(inv * t.rotation());
 }
 
+inline std::pair<const Rigidbody*, const Rigidbody*> bodyPair(const Rigidbody* a, const Rigidbody* b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
 struct PairKey {
     std::uint64_t a, b;
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
@@ -114,8 +121,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
 
         void updateAabbs() override;
         void saveKinematicState(btScalar timeStep) override;
+        // Bullet sweeps only convex bodies; ours are compounds (see PhysicsWorldSweep.cpp).
+        void integrateTransforms(btScalar timeStep) override;
 
     private:
+        btVector3 sweptEnd(btRigidBody& body, btVector3 to);
+
         const std::vector<Rigidbody*>& bodies_;
     };
 
@@ -123,6 +134,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     std::vector<Rigidbody*> bodies;     // registration order
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
+    std::vector<Joint*> joints;
+    bool dirtyJointBodies = true;  // a joint or a body came or went: look the joints' bodies up again
     // Between full passes only these are looked at: colliders that ride on a body or still
     // lack a shape (every step), and the static ones whose transform reported a move.
     std::vector<Collider*> riding;
@@ -149,6 +162,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     btSequentialImpulseConstraintSolver solver;
     BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
     std::set<physics_detail::PairKey> touching;
+    // Bodies that pass through each other (a thrown rider and his own bike), by component.
+    std::set<std::pair<const Rigidbody*, const Rigidbody*>> ignoredPairs;
     std::uint64_t nextId = 1;
     std::int64_t steps = 0;
     bool dirty = true;
@@ -173,6 +188,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void refreshLayers(bool full);
     void buildBody(Rigidbody& body);
     void applyBodySettings(Rigidbody& body, float h);
+    void applyContinuousCollision(Rigidbody& body);
     void pushTransforms(bool full);
     void placeObject(Collider& c);
     void syncWheels();
@@ -180,6 +196,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void writeBack();
     void freezeAngular(Rigidbody& body);
     void dispatchContacts();
+    void syncJoints();
+    void keepCentresInFront();
+    void dropConstraint(Joint& j);
+    void dropJointsOf(const Rigidbody& body);
     // True when the pair is a trigger and boxes only: their overlaps are then recorded (from
     // a fresh test, or when the pair is at rest from what touched before).
     bool overlapBoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1, bool test);
@@ -203,7 +223,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
             !physics_detail::isTriggerObject(o0) && !physics_detail::isTriggerObject(o1))
             return false;
         const int l0 = physics_detail::layerOf(o0), l1 = physics_detail::layerOf(o1);
-        return maskHasLayer(collides[static_cast<size_t>(l0)], l1);
+        if (!maskHasLayer(collides[static_cast<size_t>(l0)], l1)) return false;
+        return !(b0 && b1 && !ignoredPairs.empty() && ignoredPairs.count(physics_detail::bodyPair(b0, b1)));
     }
 };
 

@@ -85,7 +85,6 @@ void PhysicsWorld::Impl::buildBody(Rigidbody& body) {
         body.body_ = std::make_unique<btRigidBody>(info);
         body.body_->setUserPointer(&body);
         body.body_->setUserIndex(kBodyObject);
-        body.body_->setSleepingThresholds(0.05f, 0.05f);
         // Gyroscopic terms would divide by the zero inverse inertia of a frozen axis.
         body.body_->setFlags(0);
         body.appliedMass_ = -1.0f;
@@ -123,6 +122,13 @@ void PhysicsWorld::Impl::buildBody(Rigidbody& body) {
 void PhysicsWorld::Impl::applyBodySettings(Rigidbody& body, float h) {
     btRigidBody& rb = *body.body_;
     const bool kinematic = body.isKinematic;
+    // A kinematic body without a shape touches nothing: it stays out of Bullet entirely (a
+    // ragdoll riding on its bike as bones costs nothing per step).
+    if (kinematic && body.compound_->getNumChildShapes() == 0) {
+        if (body.inWorld_) world.removeRigidBody(&rb);
+        body.inWorld_ = false;
+        return;
+    }
     if (kinematic != body.appliedKinematic_ || !body.inWorld_) {
         if (body.inWorld_) world.removeRigidBody(&rb);
         int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -157,18 +163,30 @@ void PhysicsWorld::Impl::applyBodySettings(Rigidbody& body, float h) {
         rb.setGravity(body.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
         body.appliedMass_ = m;
         body.appliedGravity_ = body.useGravity;
+        applyContinuousCollision(body);  // the shape may have changed with the mass
+    } else if (body.continuousCollision != body.appliedContinuous_) {
+        applyContinuousCollision(body);
     }
-    // Bullet damps by (1 - d)^h; pick d so a step loses exactly drag·h of the velocity.
-    auto damping = [h](float d) {
-        if (!std::isfinite(d) || d <= 0.0f) return 0.0f;
-        const float keep = std::max(0.0f, 1.0f - d * h);
-        return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / h);
-    };
-    rb.setDamping(damping(body.drag), damping(body.angularDrag));
+    if (rb.getLinearSleepingThreshold() != body.sleepLinearVelocity ||
+        rb.getAngularSleepingThreshold() != body.sleepAngularVelocity)
+        rb.setSleepingThresholds(body.sleepLinearVelocity, body.sleepAngularVelocity);
+    // Bullet damps by (1 - d)^h; pick d so a step loses exactly drag·h of the velocity. Worked
+    // out again only when a drag or the step changes: most bodies keep theirs for good.
+    const std::array<float, 3> dragKey{body.drag, body.angularDrag, h};
+    if (dragKey != body.appliedDrag_) {
+        auto damping = [h](float d) {
+            if (!std::isfinite(d) || d <= 0.0f) return 0.0f;
+            const float keep = std::max(0.0f, 1.0f - d * h);
+            return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / h);
+        };
+        rb.setDamping(damping(body.drag), damping(body.angularDrag));
+        body.appliedDrag_ = dragKey;
+    }
 }
 
 void PhysicsWorld::Impl::pushTransforms(bool full) {
     for (Rigidbody* body : bodies) {
+        body->movedToTarget_ = false;
         if (!body->inWorld_) continue;
         btRigidBody& rb = *body->body_;
         Transform& t = body->transform();
@@ -177,6 +195,7 @@ void PhysicsWorld::Impl::pushTransforms(bool full) {
             rb.setWorldTransform(toBt(body->kinematicPosition_ + body->kinematicRotation_ * body->centerOfMass_,
                                       body->kinematicRotation_));
             body->hasKinematicTarget_ = false;
+            body->movedToTarget_ = true;
             rb.activate(true);
         } else if (t.hasChanged()) {
             const Quat q = t.rotation();
@@ -298,6 +317,7 @@ void PhysicsWorld::Impl::syncAll(float h) {
     refreshLayers(full);
     pushTransforms(full);
     if (full) syncWheels();
+    syncJoints();
 }
 
 void PhysicsWorld::Impl::BodiesOnlyWorld::updateAabbs() {
@@ -311,6 +331,24 @@ void PhysicsWorld::Impl::BodiesOnlyWorld::saveKinematicState(btScalar timeStep) 
         if (b->inWorld_ && rb.isKinematicObject() && rb.getActivationState() != ISLAND_SLEEPING)
             rb.saveKinematicState(timeStep);
     }
+}
+
+// Fast small bodies (a thrown rider's limbs) are swept against the world each step, so they
+// never pass through a thin wall or the road between two steps.
+void PhysicsWorld::Impl::applyContinuousCollision(Rigidbody& body) {
+    btRigidBody& rb = *body.body_;
+    body.appliedContinuous_ = body.continuousCollision;
+    if (!body.continuousCollision || body.compound_->getNumChildShapes() == 0) {
+        rb.setCcdMotionThreshold(0.0f);
+        rb.setCcdSweptSphereRadius(0.0f);
+        return;
+    }
+    btVector3 lo, hi;
+    body.compound_->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 size = hi - lo;
+    const float thinnest = 0.5f * std::min({size.x(), size.y(), size.z()});
+    rb.setCcdMotionThreshold(thinnest);
+    rb.setCcdSweptSphereRadius(0.8f * thinnest);
 }
 
 void PhysicsWorld::Impl::freezeAngular(Rigidbody& body) {
@@ -340,6 +378,10 @@ void PhysicsWorld::Impl::writeBack() {
     for (Rigidbody* body : bodies) {
         if (!body->inWorld_) continue;
         btRigidBody& rb = *body->body_;
+        // Bullet moved neither a sleeping body nor a kinematic one that follows its transform;
+        // writing the pose pushed before the step back would undo the move of a parent (a
+        // kinematic bone on a bike that rode on during the step).
+        if (!rb.isActive() || (body->isKinematic && !body->movedToTarget_)) continue;
         if (!body->isKinematic) freezeAngular(*body);
         const btTransform& pose = rb.getWorldTransform();
         const Quat q = glm::normalize(toGlm(pose.getRotation()));

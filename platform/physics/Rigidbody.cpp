@@ -13,6 +13,8 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->removeRigidbody(*this);
+    // Pairs are kept by address: a body that comes later at the same address starts clean.
+    if (PhysicsWorld* world = engine().system<PhysicsWorld>()) world->forgetIgnoredPairs(*this);
 }
 
 void Rigidbody::onEnable() {

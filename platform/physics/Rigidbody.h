@@ -12,6 +12,7 @@
 // Bullet turns into world axes every step, and the angular velocity loses its component
 // about that axis before and after each step. Torques and contact impulses about a frozen
 // axis therefore do nothing; rotation about the other axes is untouched.
+// A kinematic body without colliders stays out of the Bullet world: it touches nothing.
 // Without a PhysicsWorld in the engine the component only keeps its values.
 #include <array>
 #include <cstdint>
@@ -43,6 +44,12 @@ public:
     bool interpolate = false;   // kept for the renderer; the step itself never interpolates
     bool useGravity = true;
     bool isKinematic = false;   // moved only by movePosition/moveRotation and its transform
+    // Swept against the world each step: for small bodies that fly fast (a thrown rider).
+    bool continuousCollision = false;
+    // Below these speeds (m/s, rad/s) for 2 s the body falls asleep and costs nothing per
+    // step; a jointed body (a ragdoll's limbs) never settles as still as a lone box.
+    float sleepLinearVelocity = 0.05f;
+    float sleepAngularVelocity = 0.05f;
 
     // ---- State
     Vec3 velocity() const;
@@ -114,10 +121,13 @@ private:
     float appliedMass_ = -1.0f;
     bool appliedKinematic_ = false;
     bool appliedGravity_ = true;
+    std::array<float, 3> appliedDrag_{-1.0f, -1.0f, -1.0f};  // drag, angular drag, step
+    bool appliedContinuous_ = false;
     int appliedLayer_ = -1;
     bool shapeDirty_ = true;
     bool inWorld_ = false;
     bool hasKinematicTarget_ = false;
+    bool movedToTarget_ = false;  // this step's kinematic move came from movePosition/moveRotation
     Vec3 kinematicPosition_{0.0f};
     Quat kinematicRotation_{1, 0, 0, 0};
     mutable bool warnedNonFinite_ = false;

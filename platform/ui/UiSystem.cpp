@@ -28,6 +28,7 @@ const Font* UiSystem::font(bool bold) const {
 }
 
 void UiSystem::beginFrame(Engine& engine, float) {
+    engine_ = &engine;
     if (Renderer* r = engine.system<Renderer>(); r && r->hasGl()) {
         if (attached_ != r) {
             r->addOverlay(this);
@@ -178,6 +179,9 @@ Vec2 bilinear(const Vec2 c[4], const Vec2& f) {
 } // namespace
 
 void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
+    // The frame's work may have removed widgets since they were laid out (a screen closed, an
+    // ad's overlay ended): they are freed by now, so the tree is laid out again first.
+    if (engine_ && engine_->structureVersion() != treesVersion_) layout(*engine_);
     for (const Node& n : nodes_) {
         if (!n.rect) continue;
         const float scale = n.canvas->scaleFactor();

@@ -90,6 +90,7 @@ private:
     std::uint64_t treesVersion_ = ~std::uint64_t{0};
     std::map<int, UiPointerEvents*> holding_;  // touch id → widget it went down on
     Renderer* attached_ = nullptr;
+    Engine* engine_ = nullptr;                 // of the last frame, for laying out again before drawing
 };
 
 } // namespace skid

@@ -6,7 +6,6 @@
 
 #include "frontend/Garage_Manager.h"
 #include "frontend/SavedRecord.h"
-#include "platform/services/ScriptedAdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiKeyboardFocus.h"
@@ -15,6 +14,7 @@
 #include "race/Menu_Manager.h"
 #include "race/RaceClockText.h"
 #include "tests/content/SceneRig.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
@@ -27,9 +27,10 @@ protected:
         GameContext c;
         c.autopilot = autopilot;
         rig = std::make_unique<test::SceneRig>(c);
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         prefs().writeInt(SavedRecord::Money, coins);
         prefs().writeInt(SavedRecord::FirstRunDone, 1);
+        prefs().writeInt(SavedRecord::AdConsent, 1);  // answered: no consent prompt over the garage
         ASSERT_TRUE(rig->load("Main_Menu"));
         seconds(1.5f);
     }
@@ -37,15 +38,7 @@ protected:
 
     PrefsStore& prefs() { return *rig->engine.system<PrefsStore>(); }
     void seconds(float s) { rig->seconds(s, kFrame); }
-    // A widget by its path from a named object, e.g. "MenuCanvas/Garage/GarageUI/MoveOn", or by
-    // its name alone when it is the only one of that name.
-    GameObject* at(const std::string& path) {
-        const size_t slash = path.find('/');
-        GameObject* root = rig->engine.find(path.substr(0, slash), true);
-        if (!root || slash == std::string::npos) return root;
-        Transform* t = root->transform().find(path.substr(slash + 1));
-        return t ? &t->gameObject() : nullptr;
-    }
+    GameObject* at(const std::string& path) { return rig->at(path); }
     bool shown(const std::string& path) {
         GameObject* o = at(path);
         return o && o->activeInHierarchy();
@@ -55,21 +48,7 @@ protected:
         UiText* t = o ? o->getComponent<UiText>() : nullptr;
         return t ? t->text : "<no text at " + path + ">";
     }
-    // A finger down and up on the button's centre, as a player taps it.
-    void tap(const std::string& path) {
-        GameObject* o = at(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->activeInHierarchy()) << path << " is not shown";
-        Vec2 p;
-        ASSERT_TRUE(rig->ui->screenCentre(*o->getComponent<UiRect>(), p)) << path;
-        EXPECT_EQ(rig->ui->pointerTargetAt(p), o->getComponent<UiButton>()) << path << " is covered";
-        rig->keys->setTouches({Touch{1, p, true, false}});
-        rig->engine.frame(kFrame);
-        rig->keys->setTouches({Touch{1, p, false, true}});
-        rig->engine.frame(kFrame);
-        rig->keys->setTouches({});
-        rig->engine.frame(kFrame);
-    }
+    void tap(const std::string& path) { rig->tap(path, kFrame); }
     void key(Key k) {
         rig->keys->tapKey(k);
         rig->engine.frame(kFrame);

@@ -3,36 +3,30 @@
 // to look at. Skips itself when no display can be opened.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "frontend/Garage_Manager.h"
 #include "frontend/SavedRecord.h"
-#include "platform/render/Screenshot.h"
-#include "platform/services/ScriptedAdService.h"
 #include "progress/Level_Manager.h"
 #include "SceneRig.h"
+#include "ScreenShapes.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
 
-struct Shape {
-    const char* name;
-    int width, height;
-};
-constexpr Shape kShapes[] = {{"1280x720", 1280, 720}, {"tall", 540, 1170}, {"wide", 1680, 720}};
+using test::kShapes;
+using test::Shape;
 constexpr float kFrame = 1.0f / 20.0f;  // coarse frames: software GL is slow
-
-[[maybe_unused]] void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class MenuShots : public ::testing::TestWithParam<Shape> {
 protected:
     bool open(int coins) {
         rig = std::make_unique<test::SceneRig>(GameContext{}, RenderMode::Offscreen, GetParam().width, GetParam().height);
         if (!rig->started.ok()) return false;
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         PrefsStore& p = *rig->engine.system<PrefsStore>();
         p.writeInt(SavedRecord::Money, coins);
         p.writeInt(SavedRecord::FirstRunDone, 1);
+        p.writeInt(SavedRecord::AdConsent, 1);  // answered: no consent prompt over the garage
         // Some levels won, some still locked.
         const int stars[] = {3, 2, 1};
         const float times[] = {46.52f, 12.31f, 61.05f};
@@ -48,12 +42,7 @@ protected:
     }
     void shot(const std::string& what) {
         rig->engine.run(1, kFrame);  // the last change is laid out and drawn
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(rig->renderer->readPixels(px, w, h));
-        const std::string dir = std::string(SKID_SHOT_DIR) + "/menu";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(writePng(dir + "/" + what + "_" + GetParam().name + ".png", w, h, px).ok());
+        test::writeShot(*rig->renderer, std::string(SKID_SHOT_DIR) + "/menu", what, GetParam());
     }
 
     std::unique_ptr<test::SceneRig> rig;
@@ -96,10 +85,7 @@ TEST_P(MenuShots, LevelSelectionAndLoading) {
     shot("loading");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MenuShots, ::testing::ValuesIn(kShapes),
-                         [](const auto& shape) {
-                             return std::string(shape.param.name == std::string("1280x720") ? "Desktop" : shape.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuShots, ::testing::ValuesIn(kShapes), test::shapeName);
 
 } // namespace
 } // namespace skid

@@ -8,7 +8,6 @@
 #include "ai/AI_Movement.h"
 #include "ai/PathProgress.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/ScriptedAdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
@@ -17,6 +16,7 @@
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"
 #include "tests/content/SceneRig.h"
+#include "tests/support/ScriptedAds.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 
@@ -30,9 +30,11 @@ protected:
         c.level = level;
         c.autopilot = autopilot;
         rig = std::make_unique<test::SceneRig>(c);
-        ads = &rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        ads = test::ScriptedAds::install(rig->engine);
+        ads.video->autoAnswer = VideoShowResult::Finished;  // watched to the end, at the next frame
         ASSERT_TRUE(rig->load("Main_Game"));
         rig->engine.run(2);
+        ads.main->completeInitialization();
         mm = Menu_Manager::instance;
         ASSERT_NE(mm, nullptr);
         rm = mm->gameObject().getComponent<Rank_Manager>();
@@ -59,7 +61,7 @@ protected:
     }
 
     std::unique_ptr<test::SceneRig> rig;
-    ScriptedAdService* ads = nullptr;
+    test::ScriptedAds ads;
     Menu_Manager* mm = nullptr;
     Rank_Manager* rm = nullptr;
     playerPosition* player = nullptr;
@@ -121,7 +123,7 @@ TEST_F(RaceScene, DecliningTheOfferLosesAndAVideoThatDoesNotCompleteKeepsTheOffe
     start(1);
     toTheStart();
     runOutOfTime();
-    ads->nextOutcome = VideoOutcome::Unavailable;
+    ads.noneReady();
     mm->ExtraTimeGameButton();
     rig->engine.run(2);
     EXPECT_TRUE(mm->offerShown());
@@ -227,11 +229,12 @@ TEST_F(RaceScene, DoublingPaysTheRaceTotalOnceAndNeverAfterALoss) {
     EXPECT_EQ(prefs().readInt("LV1_Stars"), 3);
     EXPECT_FLOAT_EQ(prefs().readFloat("LV1_BT"), 25.0f);
     EXPECT_EQ(prefs().readInt("LV2_UL"), 1);
-    ads->answerAtOnce = false;
+    ads.video->autoAnswer.reset();
     mm->EarnDoublereward();
     mm->EarnDoublereward();
-    EXPECT_EQ(ads->videoRequests, 1) << "one video at a time";
-    ads->answer(VideoOutcome::Completed);
+    EXPECT_EQ(ads.video->shows.size(), 1u) << "one video at a time";
+    EXPECT_EQ(ads.mediation->rewardedShows, 0) << "and no second network's over it";
+    ads.video->answer(VideoShowResult::Finished);
     mm->DoubleFinalResult();  // a second completion report
     EXPECT_EQ(prefs().readInt("PL_Money"), 2 * total);
     EXPECT_EQ(mm->totalText->text, std::to_string(2 * total));
@@ -248,10 +251,10 @@ TEST_F(RaceScene, ReplayShowsTheSecondInterstitialOnEverySecondCallAndKeepsTheLe
         ASSERT_NE(Menu_Manager::instance, nullptr);
         EXPECT_EQ(Menu_Manager::instance->currentLevelIndex, 3) << "the same race restarts";
     }
-    EXPECT_EQ(ads->interstitials, std::vector<AdSlot>{AdSlot::SecondInterstitial});
+    EXPECT_EQ(ads.extra->shows, 1) << "the second interstitial, on the second replay";
     Menu_Manager::instance->ReplayOnFail();
     rig->engine.run(3);
-    EXPECT_EQ(ads->interstitials.size(), 1u) << "a retry after a loss shows no ad";
+    EXPECT_EQ(ads.extra->shows, 1) << "a retry after a loss shows no ad";
     ASSERT_NE(Player_DB::_Instance(), nullptr);
     rig->engine.destroy(Player_DB::_Instance()->gameObject());
     rig->engine.run(1);
@@ -308,7 +311,9 @@ TEST_F(RaceScene, ThePauseButtonDoesNothingOnTheResultAndTheMenuRunsAtFullSpeed)
     rig->engine.run(2);
     EXPECT_EQ(rig->engine.currentScene(), "Main_Menu");
     EXPECT_EQ(rig->engine.timeScale(), 1.0f);
-    EXPECT_EQ(ads->interstitials, std::vector<AdSlot>{AdSlot::RaceInterstitial});
+    const auto* race = ads.main->interstitialFor(rig->context.ads.raceInterstitialUnit);
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->shows, 1) << "the race interstitial";
 }
 
 TEST_F(RaceScene, ARaceStartedOnItsOwnShowsThePickerAndAnotherLevelLoadsItsTrack) {

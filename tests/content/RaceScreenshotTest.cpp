@@ -3,28 +3,21 @@
 // person to look at. Skips itself when no display can be opened.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "platform/render/Screenshot.h"
-#include "platform/services/ScriptedAdService.h"
 #include "race/Menu_Manager.h"
 #include "progress/Player_DB.h"
 #include "race/RaceAutopilot.h"
 #include "race/Rank_Manager.h"
 #include "race/playerPosition.h"
 #include "SceneRig.h"
+#include "ScreenShapes.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
 
-struct Shape {
-    const char* name;
-    int width, height;
-};
-constexpr Shape kShapes[] = {{"1280x720", 1280, 720}, {"tall", 540, 1170}, {"wide", 1680, 720}};
+using test::kShapes;
+using test::Shape;
 constexpr float kFrame = 1.0f / 20.0f;  // coarse frames: software GL is slow
-
-[[maybe_unused]] void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class RaceShots : public ::testing::TestWithParam<Shape> {
 protected:
@@ -34,19 +27,14 @@ protected:
         c.autopilot = true;  // rides on its own, so the pictures show a race under way
         rig = std::make_unique<test::SceneRig>(c, RenderMode::Offscreen, GetParam().width, GetParam().height);
         if (!rig->started.ok()) return false;
-        rig->engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+        test::ScriptedAds::install(rig->engine);
         EXPECT_TRUE(rig->load("Main_Game"));
         rig->engine.run(2, kFrame);
         return Menu_Manager::instance != nullptr;
     }
     void shot(const std::string& what) {
         rig->engine.run(1, kFrame);  // the last change is laid out and drawn
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(rig->renderer->readPixels(px, w, h));
-        const std::string dir = std::string(SKID_SHOT_DIR) + "/race";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(writePng(dir + "/" + what + "_" + GetParam().name + ".png", w, h, px).ok());
+        test::writeShot(*rig->renderer, std::string(SKID_SHOT_DIR) + "/race", what, GetParam());
     }
     Menu_Manager& mm() { return *Menu_Manager::instance; }
     Rank_Manager& rm() { return *mm().gameObject().getComponent<Rank_Manager>(); }
@@ -94,8 +82,7 @@ TEST_P(RaceShots, CheckpointOfferAndResult) {
     shot("checkpoint_result_2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, RaceShots, ::testing::ValuesIn(kShapes),
-                         [](const auto& shape) { return std::string(shape.param.name == std::string("1280x720") ? "Desktop" : shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, RaceShots, ::testing::ValuesIn(kShapes), test::shapeName);
 
 } // namespace
 } // namespace skid

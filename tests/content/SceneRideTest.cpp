@@ -70,7 +70,15 @@ TEST_P(SceneRide, BuildsAndRidesTenSeconds) {
     EXPECT_GT(std::abs(status->riders().front().currentIndex - startIndex), 4) << "no nodes passed";
     Camera* cam = Renderer::mainCamera(rig.engine);
     ASSERT_NE(cam, nullptr);
-    EXPECT_LT(glm::length(cam->transform().position() - end), 12.0f) << "the camera lost the bike";
+    const BikeControl* bike = player->getComponent<BikeControl>();
+    if (bike->crash) {
+        // Full throttle on the keys leaves the test loop at its first bend: the thrown rider is
+        // in view.
+        const Vec3 toRider = bike->bikeSetting.bikerMan->position() - cam->transform().position();
+        EXPECT_GT(glm::dot(glm::normalize(toRider), cam->transform().forward()), 0.99f) << "the camera lost the rider";
+    } else {
+        EXPECT_LT(glm::length(cam->transform().position() - end), 12.0f) << "the camera lost the bike";
+    }
     for (const RiderStatus& r : status->riders()) {
         const GameObject* o = rig.engine.find(r.name);
         ASSERT_NE(o, nullptr) << r.name;
@@ -185,9 +193,11 @@ TEST(SceneUse, DirtThrowsDustAndASlideLeavesSkidMarks) {
     rig.keys->setAxis("Vertical", 1.0f);
     rig.seconds(3.0f);
     rig.keys->setAxis("Horizontal", 1.0f);
-    rig.keys->setButton("Jump", true);  // the handbrake, turning: the rear slides
+    rig.keys->holdKey(Key::Space, true);  // the handbrake, turning: the rear slides
+    rig.keys->setButton("Jump", true);
     rig.seconds(1.0f);
     EXPECT_GT(marks->numMarks, 10) << "a slide leaves marks";
+    rig.keys->holdKey(Key::Space, false);
     rig.keys->setButton("Jump", false);
     rig.keys->setAxis("Horizontal", 0.0f);
 

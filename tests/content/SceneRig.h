@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdSettings.h"
 #include "content/EffectsData.h"
 #include "content/GameContext.h"
 #include "content/GameSounds.h"
@@ -19,6 +20,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "race/RideStatus.h"
 #include "tests/support/TestAssets.h"
@@ -32,6 +35,9 @@ struct SceneRig {
         auto table = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
         if (table.ok()) surfaces = std::move(table.value());
         else ADD_FAILURE() << table.error().message();
+        if (auto ads = AdSettings::loadFile(context.assetsDir + "/data/" + AdSettings::fileName); ads.ok())
+            context.ads = std::move(ads.value());
+        else ADD_FAILURE() << ads.error().message();
         GameSounds::addTo(sounds, surfaces);
         auto looks = EffectsData::loadFile(EffectsData::fileIn(context.assetsDir));
         if (looks.ok()) effects = std::move(looks.value());
@@ -72,6 +78,31 @@ struct SceneRig {
         return o ? o->getComponent<RideStatus>() : nullptr;
     }
     void seconds(float s, float dt = 1.0f / 60.0f) { engine.run(static_cast<int>(s / dt + 0.5f), dt); }
+
+    // A widget by its path from a named object, e.g. "MenuCanvas/Garage/GarageUI/MoveOn", or by
+    // its name alone when it is the only one of that name.
+    GameObject* at(const std::string& path) const {
+        const size_t slash = path.find('/');
+        GameObject* root = engine.find(path.substr(0, slash), true);
+        if (!root || slash == std::string::npos) return root;
+        Transform* t = root->transform().find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+    // A finger down and up on the button's centre, as a player taps it, one frame each.
+    void tap(const std::string& path, float dt = 1.0f / 60.0f) {
+        GameObject* o = at(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path << " is not shown";
+        Vec2 p;
+        ASSERT_TRUE(ui->screenCentre(*o->getComponent<UiRect>(), p)) << path;
+        EXPECT_EQ(ui->pointerTargetAt(p), o->getComponent<UiButton>()) << path << " is covered";
+        keys->setTouches({Touch{1, p, true, false}});
+        engine.frame(dt);
+        keys->setTouches({Touch{1, p, false, true}});
+        engine.frame(dt);
+        keys->setTouches({});
+        engine.frame(dt);
+    }
 
     SurfaceTable surfaces;
     EffectsData effects;

@@ -4,8 +4,9 @@
 
 #include <set>
 
-#include "platform/services/ScriptedAdService.h"
+#include "ads/Video_Ads_Manager.h"
 #include "tests/frontend/GarageRig.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace skid {
 namespace {
@@ -364,7 +365,10 @@ TEST(GarageStart, OpensOnTheTriedBikeWhenAskedAndOnTheFirstBikeOtherwise) {
 
 TEST(GarageTrial, ACompletedVideoLendsTheBikeForOneRace) {
     GarageRig r(false);
-    ScriptedAdService& ads = r.engine.addSystemAs<AdService>(std::make_unique<ScriptedAdService>());
+    test::ScriptedAds ads = test::ScriptedAds::install(r.engine);
+    ads.video->autoAnswer = VideoShowResult::Finished;
+    // The advertising layer pays the trial's reward to the scene's garage.
+    r.engine.createObject("AdsManager").addComponent<Video_Ads_Manager>().theGM = r.g;
     r.run();
     toBike(r, 2);
     r.g->TryBike();
@@ -372,7 +376,7 @@ TEST(GarageTrial, ACompletedVideoLendsTheBikeForOneRace) {
     r.g->ConfirmTrial();
     r.g->DisplayNextBike();  // browsing while the video plays
     r.run(2);
-    EXPECT_EQ(ads.videoRequests, 1);
+    EXPECT_EQ(ads.video->shows.size(), 1u);
     EXPECT_EQ(r.g->currentPos, G::kRiderSelection);
     EXPECT_EQ(r.g->currentBikeIndex, 2) << "the bike the video was asked for";
     EXPECT_EQ(r.holder->bikeChoice, 2);

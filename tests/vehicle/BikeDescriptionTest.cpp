@@ -32,6 +32,11 @@ TEST(BikeDescription, ShippedSportBikeLoadsWithItsOverrides) {
     EXPECT_FLOAT_EQ(d.setting.bikePower, 120.0f);
     EXPECT_FLOAT_EQ(d.setting.maxWheelie, 40.0f);
     EXPECT_EQ(d.setting.shiftCentre, Vec3(0.0f, -0.8f, 0.35f));
+    ASSERT_TRUE(d.upgrades.has_value());
+    EXPECT_EQ(d.upgrades->engineCurve.size(), 4u);
+    EXPECT_FLOAT_EQ(d.upgrades->engineCurve[0], 1.0f) << "level 0 is the bike as designed";
+    EXPECT_NE(d.upgrades->ENPF_Name, d.upgrades->BRPF_Name);
+    ASSERT_TRUE(d.rider.has_value()) << "the rider needs grips and pegs to hold";
 }
 
 // A bike may give a surface its own looseness and dust colour; the rest comes from the
@@ -55,6 +60,7 @@ struct BikeCase {
     std::string pointer;    // JSON pointer to change
     nlohmann::json value;   // null removes the field; "@huge@" writes 1e400, too large for a double
     std::string expected;   // part of the message after the file name
+    bool upgrades = false;  // start from a bike that has upgrade tables
 };
 
 void PrintTo(const BikeCase& c, std::ostream* os) { *os << c.name; }
@@ -64,6 +70,10 @@ class BikeRefusal : public testing::TestWithParam<BikeCase> {};
 TEST_P(BikeRefusal, NamesFileFieldAndReason) {
     const BikeCase& c = GetParam();
     nlohmann::json doc = nlohmann::json::parse(kMinimal);
+    if (c.upgrades)
+        doc["upgrades"] = {{"keys", {{"engine", "E"}, {"brakes", "B"}, {"tyres", "T"}}},
+                           {"engineCurve", {1, 1.1, 1.2, 1.3}}, {"speedCurve", {1, 1, 1, 1}},
+                           {"brakesCurve", {1, 1, 1, 1}}, {"tyresCurve", {1, 1, 1, 1, 1.5}}};
     const nlohmann::json::json_pointer ptr(c.pointer);
     if (c.value.is_null()) doc[ptr.parent_pointer()].erase(ptr.back());
     else doc[ptr] = c.value;
@@ -99,7 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
         BikeCase{"ForwardGearNegative", "/setting", {{"gears", {-10, 9, -1}}}, "setting.gears[2]: must lie within 0.1"},
         BikeCase{"NoReverse", "/setting", {{"gears", {10, 9}}}, "setting.gears[0]: must lie within -50 ... -0.1"},
         BikeCase{"RpmBandUpsideDown", "/setting", {{"shiftDownRPM", 5000}}, "setting.shiftDownRPM: must be below"},
-        BikeCase{"SurfaceTagNotText", "/setting", {{"hitGround", {{{"tag", 3}}}}}, "setting.hitGround[0].tag"}),
+        BikeCase{"SurfaceTagNotText", "/setting", {{"hitGround", {{{"tag", 3}}}}}, "setting.hitGround[0].tag"},
+        BikeCase{"ThreeUpgradeLevelsOnly", "/upgrades/engineCurve", {1, 1.1, 1.2}, "upgrades.engineCurve: expected an entry for each", true},
+        BikeCase{"UpgradeHalvesTooMuch", "/upgrades/tyresCurve", {1, 1, 0.2, 1}, "upgrades.tyresCurve[2]: must lie within 0.25 ... 4", true},
+        BikeCase{"UpgradeTooStrong", "/upgrades/speedCurve", {1, 1, 1, 5}, "upgrades.speedCurve[3]: must lie within", true},
+        BikeCase{"SharedUpgradeKey", "/upgrades/keys/tyres", "E", "upgrades.keys: the three upgrades need three different keys", true},
+        BikeCase{"EmptyUpgradeKey", "/upgrades/keys/brakes", "", "upgrades.keys.brakes: expected the name", true},
+        BikeCase{"NoBrakesTable", "/upgrades/brakesCurve", nullptr, "upgrades.brakesCurve: is missing", true}),
     [](const testing::TestParamInfo<BikeCase>& p) { return p.param.name; });
 
 TEST(BikeDescription, RefusesTextThatIsNotJsonAndMissingFiles) {

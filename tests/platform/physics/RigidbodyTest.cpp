@@ -211,5 +211,21 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsMovesAndPushesDynamicOnes) {
     EXPECT_GT(box.position().x, pusher.position().x + 0.95f);
 }
 
+TEST_F(RigidbodyTest, KinematicChildOfAMovingBodyKeepsItsPlaceOnIt) {
+    // A kinematic part that rides on a moving body (a bone on a bike) moves with it; the
+    // step must not write the pose it had before the step back over the parent's move.
+    Rigidbody& carrier = makeBox("Carrier", Vec3(0, 5, 0), Vec3(1), 50.0f);
+    carrier.useGravity = false;
+    GameObject& part = engine.createObject("Part", &carrier.transform());
+    part.transform().setLocalPosition(Vec3(0, 1, 0));
+    part.addComponent<BoxCollider>(Vec3(0.2f));
+    part.addComponent<Rigidbody>().isKinematic = true;
+    engine.flushLifecycle();
+    carrier.setVelocity(Vec3(0, 0, 20));
+    steps(50);
+    EXPECT_NEAR(carrier.transform().position().z, 20.0f, 0.05f);
+    EXPECT_LT(glm::length(part.transform().localPosition() - Vec3(0, 1, 0)), 1e-4f);
+}
+
 } // namespace
 } // namespace skid::test

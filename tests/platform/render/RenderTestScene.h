@@ -35,7 +35,7 @@ inline GameObject& part(Engine& e, const char* name, Transform* parent, Mesh mes
 inline GameObject& bike(Engine& e) {
     GameObject& root = e.createObject("Bike");
     Transform* r = &root.transform();
-    BikeLook::dress(e, BikeLookParts{r, r, r, r, r, r});
+    BikeLook::dress(e, BikeLookParts{r, r, r, r, r});
     auto& brake = e.createObject("BrakeLight", r);
     brake.transform().setLocalPosition({0, BikeLook::kGroundY + 0.9f, -0.7f});
     brake.transform().setLocalRotation(euler(0, 180, 0));

@@ -1,6 +1,8 @@
 // The UI drawn over a frame: an image where its rectangle is, and text that leaves ink.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -63,6 +65,39 @@ TEST(UiOffscreen, ImageAndTextAppearWhereLaidOut) {
     if (const char* out = std::getenv("SKID_UI_SHOT")) {
         EXPECT_TRUE(renderer.saveScreenshot(out).ok());
     }
+}
+
+// A screen closed by the frame's own work (an ad's overlay ending, a toast going) is freed
+// before the frame is drawn: the draw must not use what the frame's start laid out.
+TEST(UiOffscreen, AWidgetRemovedDuringTheFrameIsNotDrawn) {
+    struct Remover : Component {
+        GameObject* target = nullptr;
+        void update() override {
+            if (target) engine().destroy(*std::exchange(target, nullptr));
+        }
+    };
+    Engine engine;
+    Status started;
+    Renderer& renderer = test::addOffscreenRenderer(engine, 320, 180, started);
+    if (!started.ok()) GTEST_SKIP() << "no display: " << started.error;
+    engine.addSystem<UiSystem>();
+    Camera& c = engine.createObject("Camera").addComponent<Camera>();
+    c.drawSky = false;
+    c.clearColor = {0, 0, 0, 1};
+    GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& box = engine.createObject("Box", &canvas.transform());
+    box.addComponent<UiRect>().sizeDelta = {2000, 2000};
+    box.addComponent<UiImage>().color = {0, 1, 0, 1};
+    engine.run(2);
+    Remover& remover = engine.createObject("Remover").addComponent<Remover>();
+    remover.target = &box;
+    engine.run(2);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.readPixels(px, w, h));
+    EXPECT_LT(px[(static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4 + 1], 20)
+        << "the removed box is not drawn";
 }
 
 } // namespace
