@@ -147,8 +147,24 @@ SpeedFeelLook readSpeed(const JsonReader& r, SpeedFeelLook s) {
     return s;
 }
 
+TouchButtonsLook readTouchButtons(const JsonReader& r, TouchButtonsLook t) {
+    only(r, {"show", "idleSeconds", "idleAlpha", "fadeSeconds", "hintSeconds", "hintFadeSeconds"});
+    if (r.has("show")) {
+        const std::string show = r.text("show");
+        if (show == "onceTouched") t.show = TouchButtonsShow::OnceTouched;
+        else if (show == "always") t.show = TouchButtonsShow::Always;
+        else r.fail("show", "must be \"onceTouched\" or \"always\"");
+    }
+    t.idleSeconds = r.number("idleSeconds", t.idleSeconds, kSeconds);
+    t.idleAlpha = r.number("idleAlpha", t.idleAlpha, kShare);
+    t.fadeSeconds = r.number("fadeSeconds", t.fadeSeconds, kSeconds);
+    t.hintSeconds = r.number("hintSeconds", t.hintSeconds, ValueRange{0.0, 60.0, "s"});
+    t.hintFadeSeconds = r.number("hintFadeSeconds", t.hintFadeSeconds, kSeconds);
+    return t;
+}
+
 EffectsData readEffects(const JsonReader& doc) {
-    only(doc, {"brakeLamp", "boost", "dust", "crash", "skidmarks", "speed", "sunOutshinesLamps"});
+    only(doc, {"brakeLamp", "boost", "dust", "crash", "skidmarks", "speed", "sunOutshinesLamps", "touchButtons"});
     EffectsData d;
     d.bike.brakeLamp = section(doc, "brakeLamp", d.bike.brakeLamp, readBrakeLamp);
     d.bike.boost = section(doc, "boost", d.bike.boost, readBoost);
@@ -157,6 +173,7 @@ EffectsData readEffects(const JsonReader& doc) {
     d.skidmarks = section(doc, "skidmarks", d.skidmarks, readSkidmarks);
     d.speed = section(doc, "speed", d.speed, readSpeed);
     d.sunOutshinesLamps = doc.number("sunOutshinesLamps", d.sunOutshinesLamps, kDrown);
+    d.touchButtons = section(doc, "touchButtons", d.touchButtons, readTouchButtons);
     return d;
 }
 

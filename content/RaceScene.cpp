@@ -44,6 +44,7 @@
 #include "race/playerPosition.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
+#include "vehicle/TouchButtonFade.h"
 
 namespace skid {
 
@@ -319,6 +320,8 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
             tb.onPointerUp.push_back([touch](const UiPointer& p) { touch->pointerUp(p); });
         }
         mm.TiltBrake = &tiltBrake;
+        if (auto* fade = dash->canvas->getComponent<TouchButtonFade>()) fade->add(tb);
+        DashboardLayout::addHint(*dash, "Esc", "pause");
     }
     mm.bikeUI = &bikeUI;
     mm.levelSelectionScreen = w.levelPicker;
@@ -441,7 +444,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     GameObject& player = *s.playerBikes.back();
     BikeCamera& camera = RideSetup::chaseCamera(e, player, context.effects, context.sounds);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
-    const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
+    const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "", context.effects);
     if (dash) dash->title->gameObject().setActive(false);
     RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr, s.rider ? &*s.rider : nullptr);
 

@@ -100,7 +100,7 @@ void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
 void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context,
                      const RideState& s) {
     BikeCamera& camera = RideSetup::chaseCamera(e, player, context.effects, context.sounds);
-    const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
+    const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title, context.effects);
     RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr, s.rider ? &*s.rider : nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/Player_Bonuses.h"
 #include "race/RideTracker.h"
@@ -37,6 +38,7 @@
 #include "vehicle/SpeedFeel.h"
 #include "vehicle/SpeedStreaks.h"
 #include "vehicle/WindNoise.h"
+#include "vehicle/TouchButtonFade.h"
 #include "vehicle/TouchControls.h"
 #include "vehicle/Player_Skill.h"
 #include "vehicle/PoliceKit.h"
@@ -336,7 +338,7 @@ BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot, const Effect
 }
 
 std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
-                                                     const std::string& title) {
+                                                     const std::string& title, const EffectsData* effects) {
     const UiSystem* ui = e.system<UiSystem>();
     if (!ui) return std::nullopt;
     DashboardWidgets w = DashboardLayout::build(e, ui->sprites());
@@ -347,6 +349,10 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
     camera.BikeUI.GearText = w.gear;
     if (auto* control = bikeRoot.getComponent<BikeControl>())
         TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
+    TouchButtonFade& fade = w.canvas->addComponent<TouchButtonFade>();
+    if (effects) fade.look = effects->touchButtons;
+    for (UiButton* b : {w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}) fade.add(*b);
+    fade.keyHints = &w.keyHints->addComponent<UiGroup>();
     return w;
 }
 

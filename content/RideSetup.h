@@ -86,9 +86,10 @@ public:
     // streaks, and the wind (heard when the game's sounds are given).
     static BikeCamera& chaseCamera(Engine& e, GameObject& bikeRoot, const EffectsData* effects = nullptr,
                                    const SoundBank* sounds = nullptr);
-    // The riding screen for this bike, when the engine has a UI.
+    // The riding screen for this bike, when the engine has a UI. Its touch buttons come and go
+    // as the effects say (a TouchButtonFade on the canvas), with the key hints.
     static std::optional<DashboardWidgets> dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
-                                                     const std::string& title);
+                                                     const std::string& title, const EffectsData* effects = nullptr);
     // The riding bonuses of the player's bike, with their displays on `screen` when it has one
     // (the air-time display pops with the kit's display animation).
     static Player_Bonuses& bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,

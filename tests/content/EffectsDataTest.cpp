@@ -29,6 +29,10 @@ TEST(EffectsData, ReadsTheShippedLookAndKeepsDefaultsForWhatIsLeftOut) {
     EXPECT_FLOAT_EQ(d.skidmarks.darkness, doc["skidmarks"]["darkness"].get<float>());
     EXPECT_FLOAT_EQ(d.speed.kickDegrees, doc["speed"]["kickDegrees"].get<float>());
     EXPECT_FLOAT_EQ(d.bike.crash.sparks.gravity.y, doc["crash"]["sparks"]["gravity"][1].get<float>());
+    EXPECT_FLOAT_EQ(d.touchButtons.hintSeconds, doc["touchButtons"]["hintSeconds"].get<float>());
+    json phone = doc;
+    phone["touchButtons"]["show"] = "always";
+    EXPECT_EQ(EffectsData::parse(phone, "data/effects.json").value().touchButtons.show, TouchButtonsShow::Always);
 
     json partial = doc;
     partial.erase("speed");
@@ -60,6 +64,8 @@ TEST(EffectsData, RefusesBrokenFilesNamingFileFieldAndReason) {
          "dust.particles.maxParticles", "within 1 ... 2000"},
         {"a shake that starts above its top", [](json& d) { d["speed"]["shakeFull"] = 100; }, "speed.shakeFull",
          "above shakeFrom"},
+        {"buttons shown on a whim", [](json& d) { d["touchButtons"]["show"] = "sometimes"; }, "touchButtons.show",
+         "\"onceTouched\" or \"always\""},
         {"wind that never blows", [](json& d) { d["speed"]["windFull"] = d["speed"]["windFrom"]; }, "speed.windFull",
          "above windFrom"},
     };

@@ -9,6 +9,7 @@
 #include "ai/PathProgress.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "race/Menu_Manager.h"
@@ -66,6 +67,22 @@ protected:
     Rank_Manager* rm = nullptr;
     playerPosition* player = nullptr;
 };
+
+// The race's key hints name its pause key, and its tilt layout's brake fades with the others.
+TEST_F(RaceScene, KeyHintsNameThePauseAndTheTiltBrakeFadesWithTheButtons) {
+    start(1);
+    const GameObject* keys = rig->at("KeyHints/Keys");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_NE(keys->getComponent<UiText>()->text.find("\nEsc"), std::string::npos);
+    EXPECT_NE(rig->at("KeyHints/Actions")->getComponent<UiText>()->text.find("\npause"), std::string::npos);
+    for (const char* name : {"TiltBrake", "Throttle", "SteerLeft"}) {
+        SCOPED_TRACE(name);
+        const GameObject* b = rig->engine.find(name, true);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->getComponent<UiGroup>(), nullptr);
+        EXPECT_EQ(b->getComponent<UiGroup>()->alpha, 0.0f) << "hidden until a finger touches the screen";
+    }
+}
 
 TEST_F(RaceScene, NobodyRidesBeforeGoAndTheClockStartsAtGo) {
     start(1);

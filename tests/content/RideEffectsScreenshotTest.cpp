@@ -1,6 +1,7 @@
 // The ride's effects as a player meets them, from the chase camera of a practice ride on
 // Canyon Run at 1280 x 720: the bike from behind and from the side, braking in daylight, a
-// boost, dust on the dirt section and a crash. The pictures go under the build folder for a
+// boost, dust on the dirt section, a crash, and the key hints that stand in for the touch
+// buttons. The pictures go under the build folder for a
 // person to look at. Skips itself when no display can be opened.
 #include <gtest/gtest.h>
 
@@ -70,6 +71,18 @@ TEST_F(RideEffectShots, BikeFromBehindAndFromTheSide) {
     chase().Switch = static_cast<int32_t>(chase().cameraSwitchView.size());  // the side view is the last
     ride(0.5f);
     shot("bike_side");
+}
+
+// On a desktop the ride starts with key hints in the corner the steering arrows take once a
+// finger touches the screen.
+TEST_F(RideEffectShots, KeyHintsThenTouchButtons) {
+    if (!open()) GTEST_SKIP() << "no display for offscreen rendering";
+    shot("key_hints");
+    rig->keys->setTouches({Touch{1, Vec2(640, 300), true, false}});
+    ride(kFrame);
+    rig->keys->setTouches({});
+    ride(1.0f);
+    shot("touch_buttons");
 }
 
 TEST_F(RideEffectShots, BrakingInDaylightAndBoost) {
