@@ -47,12 +47,17 @@ public:
         auto visor = material({0.05f, 0.07f, 0.10f, 1}, 1.0f);
         auto lamp = material({1, 1, 0.9f, 1}, 0.2f);
         lamp->emissive = {1.2f, 1.15f, 1.0f};
+        auto plate = material({0.92f, 0.9f, 0.8f, 1}, 0.3f);
+        auto amber = material({1.0f, 0.55f, 0.05f, 1}, 0.3f);
+        amber->emissive = {0.25f, 0.12f, 0.0f};
         auto tail = material({0.9f, 0.05f, 0.04f, 1}, 0.2f);
         tail->emissive = {0.9f, 0.05f, 0.02f};
 
         for (Transform* w : {p.wheelFront, p.wheelBack}) {
             const Vec3 at = p.root->inverseTransformPoint(w->position());
-            put(e, "Tyre", *p.root, *w, MeshBuilder::torus(0.235f, 0.075f, 28, 10), tyre, at, {0, 90, 0});
+            // The rear tyre is the wide one: from behind it is most of what shows of the bike.
+            const float tube = w == p.wheelBack ? 0.095f : 0.075f;
+            put(e, "Tyre", *p.root, *w, MeshBuilder::torus(0.31f - tube, tube, 28, 10), tyre, at, {0, 90, 0});
             put(e, "Rim", *p.root, *w, MeshBuilder::cylinder(0.17f, 0.05f, 20), metal, at, {0, 0, 90});
             put(e, "Disc", *p.root, *w, MeshBuilder::cylinder(0.12f, 0.07f, 16), dark, at, {0, 0, 90});
         }
@@ -67,9 +72,21 @@ public:
         put(e, "Fairing", *p.root, m, MeshBuilder::box({0.46f, 0.42f, 0.36f}), body, {0, -0.22f, 0.92f}, {-28, 0, 0});
         put(e, "Belly", *p.root, m, MeshBuilder::box({0.36f, 0.20f, 0.60f}), body, {0, -0.62f, 0.45f}, {6, 0, 0});
         put(e, "Screen", *p.root, m, MeshBuilder::box({0.30f, 0.03f, 0.24f}), visor, {0, 0.02f, 1.02f}, {-55, 0, 0});
-        put(e, "Exhaust", *p.root, m, MeshBuilder::cylinder(0.06f, 0.55f, 12), metal, {0.18f, -0.55f, -0.30f}, {-75, 0, 0});
-        for (float side : {-1.0f, 1.0f})
-            put(e, "Swingarm", *p.root, m, MeshBuilder::box({0.05f, 0.07f, 0.72f}), metal, {side * 0.11f, -0.6f, -0.05f});
+        put(e, "PlateArm", *p.root, m, MeshBuilder::box({0.05f, 0.2f, 0.03f}), dark, {0, -0.17f, -0.66f}, {20, 0, 0});
+        put(e, "Plate", *p.root, m, MeshBuilder::box({0.21f, 0.12f, 0.015f}), plate, {0, -0.27f, -0.71f}, {20, 0, 0});
+        for (float side : {-1.0f, 1.0f}) {
+            // Twin silencers ending where the boost flames come out, one each side of the wheel.
+            put(e, "Exhaust", *p.root, m, MeshBuilder::cylinder(0.065f, 0.5f, 14), metal,
+                {side * 0.18f, -0.53f, -0.36f}, {-75, 0, 0});
+            put(e, "ExhaustTip", *p.root, m, MeshBuilder::cylinder(0.045f, 0.02f, 12), dark,
+                {side * 0.18f, -0.464f, -0.606f}, {-75, 0, 0});
+            put(e, "Swingarm", *p.root, m, MeshBuilder::box({0.05f, 0.07f, 0.72f}), metal, {side * 0.135f, -0.6f, -0.05f});
+            put(e, "Indicator", *p.root, m, MeshBuilder::box({0.07f, 0.035f, 0.035f}), amber, {side * 0.13f, -0.14f, -0.64f});
+            // Flanks of the fairing either side of the rider's knees, and mirrors out past the hands.
+            put(e, "Flank", *p.root, m, MeshBuilder::box({0.04f, 0.3f, 0.5f}), body, {side * 0.21f, -0.4f, 0.62f},
+                {-10, side * 6.0f, 0});
+            put(e, "Peg", *p.root, m, MeshBuilder::cylinder(0.018f, 0.1f, 8), metal, {side * 0.2f, -0.56f, 0.0f}, {0, 0, 90});
+        }
 
         Transform& s = *p.bikeSteer;
         for (float side : {-1.0f, 1.0f})
@@ -77,6 +94,11 @@ public:
                 {-16, 0, 0});
         put(e, "Bar", *p.root, s, MeshBuilder::cylinder(0.02f, 0.62f, 8), dark, {0, -0.02f, 0.86f}, {0, 0, 90});
         put(e, "Headlight", *p.root, s, MeshBuilder::sphere(0.07f, 12, 8), lamp, {0, -0.14f, 1.12f});
+        for (float side : {-1.0f, 1.0f}) {
+            put(e, "MirrorStalk", *p.root, s, MeshBuilder::cylinder(0.012f, 0.16f, 6), dark, {side * 0.25f, 0.06f, 0.95f},
+                {0, 0, side * -55.0f});
+            put(e, "Mirror", *p.root, s, MeshBuilder::box({0.13f, 0.07f, 0.04f}), body, {side * 0.33f, 0.12f, 0.95f});
+        }
     }
 
     static std::shared_ptr<Material> material(const Vec4& c, float specular) {
