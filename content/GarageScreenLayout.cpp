@@ -37,7 +37,7 @@ void top(Engine& e, const UiSprites& s, Transform& root, GarageScreenWidgets& w)
 
     GameObject& lock = W::widget(e, "LockSign", ui, kCentre, {-170, 30}, {150, 150});
     W::image(lock, s.padlock, {1, 1, 1, 0.92f}).raycastTarget = false;
-    W::narrow(lock, kCentre, {0, 120});
+    W::narrow(lock, kCentre, {0, 300});  // over the bike or rider, under the name
     w.lockSign = &lock;
 }
 

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "content/BikeLook.h"
-#include "frontend/GarageRiderMotion.h"
+#include "content/RiderBuilder.h"
+#include "content/RiderKit.h"
 #include "frontend/Garage_Bike_Stats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Turntable.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr float kStandHeight = 0.16f;  // m, the turntable's top above the floor
 const Vec3 kRiderSpot{2.1f, 0.0f, 1.9f};
+constexpr float kSuitSpecular = 0.35f;  // as the race paints the chosen suit
+const Vec4 kHelmet{0.97f, 0.82f, 0.12f, 1.0f};
 const Vec3 kOverviewCamera{1.0f, 1.4f, -3.1f};
 const Vec3 kOverviewLook{0.58f, 0.6f, 0.0f};
 
@@ -162,59 +165,29 @@ GameObject& displayBike(Engine& e, const GarageBike& b) {
     return bike;
 }
 
-// A standing rider made of primitives, each limb on its own pivot so the idles can move it.
-void riderModel(Engine& e, const GarageCatalogue& c, GarageSetObjects& out) {
-    for (const GarageRider& r : c.riders) out.skins.push_back(BikeLook::material(r.suit, 0.35f));
-    auto suit = out.skins.front();
-    auto dark = BikeLook::material({0.12f, 0.12f, 0.14f, 1}, 0.4f);
-    auto helmet = BikeLook::material({0.96f, 0.96f, 0.97f, 1}, 0.9f);
-    auto visor = BikeLook::material({0.05f, 0.07f, 0.10f, 1}, 1.0f);
+// The game's rider on his feet beside the stand, in the first rider's suit, playing the idles.
+void riderModel(Engine& e, const GarageCatalogue& c, const RiderKit& kit, GarageSetObjects& out) {
+    for (const GarageRider& r : c.riders) out.skins.push_back(BikeLook::material(r.suit, kSuitSpecular));
     GameObject& rider = e.createObject("GarageRider");
-    rider.transform().setPositionAndRotation(kRiderSpot + Vec3(0, 0.04f, 0), euler(0, 200.0f, 0));
-    GarageRiderMotion& motion = rider.addComponent<GarageRiderMotion>();
-    auto limb = [&](const char* name, Transform& parent, Vec3 pivot) -> Transform& {
-        GameObject& o = e.createObject(name, &parent);
-        o.transform().setLocalPosition(pivot);
-        return o.transform();
-    };
-    auto suitPiece = [&](const char* name, Transform& parent, Mesh mesh, Vec3 at, Vec3 turn = Vec3(0.0f)) {
-        out.suit.push_back(put(e, name, &parent, std::move(mesh), suit, at, turn).getComponent<MeshRenderer>());
-    };
-    Transform& hips = limb("Hips", rider.transform(), {0, 0.95f, 0});
-    suitPiece("Torso", hips, MeshBuilder::box({0.42f, 0.6f, 0.25f}), {0, 0.33f, 0});
-    put(e, "Belt", &hips, MeshBuilder::box({0.43f, 0.07f, 0.26f}), dark, {0, 0.04f, 0});
-    Transform& head = limb("Neck", hips, {0, 0.66f, 0});
-    put(e, "Helmet", &head, MeshBuilder::sphere(0.165f, 18, 12), helmet, {0, 0.17f, 0});
-    put(e, "Visor", &head, MeshBuilder::box({0.24f, 0.09f, 0.06f}), visor, {0, 0.18f, 0.15f});
-    Transform* arms[2];
-    Transform* legs[2];
-    for (int k = 0; k < 2; ++k) {
-        const float side = k == 0 ? -1.0f : 1.0f;
-        arms[k] = &limb(k == 0 ? "LeftArm" : "RightArm", hips, {side * 0.27f, 0.58f, 0});
-        suitPiece("Arm", *arms[k], MeshBuilder::box({0.12f, 0.6f, 0.13f}), {side * 0.02f, -0.3f, 0});
-        put(e, "Glove", arms[k], MeshBuilder::sphere(0.065f, 10, 8), dark, {side * 0.02f, -0.64f, 0});
-        legs[k] = &limb(k == 0 ? "LeftLeg" : "RightLeg", hips, {side * 0.11f, -0.02f, 0});
-        suitPiece("Leg", *legs[k], MeshBuilder::box({0.16f, 0.78f, 0.18f}), {0, -0.4f, 0});
-        put(e, "Boot", legs[k], MeshBuilder::box({0.16f, 0.14f, 0.28f}), dark, {0, -0.86f, 0.05f});
-    }
-    motion.hips = &hips;
-    motion.head = &head;
-    motion.leftArm = arms[0];
-    motion.rightArm = arms[1];
-    motion.leftLeg = legs[0];
-    motion.rightLeg = legs[1];
+    rider.transform().setPositionAndRotation(kRiderSpot + Vec3(0, 0.04f, 0), euler(0, 165.0f, 0));  // towards the rider camera
+    RiderBuilder::Look look;
+    look.suit = c.riders.front().suit;
+    look.helmet = kHelmet;
+    const RiderParts parts = RiderBuilder::standing(e, rider.transform(), kit, look);
     out.rider = &rider;
-    out.riderMotion = &motion;
+    out.animator = parts.animator;
+    // The suit follows the material of this one renderer, as on the race's bikes.
+    if (Transform* suit = rider.transform().findDeep("polySurface14")) out.suit = suit->gameObject().getComponent<MeshRenderer>();
 }
 
 } // namespace
 
-GarageSetObjects GarageSet::build(Engine& e, const GarageCatalogue& catalogue) {
+GarageSetObjects GarageSet::build(Engine& e, const GarageCatalogue& catalogue, const RiderKit& kit) {
     GarageSetObjects out;
     room(e);
     lights(e);
     for (const GarageBike& b : catalogue.bikes) out.bikes.push_back(&displayBike(e, b));
-    riderModel(e, catalogue, out);
+    riderModel(e, catalogue, kit, out);
 
     GameObject& view = e.createObject("CharacterSelectionCamPos");
     // The whole rider between the name at the top and the buttons at the bottom.

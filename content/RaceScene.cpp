@@ -19,6 +19,8 @@
 #include "content/RideSetup.h"
 #include "content/RiderKit.h"
 #include "content/RiderRoster.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
@@ -444,6 +446,19 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     GameObject& player = *s.playerBikes.back();
     BikeCamera& camera = RideSetup::chaseCamera(e, player, context.effects, context.sounds);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
+    AudioSource* finishSting = nullptr;
+    if (context.sounds) {
+        // Heard at the listener: the start lights are the race's, not a place on the track.
+        const auto beep = [&](const char* clip) {
+            AudioSource& source = camera.gameObject().addComponent<AudioSource>(context.sounds->clip(clip));
+            source.setSpatial(false);
+            return &source;
+        };
+        flyIn.countdownBeep = beep("countdown_beep");
+        flyIn.goBeep = beep("countdown_go");
+        finishSting = beep("finish_sting");
+        finishSting->setIgnoresListenerVolume(true);
+    }
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "", context.effects);
     if (dash) dash->title->gameObject().setActive(false);
     RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr, s.rider ? &*s.rider : nullptr);
@@ -456,6 +471,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (context.autopilot) manager.addComponent<RaceAutopilot>();
     mm.theBikeCam = &camera;
     mm.camSE = &flyIn;
+    mm.finishSting = finishSting;
     mm.builtLevel = s.level;
     if (context.level) mm.chooseOnStart = *context.level;
     mm.seed = context.seed;

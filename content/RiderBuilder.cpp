@@ -1,5 +1,7 @@
 #include "content/RiderBuilder.h"
 
+#include <algorithm>
+
 #include "content/RiderKit.h"
 #include "content/RiderLook.h"
 #include "platform/anim/Animator.h"
@@ -51,7 +53,38 @@ void buildRagdoll(Engine& e, GameObject& bikeRoot, const std::vector<Transform*>
         if (const Rigidbody* body = b.bone->gameObject().getComponent<Rigidbody>()) world->setIgnoreCollision(*body, *bike);
 }
 
+// How far the hips stand above the soles in the bind pose: down the bone chain to a foot, and
+// down that foot's boots.
+float hipHeight(const RiderKit& kit) {
+    const Skeleton& s = *kit.skeleton;
+    int foot = -1;
+    for (size_t i = 0; i < s.bones.size(); ++i)
+        if (s.bones[i].name == "Foot_L") foot = static_cast<int>(i);
+    if (foot < 0) return 0.0f;
+    float sole = 0.0f;
+    for (const RiderLookPart& p : kit.looks)
+        if (p.bone == foot && p.shape == RiderLookPart::Shape::Box) sole = std::min(sole, p.at.y - 0.5f * p.size.y);
+    float height = -sole;
+    for (int b = foot; b > 0; b = s.bones[static_cast<size_t>(b)].parent) height -= kit.boneOffsets[static_cast<size_t>(b)].y;
+    return height;
+}
+
 } // namespace
+
+RiderParts RiderBuilder::standing(Engine& e, Transform& root, const RiderKit& kit, const Look& look) {
+    RiderParts r;
+    if (kit.skins.empty() || !kit.idle) return r;
+    Transform& hips = e.createObject("RiderHips", &root).transform();
+    hips.setLocalPosition(Vec3(0.0f, hipHeight(kit), 0.0f));
+    r.bones = buildBones(e, hips, kit);
+    const int skins = static_cast<int>(kit.skins.size());
+    const RiderSkin& skin = kit.skins[static_cast<size_t>(((look.skin % skins) + skins) % skins)];
+    RiderLook::dress(e, r.bones, kit, RiderLook::Colours{&skin, look.suit, look.helmet});
+    r.animator = &hips.gameObject().addComponent<Animator>();
+    r.animator->skeleton = kit.skeleton;
+    r.animator->controller = kit.idle;
+    return r;
+}
 
 RiderParts RiderBuilder::build(Engine& e, GameObject& bikeRoot, const RiderKit& kit,
                                const BikeDescription::RiderMounts& mounts, const Look& look, AudioSource* crashSound) {

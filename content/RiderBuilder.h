@@ -36,6 +36,9 @@ public:
     // Nothing is built when the bike lacks its rider root or its parts.
     static RiderParts build(Engine& e, GameObject& bikeRoot, const RiderKit& kit,
                             const BikeDescription::RiderMounts& mounts, const Look& look, AudioSource* crashSound);
+    // The rider on his feet, off any bike (the garage): the skeleton under `root`, which stands
+    // on the floor, his looks, and the idle state machine. No ragdoll, no IK.
+    static RiderParts standing(Engine& e, Transform& root, const RiderKit& kit, const Look& look);
 };
 
 } // namespace skid

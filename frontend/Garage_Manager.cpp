@@ -186,8 +186,7 @@ bool Garage_Manager::riderOwned(int32_t rider) const {
 
 void Garage_Manager::setRiderSkin() {
     if (currentRiderIndex < 0 || currentRiderIndex >= static_cast<int32_t>(allRiders.size())) return;
-    for (MeshRenderer* r : riderRen)
-        if (r) r->material = allRiders[static_cast<size_t>(currentRiderIndex)];
+    if (riderRen) riderRen->material = allRiders[static_cast<size_t>(currentRiderIndex)];
 }
 
 void Garage_Manager::showRider() {

@@ -71,7 +71,7 @@ public:
     UiText* riderPriceText = nullptr;
     int32_t currentBikeIndex = 0;
     int32_t currentRiderIndex = 0;
-    std::vector<MeshRenderer*> riderRen;                   // the rider model's suit: every piece takes the skin
+    MeshRenderer* riderRen = nullptr;                      // the rider model's suit: the rest of it follows
     Rider_Idles_Garage* rig = nullptr;
     bikeStats bikeTexts;
     Garage_Bike_Stats* currentBike = nullptr;

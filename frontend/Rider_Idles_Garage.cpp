@@ -1,21 +1,21 @@
 #include "frontend/Rider_Idles_Garage.h"
 
-#include "frontend/GarageRiderMotion.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 
 namespace skid {
 
 void Rider_Idles_Garage::onCreated() {
     random_.seed(seed);
-    if (!thisAnima) thisAnima = gameObject().getComponent<GarageRiderMotion>();
+    if (!thisAnima) thisAnima = gameObject().getComponentInChildren<Animator>(true);
 }
 
 void Rider_Idles_Garage::update() {
     if (!thisAnima) return;
-    const bool atRest = thisAnima->currentStateName() == GarageRiderMotion::kRestState;
+    const bool atRest = thisAnima->currentStateName() == kRestState;
     if (atRest && !calledOnce) {
-        std::uniform_int_distribution<int> idle(0, GarageRiderMotion::kIdles - 1);
-        thisAnima->setInteger(GarageRiderMotion::kParameter, idle(random_));
+        std::uniform_int_distribution<int> idle(0, kIdles - 1);
+        thisAnima->setInteger(kParameter, idle(random_));
         calledOnce = true;
         return;
     }
@@ -24,15 +24,15 @@ void Rider_Idles_Garage::update() {
 
 void Rider_Idles_Garage::ForceResetAnimation() {
     if (!thisAnima) return;
-    log("Rider controller: " + thisAnima->name());
-    thisAnima->Play(GarageRiderMotion::kRestState);
-    thisAnima->setInteger(GarageRiderMotion::kParameter, 0);
+    log("Rider controller: " + (thisAnima->controller ? thisAnima->controller->name : std::string("none")));
+    thisAnima->Play(kRestState);
+    thisAnima->setInteger(kParameter, 0);
 }
 
 void Rider_Idles_Garage::ForcedStopAnimation() {
     if (!thisAnima) return;
-    thisAnima->Play(GarageRiderMotion::kRestState);
-    thisAnima->setInteger(GarageRiderMotion::kParameter, -1);
+    thisAnima->Play(kRestState);
+    thisAnima->setInteger(kParameter, -1);
 }
 
 } // namespace skid

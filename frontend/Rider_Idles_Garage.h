@@ -9,11 +9,15 @@
 
 namespace skid {
 
-class GarageRiderMotion;
+class Animator;
 
 class Rider_Idles_Garage : public Component {
 public:
-    GarageRiderMotion* thisAnima = nullptr;  // the rider model's controller, from its own object
+    static constexpr const char* kRestState = "No_Animation";
+    static constexpr const char* kParameter = "RiderAnimation";
+    static constexpr int kIdles = 6;
+
+    Animator* thisAnima = nullptr;           // the rider model's state machine, from its own object
     bool calledOnce = false;                 // an idle has been drawn for the current rest
     uint32_t seed = 1;                       // the draws' random stream
 

@@ -134,6 +134,12 @@ TEST(AdSound, PausedWhileAnyAdIsUpAndBackAfterEveryEnd) {
     r.ads.video->answer(VideoShowResult::Skipped);
     r.run(1);
     EXPECT_FALSE(r.paused());
+    // The bike trial's video pauses it too.
+    r.ads.layer->showBikeTrialVideo();
+    EXPECT_TRUE(r.paused());
+    r.ads.video->answer(VideoShowResult::Finished);
+    r.run(1);
+    EXPECT_FALSE(r.paused());
     // A sound the ads did not pause is left paused.
     r.audio->listener().setPaused(true);
     r.run(2);

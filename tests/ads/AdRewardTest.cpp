@@ -100,6 +100,26 @@ TEST(AdRewards, TheMainNetworksOneVideoPaysOnceHoweverOftenScenesLoad) {
     EXPECT_EQ(r.coins(), 400) << "a second video pays again";
 }
 
+// Faults of the text: a failed load of the main network's video showed the no-video notice
+// and resumed the sound whether or not anybody had asked for a video, and the unit was not
+// asked for again until a video had been shown.
+TEST(AdRewards, AFailedMainNetworkLoadWaitsQuietlyForTheNextRequest) {
+    test::AdRig r;
+    r.ads.video->rewardedReady = false;
+    r.ads.mediation->rewardedAvailable = false;
+    r.ads.main->rewarded.loaded = false;
+    r.ads.main->fill = false;
+    r.ads.main->rewarded.failedToLoad.emit("No fill");
+    EXPECT_TRUE(r.logged("HandleRewardDoublFailedToLoad event received with message: No fill"));
+    EXPECT_FALSE(r.logged("No rewarded video can be shown")) << "nobody asked";
+    const size_t loads = r.ads.main->rewarded.loads.size();
+    r.ask(RewardCode::FreeCoins);
+    EXPECT_TRUE(r.logged("Reward based video ad is not ready yet"));
+    EXPECT_TRUE(r.logged("No rewarded video can be shown"));
+    ASSERT_EQ(r.ads.main->rewarded.loads.size(), loads + 1) << "asked again, for next time";
+    EXPECT_EQ(r.ads.main->rewarded.loadUnits.back(), r.settings.rewardedUnit) << "the unit code 2 wants";
+}
+
 TEST(AdRewards, AVideoThatEndsWhileTheGameIsInTheBackgroundPaysOnceOnReturn) {
     test::AdRig r;
     r.ask(RewardCode::FreeCoins);

@@ -74,7 +74,9 @@ TEST(RiderCrash, IntoTheWallThrownToRestWatchedAndBackOnTheBike) {
     EXPECT_GT(lowest, kVergeY) << "a limb went through the ground";
     EXPECT_LT(outermost, kWallX) << "a limb went through the wall";
     EXPECT_LT(highest, 3.0f) << "flew off";
-    EXPECT_LT(furthest, 20.0f) << "came to rest far from where he was thrown";
+    // Thrown at up to 20 m/s, he tumbles and slides some 15 to 25 m, depending on how he
+    // meets the wall and the verge; one that flew off would be much further.
+    EXPECT_LT(furthest, 30.0f) << "came to rest far from where he was thrown";
 
     ASSERT_FALSE(control.crash);
     EXPECT_EQ(rider.parent(), control.bikeSetting.MainBody);

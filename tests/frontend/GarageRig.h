@@ -2,12 +2,16 @@
 // A small garage: three bikes (the first owned from the start, two to buy), three riders (the
 // first free), the camera with its views and the garage's texts, buttons and panels as bare
 // widgets, on an engine with an in-memory saved record, scripted keys and a scripted
-// achievement reporter. Prices are the rig's own, so the rules show without the shipped data.
+// achievement reporter. Prices are the rig's own, so the rules show without the shipped data;
+// the rider is the game's, standing, with its idle state machine.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "frontend/GarageRiderMotion.h"
+#include "content/RiderBuilder.h"
+#include "platform/anim/Animator.h"
+#include "content/RiderKit.h"
 #include "frontend/Garage_Bike_Stats.h"
 #include "frontend/Garage_Manager.h"
 #include "frontend/Info_Prompter.h"
@@ -25,6 +29,9 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "progress/Player_DB.h"
+#include "tests/support/TestAssets.h"
+
+#include "tests/frontend/MenuEngine.h"
 
 namespace skid::test {
 
@@ -41,44 +48,27 @@ inline const std::vector<RigBike>& rigBikes() {
 inline constexpr int kRigLadder[3] = {100, 250, 500};
 inline constexpr int kRigRiderPrices[2] = {300, 600};
 
-class GarageRig {
+class GarageRig : public MenuEngine {
 public:
     explicit GarageRig(bool start = true) {
-        engine.log().setEcho(false);
-        engine.log().startCapture();
-        prefs = &engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
-        auto backend = std::make_unique<ScriptedInput>();
-        keys = backend.get();
-        engine.addSystem<Input>(std::move(backend));
-        reporter = &engine.addSystemAs<AchievementReporter>(std::make_unique<ScriptedAchievements>());
         holder = &engine.createObject("Player_DB").addComponent<Player_DB>();
         flags = &engine.createObject("Info_Prompter").addComponent<Info_Prompter>();
         build();
         if (start) run(1);
     }
 
-    void run(int frames = 1) { engine.run(frames); }
     // Frames until the camera has reached its view (it closes a share of the way each frame).
     void settle() { run(90); }
-    int coins() const { return prefs->readInt(SavedRecord::Money); }
     void setCoins(int c) { prefs->writeInt(SavedRecord::Money, c); }
     bool active(const GameObject* o) const { return o && o->activeSelf(); }
-    bool logged(const std::string& line) {
-        for (const auto& l : engine.log().lines())
-            if (l.text == line) return true;
-        return false;
-    }
     int reports(Achievement which) const { return reporter->count(ids.id(which)); }
     Garage_Bike_Stats& bike(int i) const { return *g->allBikes[static_cast<size_t>(i)]->getComponent<Garage_Bike_Stats>(); }
 
-    Engine engine;
-    PrefsStore* prefs = nullptr;
-    ScriptedInput* keys = nullptr;
-    ScriptedAchievements* reporter = nullptr;
     Player_DB* holder = nullptr;
     Info_Prompter* flags = nullptr;
     Garage_Manager* g = nullptr;
     myAchievements ids;
+    std::unique_ptr<RiderKit> rider;
 
 private:
     GameObject& object(const std::string& name) { return engine.createObject(name); }
@@ -117,12 +107,16 @@ private:
         g->riderCosts = {kRigRiderPrices[0], kRigRiderPrices[1]};
         g->riderUnlockPPs = {"RD_One", "RD_Two"};
         g->riderNames = {"Zero", "One", "Two"};
-        GameObject& rider = object("Rider");
-        GarageRiderMotion& motion = rider.addComponent<GarageRiderMotion>();
-        Rider_Idles_Garage& rig = rider.addComponent<Rider_Idles_Garage>();
-        rig.thisAnima = &motion;
+        LoadResult<RiderKit> kit = RiderKit::load(assetPath("data"));
+        if (!kit.ok()) throw std::runtime_error(kit.error().message());
+        rider = std::make_unique<RiderKit>(std::move(kit.value()));
+        GameObject& model = object("Rider");
+        const RiderParts parts = RiderBuilder::standing(engine, model.transform(), *rider, RiderBuilder::Look{});
+        Rider_Idles_Garage& rig = model.addComponent<Rider_Idles_Garage>();
+        rig.thisAnima = parts.animator;
         g->rig = &rig;
-        g->riderRen.push_back(&object("Suit").addComponent<MeshRenderer>());
+        Transform* suit = model.transform().findDeep("polySurface14");
+        g->riderRen = suit ? suit->gameObject().getComponent<MeshRenderer>() : nullptr;
         GameObject& cam = object("MenuCamera");
         cam.transform().setPosition(Vec3(0, 1.5f, -4));
         g->theCam = &cam.addComponent<Camera>();

@@ -71,7 +71,8 @@ TEST(GarageBrowsing, BikesAndRidersWrapRoundAtBothEnds) {
     r.g->GoNextToCharacterSelection();
     r.g->DisplayPrevBike();
     EXPECT_EQ(r.g->currentRiderIndex, 2);
-    EXPECT_EQ(r.g->riderRen.front()->material, r.g->allRiders[2]);
+    ASSERT_NE(r.g->riderRen, nullptr);
+    EXPECT_EQ(r.g->riderRen->material, r.g->allRiders[2]);
     r.g->DisplayNextBike();
     EXPECT_EQ(r.g->currentRiderIndex, 0);
     EXPECT_EQ(r.g->currentBikeIndex, 0) << "browsing riders leaves the bike";
@@ -397,7 +398,7 @@ TEST(GarageRider, ANewIdleIsDrawnEachTimeTheRiderComesBackToRest) {
         r.run();
         const std::string& now = r.g->rig->thisAnima->currentStateName();
         states.insert(now);
-        if (now != last && now == GarageRiderMotion::kRestState) ++rests;
+        if (now != last && now == Rider_Idles_Garage::kRestState) ++rests;
         last = now;
     }
     EXPECT_GE(rests, 8);
