@@ -101,7 +101,8 @@ private:
             actions += (actions.empty() ? "" : "\n") + std::string(k[1]);
         }
         const float height = kHintLine * static_cast<float>(std::size(kKeys)) + 24.0f;
-        GameObject& panel = widget(e, "KeyHints", c, {0, 0}, {30 + 230, 30 + height * 0.5f}, {460, height});
+        // Clear of the race's progress bar along the left edge.
+        GameObject& panel = widget(e, "KeyHints", c, {0, 0}, {80 + 230, 30 + height * 0.5f}, {460, height});
         image(panel, s.bar, {0, 0, 0, 0.45f}).raycastTarget = false;  // the hidden arrows under it take fingers
         auto column = [&](const char* name, Vec2 anchor, TextAlign align, const std::string& text) {
             GameObject& o = widget(e, name, panel.transform(), anchor, {0, 0}, {210, height - 24.0f});
