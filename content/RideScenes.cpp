@@ -13,6 +13,8 @@
 #include "content/RideSetup.h"
 #include "content/RiderKit.h"
 #include "content/RiderRoster.h"
+#include "content/StartGrid.h"
+#include "content/TrackWorldBuilder.h"
 #include "platform/core/Engine.h"
 #include "race/FallRescue.h"
 #include "race/FinishBrake.h"
@@ -38,10 +40,7 @@ struct RideState {
     int end = 0;
 };
 
-constexpr int kRiders = 4;
-// Grid slots round the start node, m: two abreast, rows 6 m apart.
-constexpr float kSlotSide = 2.2f;
-constexpr float kRowGap = 6.0f;
+constexpr int kRiders = StartGrid::kSlots;
 
 const RiderProfile* profileOfSkill(const RiderRoster& roster, int skill) {
     for (const RiderProfile& p : roster.riders)
@@ -59,8 +58,8 @@ GameObject* computerRider(Engine& e, const RideState& s, RiderProfile profile, c
     const int toward = s.start + PathProgress::directionOf(s.start, s.end);
     const Quat facing = RideSetup::facingAlong(*s.built.path, s.start, toward);
     GridSlot& grid = made.root->addComponent<GridSlot>();
-    grid.right = (slot % 2 == 0 ? -kSlotSide : kSlotSide) + jitter.x;
-    grid.back = static_cast<float>(slot / 2) * kRowGap + jitter.y;
+    grid.right = StartGrid::slot(slot).x + jitter.x;
+    grid.back = StartGrid::slot(slot).y + jitter.y;
     const Vec3 at = RideSetup::nodePosition(*s.built.path, s.start) + facing * Vec3(grid.right, 0.0f, -grid.back);
     made.root->transform().setPositionAndRotation(at, facing);
     RideSetup::Dress withBike = how;
@@ -89,9 +88,10 @@ RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int sl
 void rescueOnFall(GameObject& bike) { bike.addComponent<FallRescue>(); }
 
 void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
-    RideSetup::skyAndSun(e, context.effects);
+    const TrackWorld world = s.track ? TrackWorldBuilder::load(e, *s.track, context.surfaces) : TrackWorld{};
+    RideSetup::skyAndSun(e, world, context.effects);
     if (!s.track) return;
-    s.built = RideSetup::buildTrack(e, *s.track, s.reversed, context.surfaces);
+    s.built = RideSetup::buildTrack(e, *s.track, world, s.reversed, context.surfaces);
     RideSetup::skidmarks(e, context.effects);
     s.start = s.reversed ? s.track->endNode : s.track->startNode;
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
@@ -123,7 +123,9 @@ void RideScenes::testRide(SceneBuild& build, const GameContext& context) {
             s->roster = RideSetup::loadRoster(build, context);
             const RiderProfile* profile = s->roster ? profileOfSkill(*s->roster, 2) : nullptr;
             if (!profile) return;
-            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(kSlotSide, 0.0f), dressFor(context, *s, 0, true));
+            // Slot 0 nudged onto the centre line: the loop has no grid.
+            rider = computerRider(e, *s, *profile, "Bike", 0, Vec2(StartGrid::kSlotSide, 0.0f),
+                                  dressFor(context, *s, 0, true));
             if (!rider) return;
             rider->addComponent<LoopAutopilot>().driver = rider->getComponent<AI_Movement>();
         } else {
@@ -169,8 +171,8 @@ void RideScenes::practice(SceneBuild& build, const GameContext& context) {
             const int toward = s->start + PathProgress::directionOf(s->start, s->end);
             const Quat facing = RideSetup::facingAlong(*s->built.path, s->start, toward);
             const Vec2 j = jitter();
-            const float right = (slots[0] % 2 == 0 ? -kSlotSide : kSlotSide) + j.x;
-            const float back = static_cast<float>(slots[0] / 2) * kRowGap + j.y;
+            const float right = StartGrid::slot(slots[0]).x + j.x;
+            const float back = StartGrid::slot(slots[0]).y + j.y;
             const Vec3 at = RideSetup::nodePosition(*s->built.path, s->start) + facing * Vec3(right, 0.0f, -back);
             const BikeParts parts =
                 RideSetup::bike(e, *s->bike, at, facing, "Player", dressFor(context, *s, slots[0], true));

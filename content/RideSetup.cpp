@@ -14,6 +14,7 @@
 #include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
+#include "content/TrackWorldBuilder.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListenerAnchor.h"
 #include "platform/audio/AudioSource.h"
@@ -46,9 +47,6 @@
 namespace skid {
 
 namespace {
-
-constexpr float kGroundMargin = 600.0f;  // m of open ground beyond the track's bounds
-constexpr float kGroundDrop = 0.3f;      // m below the lowest verge edge
 
 template <class T>
 std::optional<T> accepted(SceneBuild& build, LoadResult<T> loaded) {
@@ -118,29 +116,8 @@ void addSideView(Engine& e, GameObject& root) {
     if (auto* c = root.getComponent<BikeControl>()) c->bikeSetting.cameraSwitchView.push_back(&view.transform());
 }
 
-// Open country round the track for the eye only, below the verges' outer edges. It has no
-// collider on purpose: a rider who leaves the road must drop, so that the fall puts it back
-// on the path (computer riders reset on a fall; the player's bike has its FallRescue).
-void addGround(Engine& e, const TrackData& track) {
-    Vec2 lo(1e9f), hi(-1e9f);
-    float lowest = 1e9f;
-    for (const TrackPoint& p : track.points) {
-        lo = glm::min(lo, p.position);
-        hi = glm::max(hi, p.position);
-        lowest = std::min(lowest, p.height);
-    }
-    const Vec2 size = hi - lo + Vec2(kGroundMargin * 2.0f);
-    const Vec2 mid = (hi + lo) * 0.5f;
-    GameObject& ground = e.createObject("Ground");
-    ground.transform().setPosition(Vec3(mid.x, lowest - track.verge.drop - kGroundDrop, mid.y));
-    auto grass = BikeLook::material({0.30f, 0.50f, 0.21f, 1.0f}, 0.02f);
-    auto& mesh = ground.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::plane(size.x, size.y, 1.0f)),
-                                                   std::move(grass));
-    mesh.castShadows = false;
-}
-
-// A crash barrier across each end of an open road, a few metres past its last node: a bike
-// that does not stop in time hits it instead of riding off the end of the world.
+// A crash barrier across each end of an open road, its far face on the last node where the
+// world's boundary stands: a bike that does not stop in time sees what it hits.
 void addEndBarriers(Engine& e, const TrackData& track, const BuiltTrack& built) {
     if (track.closed || built.nodes.size() < 2) return;
     auto paint = BikeLook::material({0.85f, 0.15f, 0.12f, 1.0f}, 0.3f);
@@ -154,7 +131,7 @@ void addEndBarriers(Engine& e, const TrackData& track, const BuiltTrack& built) 
         out = glm::normalize(out);
         GameObject& b = e.createObject("EndBarrier", &built.root->transform());
         b.setLayer(RideSetup::kSightBlockLayer);
-        b.transform().setPositionAndRotation(end.transform().position() + out * 6.0f + Vec3(0.0f, 0.5f * size.y, 0.0f),
+        b.transform().setPositionAndRotation(end.transform().position() - out * (0.5f * size.z) + Vec3(0.0f, 0.5f * size.y, 0.0f),
                                              lookRotation(out));
         b.addComponent<BoxCollider>(size);
         b.addComponent<MeshRenderer>(mesh, paint);
@@ -178,25 +155,10 @@ void RideSetup::skidmarks(Engine& e, const EffectsData* effects) {
     o.addComponent<Skidmarks>();
 }
 
-void RideSetup::skyAndSun(Engine& e, const EffectsData* effects) {
-    GameObject& sun = e.createObject("Sun");
-    sun.transform().setRotation(euler(42.0f, 35.0f, 0.0f));
-    Light& s = sun.addComponent<Light>();
-    s.type = LightType::Directional;
-    s.color = {1.0f, 0.95f, 0.86f};
-    s.intensity = 1.05f;
-    s.shadows = true;
-    if (Renderer* r = e.system<Renderer>()) {
-        RenderSettings& look = r->scene();
-        look.skyZenith = {0.20f, 0.40f, 0.80f};
-        look.skyHorizon = {0.72f, 0.82f, 0.92f};
-        look.fog = true;
-        look.fogColor = {0.72f, 0.80f, 0.88f};
-        look.fogStart = 90.0f;
-        look.fogEnd = 520.0f;
-        look.shadowDistance = 50.0f;
-        look.sunOutshinesLamps = effects ? effects->sunOutshinesLamps : EffectsData{}.sunOutshinesLamps;
-    }
+void RideSetup::skyAndSun(Engine& e, const TrackWorld& world, const EffectsData* effects) {
+    TrackWorldBuilder::sky(e, world);
+    if (Renderer* r = e.system<Renderer>())
+        r->scene().sunOutshinesLamps = effects ? effects->sunOutshinesLamps : EffectsData{}.sunOutshinesLamps;
 }
 
 std::optional<TrackData> RideSetup::loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces) {
@@ -238,7 +200,8 @@ std::optional<RiderKit> RideSetup::loadRider(SceneBuild& build, const GameContex
     return accepted(build, RiderKit::load(context.assetsDir + "/data"));
 }
 
-BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces) {
+BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed,
+                                 const SurfaceTable* surfaces) {
     TrackVisuals visuals(surfaces);
     TrackBuildOptions options;
     options.reversed = reversed;
@@ -262,7 +225,7 @@ BuiltTrack RideSetup::buildTrack(Engine& e, const TrackData& track, bool reverse
         prop->setLayer(kSightBlockLayer);
         props.reshape(e, *prop);
     }
-    addGround(e, track);
+    TrackWorldBuilder::build(e, track, world, built, reversed);
     addEndBarriers(e, track, built);
     return built;
 }
@@ -317,7 +280,8 @@ BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot, const Effect
     c.farClip = 900.0f;
     cam.addComponent<AudioListenerAnchor>();
     NearCameraHider& hider = cam.addComponent<NearCameraHider>();
-    for (const char* name : {"Helmet", "Visor"})
+    // From the rider's eyes the windscreen right below them would cover the road ahead.
+    for (const char* name : {"Helmet", "Visor", "Screen"})
         if (Transform* t = bikeRoot.transform().findDeep(name))
             if (auto* mesh = t->gameObject().getComponent<MeshRenderer>()) hider.parts.push_back(mesh);
     BikeCamera& chase = cam.addComponent<BikeCamera>();

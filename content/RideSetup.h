@@ -11,6 +11,7 @@
 #include "content/RiderRoster.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
+#include "content/TrackWorld.h"
 #include "platform/core/Math.h"
 #include "vehicle/BikeDescription.h"
 #include "vehicle/BikeFactory.h"
@@ -36,8 +37,9 @@ public:
     // Walls and tall scenery sit on this layer: they block the chase camera's view.
     static constexpr int kSightBlockLayer = 9;
 
-    // The sun and sky; lamps lose their light on sunlit ground as the effects' data says.
-    static void skyAndSun(Engine& e, const EffectsData* effects = nullptr);
+    // The sky and the sun of a track's world (the default world's when there is no track); lamps
+    // lose their light on sunlit ground as the effects' data says.
+    static void skyAndSun(Engine& e, const TrackWorld& world = {}, const EffectsData* effects = nullptr);
     // The one mesh of every tyre's skid marks, in the effects' colour and darkness.
     static void skidmarks(Engine& e, const EffectsData* effects);
     // The data of a ride. A file that is refused (or a number its index does not have, or a
@@ -56,7 +58,9 @@ public:
     static std::string rosterFile(const std::string& assetsDir) { return assetsDir + "/data/ai/riders.json"; }
     static std::string levelsFile(const std::string& assetsDir) { return assetsDir + "/data/levels.json"; }
 
-    static BuiltTrack buildTrack(Engine& e, const TrackData& track, bool reversed, const SurfaceTable* surfaces);
+    // The track with its looks, in its world (land, props, race marks, the boundary).
+    static BuiltTrack buildTrack(Engine& e, const TrackData& track, const TrackWorld& world, bool reversed,
+                                 const SurfaceTable* surfaces);
     // How one bike is dressed: its colours, its rider and, when the game has its clips, its
     // effects.
     struct Dress {

@@ -83,6 +83,7 @@ void buildGates(Engine& engine, const TrackData& track, const std::vector<PathNo
         out.checkpoints.push_back(
             &makeGate(engine, "Checkpoint_" + std::to_string(i), "Player_CP", group, at, track.verge.width, options));
     }
+    out.start = out.nodes.at(static_cast<size_t>(options.reversed ? track.endNode : track.startNode));
     const int finishNode = options.reversed ? track.startNode : (track.finishNode >= 0 ? track.finishNode : track.endNode);
     out.finish = &makeGate(engine, "FinishLine", "FinCheckpoint", *out.root, places.at(static_cast<size_t>(finishNode)),
                            track.verge.width, options);

@@ -37,6 +37,7 @@ struct BuiltTrack {
     AI_Path* path = nullptr;
     std::vector<GameObject*> nodes;
     std::vector<GameObject*> checkpoints;
+    GameObject* start = nullptr;   // the node the race starts from (the end node when reversed)
     GameObject* finish = nullptr;
     std::vector<GameObject*> surfaces;  // road runs, verges, walls, ramps
     std::vector<GameObject*> props;     // scenery, then obstacles

@@ -23,6 +23,15 @@ public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool castShadows = true;
+    // Drawn only while the camera is between these distances (m) from the mesh's bounds
+    // centre; 0 sets no limit. A near look and a cheaper far look of the same things share
+    // the distance where one hands over to the other.
+    float drawFrom = 0.0f;
+    float drawTo = 0.0f;
+    // Opaque meshes are drawn by this first, then near to far. Land that spreads under
+    // everything is drawn last, so whatever stands on it hides its pixels before they are
+    // shaded.
+    int drawOrder = 0;
 };
 
 } // namespace skid

@@ -1,7 +1,10 @@
 #pragma once
 // Scene-wide look: sky gradient, fog and ambient light. Designer values; the scene builder
 // fills them from data.
+#include <memory>
+
 #include "platform/core/Math.h"
+#include "platform/render/Texture.h"
 
 namespace skid {
 
@@ -19,6 +22,11 @@ struct RenderSettings {
     // surface whose sunlight (luminance) times this reaches 1 shows none of them. 0: lamps
     // light sunlit surfaces as they light shaded ones.
     float sunOutshinesLamps = 0.0f;
+    // Clouds on a sheet high above, seen through the sky: the texture's alpha is their cover,
+    // its colour their shading. None: a clear sky.
+    std::shared_ptr<Texture> clouds;
+    float cloudScale = 0.25f;           // texture repeats per unit of the sky sheet
+    Vec2 cloudDrift{0.0020f, 0.0006f};  // texture units per second of scaled time
 };
 
 } // namespace skid

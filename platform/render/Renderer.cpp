@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -27,7 +28,10 @@ struct RenderDraw {
     const GpuMesh* gpu;
     Mat4 model;
     float distance2;
+    Vec3 centre{0.0f};       // bounding sphere in the world
+    float radius = 0.0f;
     bool nearLight = false;  // inside the reach of a point or spot light
+    bool shadowed = true;    // may lie in the sun's shadow map (else no shadow is sampled)
 };
 
 // A point or spot light as the scene shaders take it.
@@ -218,7 +222,7 @@ Status Renderer::start() {
     Status s = Status::success();
     // A few variants now, so a shader error shows at start-up rather than mid-race.
     const struct { int lights, taps; bool vertexLit, textured; } early[] = {
-        {0, 5, false, true}, {8, 5, false, true}, {8, 5, false, false}, {2, 1, true, false}};
+        {0, 5, false, true}, {8, 5, false, true}, {8, 5, false, false}, {2, 4, true, false}};
     for (const auto& v : early)
         if (s.ok() && !gl_->scene(v.lights, v.taps, v.vertexLit, v.textured)) s = gl_->variantError;
     if (s.ok()) s = gl_->shadowProgram.build("shadow", kShadowVertex, kShadowFragment, es);
@@ -359,9 +363,11 @@ struct Renderer::Frame {
     bool shadows = false;
     Mat4 lightViewProj{1.0f};
     std::vector<RenderDraw> casters;
-    // [near a light][textured]: the variant with the frame's light slots, or without lights
-    // for meshes no light reaches; with or without a texture fetch.
-    GlProgram* programs[2][2] = {};
+    // [shadowed][near a light][textured]: with the shadow map's taps, or none for meshes
+    // wholly outside it; the variant with the frame's light slots, or without lights for
+    // meshes no light reaches; with or without a texture fetch.
+    GlProgram* programs[2][2][2] = {};
+    Vec4 lightPlanes[6];
     int lightSlots = 0;
     GLuint target = 0;          // where the finished 3D image goes (before the UI)
 };
@@ -422,7 +428,11 @@ void Renderer::drawScene(Frame& f) {
     }
     f.toSun = glm::normalize(f.toSun);
     f.shadows = f.lights.sun && f.lights.sun->shadows && preset_.shadowMapSize > 0 && f.toSun.y > 0.02f;
-    if (f.shadows) shadowPass(f);
+    if (f.shadows) {
+        shadowPass(f);
+        // Most of what is in view lies beyond the shadow map's reach: it samples no shadow.
+        for (RenderDraw& d : g.opaque) d.shadowed = insideFrustum(f.lightPlanes, d.centre, d.radius);
+    }
 
     const bool post = f.camera.post.any();
     if (post) g.sceneTarget.ensure(f.width, f.height, true);
@@ -467,7 +477,10 @@ void Renderer::collectDraws(Frame& f) {
         const Vec3 centre = Vec3(model * Vec4(mr->mesh->boundsCenter(), 1.0f));
         const float radius = mr->mesh->boundsRadius() * maxScale(model);
         const Vec3 d = centre - f.eye;
-        RenderDraw draw{mr, gpu, model, glm::dot(d, d)};
+        const float distance2 = glm::dot(d, d);
+        if (mr->drawTo > 0.0f && distance2 > mr->drawTo * mr->drawTo) continue;
+        if (mr->drawFrom > 0.0f && distance2 < mr->drawFrom * mr->drawFrom) continue;
+        RenderDraw draw{mr, gpu, model, distance2, centre, radius};
         for (const LocalLight& l : f.lights.local) {
             const Vec3 ld = l.position - centre;
             if (glm::dot(ld, ld) < (radius + l.range) * (radius + l.range)) draw.nearLight = true;
@@ -477,7 +490,10 @@ void Renderer::collectDraws(Frame& f) {
         (mr->material->vertexAlphaBlend ? g.blended : g.opaque).push_back(draw);
     }
     // Near to far, so the depth test rejects hidden pixels before they are shaded.
-    std::sort(g.opaque.begin(), g.opaque.end(), [](const RenderDraw& a, const RenderDraw& b) { return a.distance2 < b.distance2; });
+    std::sort(g.opaque.begin(), g.opaque.end(), [](const RenderDraw& a, const RenderDraw& b) {
+        const int oa = a.renderer->drawOrder, ob = b.renderer->drawOrder;
+        return oa != ob ? oa < ob : a.distance2 < b.distance2;
+    });
     std::sort(g.blended.begin(), g.blended.end(), [](const RenderDraw& a, const RenderDraw& b) { return a.distance2 > b.distance2; });
 }
 
@@ -495,11 +511,9 @@ void Renderer::shadowPass(Frame& f) {
     glPolygonOffset(1.5f, 2.0f);
     g.shadowProgram.use();
     glUniformMatrix4fv(g.shadowProgram.loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
-    Vec4 planes[6];
-    frustumPlanes(f.lightViewProj, planes);
+    frustumPlanes(f.lightViewProj, f.lightPlanes);
     for (const RenderDraw& d : f.casters) {
-        const Vec3 c = Vec3(d.model * Vec4(d.renderer->mesh->boundsCenter(), 1.0f));
-        if (!insideFrustum(planes, c, d.renderer->mesh->boundsRadius() * maxScale(d.model))) continue;
+        if (!insideFrustum(f.lightPlanes, d.centre, d.radius)) continue;
         glUniformMatrix4fv(g.shadowProgram.loc("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
         glBindVertexArray(d.gpu->vao);
         glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -513,24 +527,28 @@ bool Renderer::chooseScenePrograms(Frame& f) {
     const int lightCount = static_cast<int>(f.lights.local.size());
     f.lightSlots = lightCount <= 2 ? lightCount : lightCount <= 4 ? 4 : shaders::kMaxLights;
     const bool low = preset_.quality == GraphicsQuality::Low;
-    const int taps = f.shadows ? (low ? 1 : 5) : 0;
-    for (int textured = 0; textured < 2; ++textured) {
-        GlProgram* fallback = g.scene(shaders::kMaxLights, f.shadows ? 5 : 0, false, textured == 1);
-        if (!fallback) return false;  // start() built these, so only a lost context lands here
-        GlProgram* lit = g.scene(f.lightSlots, taps, low, textured == 1);
-        GlProgram* dark = g.scene(0, taps, low, textured == 1);
-        f.programs[1][textured] = lit ? lit : fallback;
-        f.programs[0][textured] = dark ? dark : f.programs[1][textured];
-    }
+    const int taps = f.shadows ? (low ? 4 : 5) : 0;
+    for (int shadowed = 0; shadowed < 2; ++shadowed)
+        for (int textured = 0; textured < 2; ++textured) {
+            const int t = shadowed ? taps : 0;
+            GlProgram* fallback = g.scene(shaders::kMaxLights, t > 0 ? 5 : 0, false, textured == 1);
+            if (!fallback) return false;  // start() built these, so only a lost context lands here
+            GlProgram* lit = g.scene(f.lightSlots, t, low, textured == 1);
+            GlProgram* dark = g.scene(0, t, low, textured == 1);
+            auto& row = f.programs[shadowed];
+            row[1][textured] = lit ? lit : fallback;
+            row[0][textured] = dark ? dark : row[1][textured];
+        }
     stats_.lights = lightCount;
-    GlProgram* done[4] = {};
+    GlProgram* done[8] = {};
     int doneCount = 0;
-    for (auto& row : f.programs)
-        for (GlProgram* p : row)
-            if (std::find(done, done + doneCount, p) == done + doneCount) {
-                frameUniforms(f, *p);
-                done[doneCount++] = p;
-            }
+    for (auto& shadowedRow : f.programs)
+        for (auto& row : shadowedRow)
+            for (GlProgram* p : row)
+                if (std::find(done, done + doneCount, p) == done + doneCount) {
+                    frameUniforms(f, *p);
+                    done[doneCount++] = p;
+                }
     return true;
 }
 
@@ -579,7 +597,7 @@ void Renderer::drawList(const Frame& f, const std::vector<RenderDraw>& list) {
     for (const RenderDraw& d : list) {
         const Material& m = *d.renderer->material;
         const GLuint tex = m.texture ? g.resources.texture(m.texture) : 0;
-        GlProgram* want = f.programs[d.nearLight ? 1 : 0][tex ? 1 : 0];
+        GlProgram* want = f.programs[d.shadowed ? 1 : 0][d.nearLight ? 1 : 0][tex ? 1 : 0];
         if (want != current) {
             current = want;
             current->use();
@@ -621,6 +639,14 @@ void Renderer::skyPass(const Frame& f) {
     glUniform3fv(g.sky.loc("uGround"), 1, glm::value_ptr(scene_.groundColor));
     glUniform3fv(g.sky.loc("uToSun"), 1, glm::value_ptr(f.toSun));
     glUniform3fv(g.sky.loc("uSunColor"), 1, glm::value_ptr(f.sunColor));
+    const GLuint clouds = scene_.clouds ? g.resources.texture(scene_.clouds) : 0;
+    const Vec2 shift = scene_.cloudDrift * static_cast<float>(f.engine.time().time);
+    glUniform1i(g.sky.loc("uClouds"), 0);
+    glUniform1f(g.sky.loc("uCloudOn"), clouds ? 1.0f : 0.0f);
+    glUniform1f(g.sky.loc("uCloudScale"), scene_.cloudScale);
+    glUniform2f(g.sky.loc("uCloudShift"), shift.x - std::floor(shift.x), shift.y - std::floor(shift.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, clouds);
     glBindVertexArray(g.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;

@@ -4,7 +4,8 @@ namespace skid::shaders {
 
 // The scene shaders are compiled in variants chosen by defines set before the source:
 //   LIGHTS           point and spot lights looped over (0, 1, 2, 4 or 8; a constant, so unrolled)
-//   SHADOW_TAPS      0 no sun shadow, 1 the hardware's 2 x 2 comparison, 5 a wider soft edge
+//   SHADOW_TAPS      0 no sun shadow, 1 the hardware's 2 x 2 comparison, 4 four of those
+//                    spread over a texel and a half (a soft edge from a small map), 5 a wider one
 //   VERTEX_LIGHTING  1: ambient, sun and highlight per vertex (software GL pays per pixel)
 //   TEXTURED         0: no texture fetch (software GL runs both sides of a branch on a uniform)
 const char* const kSceneVertex = R"(
@@ -104,7 +105,14 @@ float sunShadow() {
 #if SHADOW_TAPS > 0
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#if SHADOW_TAPS == 4
+    float o = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
+              texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0));
+    s *= 0.25;
+#else
     float s = texture(uShadowMap, p);
+#endif
 #if SHADOW_TAPS >= 5
     s += texture(uShadowMap, p + vec3(uShadowTexel, 0.0, 0.0));
     s += texture(uShadowMap, p - vec3(uShadowTexel, 0.0, 0.0));
@@ -217,6 +225,10 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+uniform sampler2D uClouds;
+uniform float uCloudOn;     // 0 or 1: a clear sky still samples, but adds nothing
+uniform float uCloudScale;
+uniform vec2 uCloudShift;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vRay);
@@ -228,7 +240,16 @@ void main() {
     float s4 = s * s;
     s4 *= s4;
     float glow = s4 * s4 * s4;
-    c += uSunColor * (smoothstep(0.9985, 0.9993, s) * 3.0 + glow * 0.15);
+    float s64 = glow * glow;
+    s64 *= s64 * glow;
+    c += uSunColor * (smoothstep(0.9990, 0.9995, s) * 3.0 + glow * 0.12 + s64 * 0.35);
+    // The cloud sheet where the ray meets it: far off near the horizon, so the clouds thin
+    // out there and none hang below it.
+    vec2 at = dir.xz / (max(up, 0.0) + 0.12) * uCloudScale + uCloudShift;
+    vec4 cloud = texture(uClouds, at);
+    float cover = cloud.a * uCloudOn * smoothstep(0.0, 0.25, up);
+    vec3 shade = mix(uHorizon * 0.85, vec3(1.0), cloud.r) + uSunColor * glow * 0.3;
+    c = mix(c, shade, cover);
     fragColor = vec4(c, 1.0);
 }
 )";

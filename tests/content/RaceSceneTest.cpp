@@ -280,7 +280,10 @@ TEST_F(RaceScene, ACheckpointCountsOnceHoweverManyBoxesEnterIt) {
     Collider* cp = firstCheckpoint();
     ASSERT_NE(cp, nullptr);
     const float before = rm->passedTime;
+    ASSERT_NE(player->cpAS, nullptr);
+    EXPECT_FALSE(player->cpAS->isPlaying());
     player->onTriggerEnter(*cp);
+    EXPECT_TRUE(player->cpAS->isPlaying()) << "the checkpoint chimes";
     player->onTriggerEnter(*cp);
     EXPECT_NEAR(rm->passedTime - before, mm->allLevels[1].timePerCP, 0.05f);
     EXPECT_EQ(mm->checkPointsPassed, 1);

@@ -1,0 +1,95 @@
+#include "content/RoadProximity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skid {
+
+RoadProximity::RoadProximity(const CentreLine& line) : line_(line) {
+    const auto& s = line.samples();
+    if (s.size() < 2) return;
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (const CentreSample& c : s) {
+        lo = glm::min(lo, Vec2(c.position.x, c.position.z));
+        hi = glm::max(hi, Vec2(c.position.x, c.position.z));
+    }
+    origin_ = lo;
+    columns_ = static_cast<int>((hi.x - lo.x) / kBucket) + 1;
+    rows_ = static_cast<int>((hi.y - lo.y) / kBucket) + 1;
+    buckets_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
+    for (uint32_t k = 0; k + 1 < s.size(); ++k) {
+        const Vec3& a = s[k].position;
+        const Vec3& b = s[k + 1].position;
+        for (int bz = bucketZ(std::min(a.z, b.z)); bz <= bucketZ(std::max(a.z, b.z)); ++bz)
+            for (int bx = bucketX(std::min(a.x, b.x)); bx <= bucketX(std::max(a.x, b.x)); ++bx)
+                buckets_[static_cast<size_t>(bz * columns_ + bx)].push_back(k);
+    }
+}
+
+int RoadProximity::bucketX(float x) const {
+    return static_cast<int>(std::floor((x - origin_.x) / kBucket));
+}
+
+int RoadProximity::bucketZ(float z) const {
+    return static_cast<int>(std::floor((z - origin_.y) / kBucket));
+}
+
+const std::vector<uint32_t>* RoadProximity::bucket(int bx, int bz) const {
+    if (bx < 0 || bz < 0 || bx >= columns_ || bz >= rows_) return nullptr;
+    return &buckets_[static_cast<size_t>(bz * columns_ + bx)];
+}
+
+float RoadProximity::segmentDistance2(const Vec3& p, uint32_t k, float& t) const {
+    const Vec3& a = line_.samples()[k].position;
+    const Vec3& b = line_.samples()[k + 1].position;
+    const Vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    const float len2 = glm::dot(ab, ab);
+    t = len2 > 1e-12f ? glm::dot(ap, ab) / len2 : 0.0f;
+    const Vec2 d = ap - ab * clamp01(t);
+    return glm::dot(d, d);
+}
+
+RoadPoint RoadProximity::nearest(const Vec3& p, float within) const {
+    RoadPoint out;
+    if (buckets_.empty()) return out;
+    const int cx = bucketX(p.x), cz = bucketZ(p.z);
+    const int rings = static_cast<int>(within / kBucket) + 1;
+    float best = within * within;
+    uint32_t bestK = 0;
+    float bestT = 0.0f;
+    bool any = false;
+    for (int r = 0; r <= rings; ++r) {
+        for (int bz = cz - r; bz <= cz + r; ++bz)
+            for (int bx = cx - r; bx <= cx + r; ++bx) {
+                if (std::max(std::abs(bx - cx), std::abs(bz - cz)) != r) continue;  // the ring only
+                const auto* list = bucket(bx, bz);
+                if (!list) continue;
+                for (uint32_t k : *list) {
+                    float t = 0.0f;
+                    const float d2 = segmentDistance2(p, k, t);
+                    if (d2 < best) {
+                        best = d2;
+                        bestK = k;
+                        bestT = t;
+                        any = true;
+                    }
+                }
+            }
+        // Everything in the next ring lies at least r buckets away.
+        const float reach = static_cast<float>(r) * kBucket;
+        if (any && best <= reach * reach) break;
+    }
+    if (!any) return out;
+    const auto& s = line_.samples();
+    const CentreSample& a = s[bestK];
+    const CentreSample& b = s[bestK + 1];
+    const float t = clamp01(bestT);
+    out.found = true;
+    out.at = line_.at(a.distance + (b.distance - a.distance) * t);
+    out.distance = std::sqrt(best);
+    out.lateral = glm::dot(p - out.at.position, out.at.right);
+    out.pastEnd = !line_.closed() && ((bestK == 0 && bestT < 0.0f) || (bestK + 2 == s.size() && bestT > 1.0f));
+    return out;
+}
+
+} // namespace skid
