@@ -8,6 +8,7 @@
 // something reads them again. One game thread, so no locks.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -34,6 +35,10 @@ public:
     // Forgets the pixels of an image its painter can make again (not one changed since it was
     // painted); the next read paints them anew. The version does not move.
     void releasePixels() const;
+
+    // A white disc with a soft edge in alpha, `size` texels across, painted when first read
+    // (particles, lamp halos). Each caller gets its own: one shared by all would be global state.
+    static std::shared_ptr<Texture> softDisc(int size = 64);
 
     bool repeat = true;    // wrap instead of clamping at the edges
     bool mipmaps = true;   // off for UI sprites and font atlases

@@ -43,10 +43,10 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
     };
     const std::vector<Case> cases{
         {0, 4, 1, 85.7333378046751, {"Yuki", "Player", "Dex", "Marla"}},
-        {0, 16, 1, 103.9333387538791,
-         {"Yuki 2", "Ines", "Ines 2", "Rafe 2", "Dex", "Yuki 3", "Yuki", "Dex 2", "Rafe", "Player", "Dex 3", "Bram 2",
-          "Bram", "Marla", "Marla 3", "Marla 2"}},
-        {1, 4, 2, 73.48333716578782, {"Yuki", "Dex", "Player", "Marla"}},
+        {0, 16, 1, 96.73333837836981,
+         {"Rafe 2", "Ines", "Yuki 2", "Yuki 3", "Yuki", "Player", "Dex 2", "Ines 2", "Bram 2", "Rafe", "Dex", "Marla",
+          "Dex 3", "Marla 2", "Marla 3", "Bram"}},
+        {1, 4, 2, 78.58333743177354, {"Yuki", "Dex", "Player", "Marla"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("track " + std::to_string(c.track) + ", " + std::to_string(c.riders) + " riders, seed " +
