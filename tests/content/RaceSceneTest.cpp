@@ -12,6 +12,7 @@
 #include "frontend/SavedRecord.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "race/Menu_Manager.h"
@@ -71,6 +72,22 @@ protected:
     Rank_Manager* rm = nullptr;
     playerPosition* player = nullptr;
 };
+
+// The race's key hints name its pause key, and its tilt layout's brake fades with the others.
+TEST_F(RaceScene, KeyHintsNameThePauseAndTheTiltBrakeFadesWithTheButtons) {
+    start(1);
+    const GameObject* keys = rig->at("KeyHints/Keys");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_NE(keys->getComponent<UiText>()->text.find("\nEsc"), std::string::npos);
+    EXPECT_NE(rig->at("KeyHints/Actions")->getComponent<UiText>()->text.find("\npause"), std::string::npos);
+    for (const char* name : {"TiltBrake", "Throttle", "SteerLeft"}) {
+        SCOPED_TRACE(name);
+        const GameObject* b = rig->engine.find(name, true);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->getComponent<UiGroup>(), nullptr);
+        EXPECT_EQ(b->getComponent<UiGroup>()->alpha, 0.0f) << "hidden until a finger touches the screen";
+    }
+}
 
 TEST_F(RaceScene, NobodyRidesBeforeGoAndTheClockStartsAtGo) {
     start(1);
@@ -487,6 +504,29 @@ TEST_F(RaceScene, AReversedLevelShowsTheReversedSignsAndStartsAtItsStartNode) {
     EXPECT_EQ(player->progress()->direction(), -1);
     // Standing on the start node's gate passes it at once.
     EXPECT_LE(player->currentIndex, mm->allLevels[3].startPoint);
+}
+
+} // namespace
+} // namespace skid
+
+namespace skid {
+namespace {
+
+// Every bike of a race knows the game's road surfaces, so its wheels throw dust on dirt and
+// sound of the road they are on; before, the race's bikes had none of the table and rode
+// silent and dustless on every surface.
+TEST_F(RaceScene, EveryBikeKnowsTheRoadSurfacesAndTheRoadTakesSkidMarks) {
+    start(0);
+    std::vector<BikeControl*> bikes = rig->engine.findAll<BikeControl>();
+    ASSERT_EQ(bikes.size(), 4u);
+    for (const BikeControl* b : bikes) {
+        const auto& table = b->bikeSetting.hitGround;
+        const bool hasDirt = std::any_of(table.begin(), table.end(), [](const HitGround& h) {
+            return h.tag == "dirt" && h.grounded && h.brakeSound && h.groundSound;
+        });
+        EXPECT_TRUE(hasDirt) << b->gameObject().name();
+    }
+    EXPECT_NE(rig->engine.find("Skidmarks"), nullptr);
 }
 
 } // namespace
