@@ -8,6 +8,7 @@
 #include "ads/MediationRewardedVideo.h"
 #include "frontend/AdPlacements.h"
 #include "frontend/Garage_Manager.h"
+#include "frontend/Main_Menu_Manger.h"
 #include "frontend/SavedRecord.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
@@ -177,6 +178,10 @@ void Video_Ads_Manager::ShowNoPrompt() {
     if (Menu_Manager* mm = raceManager()) {
         mm->ShowVideoAdWarning(false);
         mm->ShowVideoAdWarning(true);
+    } else if (theMM && !(theGM && theGM->garageOBJ && theGM->garageOBJ->activeInHierarchy())) {
+        // Free coins are asked for on the main page: its own notice, not the closed garage's.
+        theMM->ShowVideoAdWarning(false);
+        theMM->ShowVideoAdWarning(true);
     } else if (theGM) {
         theGM->ShowVideoAdWarning(false);
         theGM->ShowVideoAdWarning(true);

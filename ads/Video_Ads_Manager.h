@@ -26,6 +26,7 @@ namespace skid {
 
 class Garage_Manager;
 class GameObject;
+class Main_Menu_Manger;
 class Menu_Manager;
 
 class Video_Ads_Manager : public Component {
@@ -37,6 +38,7 @@ public:
 
     Menu_Manager* GameMM = nullptr;      // the race scene's race manager, taken at first run
     Garage_Manager* theGM = nullptr;     // the menu scene's garage (scene)
+    Main_Menu_Manger* theMM = nullptr;   // the menu scene's main page (scene)
     std::string gameIDAndroid;           // the video network's game identifier (setting)
     GameObject* concentPromptObj = nullptr;
     int32_t freeCoins = 200;             // what code 2 pays

@@ -50,6 +50,7 @@ std::string usageText() {
            "  --reversed           ride the practice track backwards (tracks that have a reversed race)\n"
            "  --test-ride          one bike on the test track\n"
            "  --list               print the tracks, bikes and levels there are\n"
+           "  --developer          development keys in the garage (F1 10000 coins, F2 clear the record)\n"
            "  --frames N           stop after N frames\n"
            "  --seed N             random seed\n"
            "  --data-dir DIR       folder of the saved record\n"
@@ -75,6 +76,7 @@ LoadResult<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--test-ride") o.testRide = true;
         else if (a == "--reversed") o.reversed = true;
         else if (a == "--list") o.list = true;
+        else if (a == "--developer") o.developer = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--level" || a == "--bike" || a == "--track") {
             int n = 0;

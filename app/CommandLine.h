@@ -16,6 +16,7 @@ struct CommandLine {
     bool testRide = false;
     bool reversed = false;
     bool list = false;
+    bool developer = false;  // the garage's development keys (coins, resets), announced in the log
     std::optional<int> level;
     std::optional<int> bike;
     std::optional<int> track;

@@ -17,6 +17,11 @@
 #include "content/GameSounds.h"
 #include "content/Scenes.h"
 #include "content/SurfaceTable.h"
+#include "frontend/Main_Menu_Manger.h"
+#include "frontend/MenuScreens.h"
+#include "frontend/PlayerSettings.h"
+#include "frontend/SavedRecord.h"
+#include "frontend/SettingsApplier.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/AssetFolder.h"
@@ -30,6 +35,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/DesktopAchievements.h"
 #include "platform/services/DesktopAdSettings.h"
+#include "platform/services/SdlUrlOpener.h"
 #include "platform/ui/FontFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/myAchievements.h"
@@ -174,6 +180,33 @@ void fillRace(RunReport& report) {
     report.race = race;
 }
 
+// A run that ended in the menu: what is up and what the menu runs with.
+void fillMenu(Engine& engine, RunReport& report) {
+    const Main_Menu_Manger* m = engine.findFirst<Main_Menu_Manger>();
+    const PrefsStore* prefs = engine.system<PrefsStore>();
+    if (!m || !prefs) return;
+    MenuReport menu;
+    const MenuScreens* screens = engine.findFirst<MenuScreens>();
+    const MenuScreens::Screen up = screens ? screens->screen() : MenuScreens::Screen::MainPage;
+    menu.screen = up == MenuScreens::Screen::Splash ? "splash" : up == MenuScreens::Screen::Garage ? "garage" : "main page";
+    menu.coins = prefs->readInt(SavedRecord::Money);
+    menu.music = m->musicOn;
+    menu.sound = m->soundOn;
+    menu.controls = prefs->readInt(SavedRecord::Controls) == 1 ? "tilt" : "touch";
+    const PlayerSettings s = PlayerSettings::read(*prefs);
+    menu.volumePercent = s.volumePercent;
+    const int graphics = SettingsApplier::graphicsInEffect(engine, s);
+    menu.graphics = graphics == PlayerSettings::kLow ? "low" : graphics == PlayerSettings::kMedium ? "medium" : "high";
+    menu.renderScalePercent = s.renderScalePercent;
+    menu.tiltPercent = s.tiltPercent;
+    menu.fullscreen = s.fullscreen;
+    report.menu = menu;
+}
+
+double secondsSinceEpoch() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 bool rideOver(Engine& engine) {
     auto* status = engine.findFirst<RideStatus>();
     return status && status->allFinished();
@@ -226,6 +259,10 @@ Wiring wireEngine(const CommandLine& options, const GameData& data, RenderMode m
     }
     w.renderer->addOverlay(&ui);
     DesktopAdWiring::install(engine, data.desktopAds.value_or(DesktopAdSettings{}));
+    // A run without a window opens no browser: its links do nothing.
+    if (windowed) engine.addSystemAs<UrlOpener>(std::make_unique<SdlUrlOpener>(engine.log()));
+    // The player's volume, graphics and fullscreen, before the first frame is drawn.
+    SettingsApplier::applySaved(engine);
     return w;
 }
 
@@ -312,7 +349,7 @@ int runGame(const CommandLine& options) {
     context.seed = options.seed;
     // The garage's development keys (coins, resets) wipe a record at a key press: a developer's
     // game only, never a player's.
-    if (const char* dev = std::getenv("SKIDLINE_DEVELOPER")) context.developerKeys = std::string(dev) == "1";
+    context.developerKeys = options.developer;
     context.achievements = *data.achievements;
     context.ads = *data.ads;
     registerScenes(engine, context);
@@ -322,6 +359,7 @@ int runGame(const CommandLine& options) {
     }
 
     FrameClock frameTimes;
+    std::optional<double> firstFrameAt;
     const bool ride = options.track.has_value() || options.testRide || options.level.has_value();
     if (mode == RenderMode::Windowed) {
         auto last = Clock::now();
@@ -330,6 +368,7 @@ int runGame(const CommandLine& options) {
             engine.frame(std::chrono::duration<float>(now - last).count());
             last = now;
             frameTimes.add(std::chrono::duration<double>(Clock::now() - now).count());
+            if (i == 0) firstFrameAt = secondsSinceEpoch();
             if (engine.sceneRefusal() || engine.quitRequested() || (w.sdlInput && w.sdlInput->quitRequested())) break;
             // A window that loses the focus pauses the game, as a phone app sent to the back.
             if (const auto focus = w.sdlInput ? w.sdlInput->takeFocusChange() : std::nullopt) engine.setAppPaused(!*focus);
@@ -340,6 +379,7 @@ int runGame(const CommandLine& options) {
         for (long i = 0; i < frames && !engine.quitRequested() && !engine.sceneRefusal(); ++i) {
             const auto start = Clock::now();
             engine.frame(kHeadlessFrame);
+            if (i == 0) firstFrameAt = secondsSinceEpoch();
             if (mode == RenderMode::Offscreen) frameTimes.add(std::chrono::duration<double>(Clock::now() - start).count());
             if (!options.frames && ride && rideOver(engine)) break;
         }
@@ -356,6 +396,8 @@ int runGame(const CommandLine& options) {
     report.scene = engine.currentScene();
     fillRiders(engine, report);
     fillRace(report);
+    fillMenu(engine, report);
+    report.firstFrameAt = firstFrameAt;
     if (!frameTimes.empty()) {
         report.frameTimeMedianMs = frameTimes.quantileMs(0.5);
         report.frameTimeP99Ms = frameTimes.quantileMs(0.99);

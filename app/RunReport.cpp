@@ -35,6 +35,21 @@ std::string toJson(const RunReport& r) {
                                    {"raceTime", rider.raceTime ? nlohmann::json(*rider.raceTime) : nlohmann::json()}});
         }
     }
+    if (r.menu) {
+        const MenuReport& m = *r.menu;
+        j["menu"] = {{"screen", m.screen},
+                     {"coins", m.coins},
+                     {"settings",
+                      {{"music", m.music},
+                       {"sound", m.sound},
+                       {"controls", m.controls},
+                       {"volumePercent", m.volumePercent},
+                       {"graphics", m.graphics},
+                       {"renderScalePercent", m.renderScalePercent},
+                       {"tiltPercent", m.tiltPercent},
+                       {"fullscreen", m.fullscreen}}}};
+    }
+    if (r.firstFrameAt) j["firstFrameAt"] = *r.firstFrameAt;
     if (r.frameTimeMedianMs) j["frameTimeMedianMs"] = *r.frameTimeMedianMs;
     if (r.frameTimeP99Ms) j["frameTimeP99Ms"] = *r.frameTimeP99Ms;
     return j.dump(2);

@@ -26,6 +26,20 @@ struct RaceReport {
     int stars = 0;
 };
 
+// A run that ended in the menu: the screen up and the settings the menu runs with.
+struct MenuReport {
+    std::string screen;     // "splash", "main page" or "garage" (the garage or level selection)
+    int coins = 0;
+    bool music = true;
+    bool sound = true;
+    std::string controls;   // "touch" or "tilt"
+    int volumePercent = 100;
+    std::string graphics;   // "low", "medium" or "high": the preset in effect
+    int renderScalePercent = 0;  // 0: the preset's own
+    int tiltPercent = 100;
+    bool fullscreen = false;
+};
+
 struct RunReport {
     long frames = 0;
     double simulatedSeconds = 0;
@@ -34,6 +48,10 @@ struct RunReport {
     std::optional<RaceReport> race;
     std::optional<double> raceTime;  // practice rides: the player's time
     std::vector<RiderReport> riders;
+    std::optional<MenuReport> menu;
+    // Seconds since the epoch at which the first frame had been drawn: a start-up timer
+    // outside the process subtracts the moment it started it.
+    std::optional<double> firstFrameAt;
     // Windowed and offscreen runs: wall-clock frame times.
     std::optional<double> frameTimeMedianMs;
     std::optional<double> frameTimeP99Ms;

@@ -1,9 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "content/GameSounds.h"
 #include "content/SurfaceTable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/Limiter.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "vehicle/BikeSoundDesigns.h"
@@ -67,3 +73,35 @@ static void BM_AudioHeadlessFrame64Sources(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AudioHeadlessFrame64Sources);
+
+// What the mix thread spends on 1/60 s of sound: OpenAL Soft's mixer summing 64 playing
+// voices (eight bikes' worth, placed round the listener) into stereo, and the limiter over
+// it. A loopback mixer needs no sound card.
+static void BM_AudioMixAndLimit64Voices(benchmark::State& state) {
+    SoundBank bank;
+    BikeSoundDesigns::addTo(bank);
+    std::string error;
+    auto mixer = OpenAlDevice::open(44100, error);
+    if (!mixer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const ClipPtr clip = bank.clip("engine_high");
+    for (int i = 0; i < 64; ++i) {
+        const unsigned voice = mixer->createVoice();
+        mixer->attachClip(voice, clip);
+        const float angle = static_cast<float>(i) * 0.7f;
+        mixer->apply(voice, VoiceSettings{0.5f, 1.2f + 0.015f * static_cast<float>(i), true, true,
+                                          Vec3(std::sin(angle), 0.0f, std::cos(angle)) * (2.0f + static_cast<float>(i) * 0.5f),
+                                          4.0f, 500.0f});
+        mixer->restart(voice);
+    }
+    Limiter limiter(44100);
+    std::vector<float> block(735 * 2);
+    for (auto _ : state) {
+        mixer->render(block.data(), 735);
+        limiter.process(block.data(), 735);
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+BENCHMARK(BM_AudioMixAndLimit64Voices)->Unit(benchmark::kMicrosecond);

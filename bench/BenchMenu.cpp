@@ -1,15 +1,29 @@
-// The wait a player sits through: from choosing a level in the menu's level selection to the
-// race's first frame drawn, with the real menu and race scenes, the loading screen's bar
-// followed every frame. Drawn offscreen when a display can be opened (run under xvfb-run),
-// else headless. Reported as Process_LevelLoadSeconds: real_time in seconds, and the counter
-// bar_moves for the times the loading bar moved on the way (it must move at least three times).
+// The menu with the real menu and race scenes, drawn when a display can be opened (run under
+// xvfb-run), else headless:
+//   Process_LevelLoadSeconds        the wait a player sits through, from choosing a level in the
+//                                   menu's level selection to the race's first frame drawn, the
+//                                   loading screen's bar followed every frame: real_time in
+//                                   seconds, and the counter bar_moves for the times the bar moved
+//                                   on the way (it must move at least three times); offscreen
+//   Process_RoundTripPeakMemory_MB  ten round trips in a window from the main page through the
+//                                   garage to a race of level 0 and back home from its pause menu:
+//                                   real_time is the process's peak resident memory in MB, the
+//                                   counters first_trip_mb and tenth_trip_mb the resident memory
+//                                   after the first and the tenth trip (any growth between them is
+//                                   memory a trip leaves behind)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "content/GameContext.h"
 #include "content/Scenes.h"
+#include "frontend/Info_Prompter.h"
+#include "frontend/Main_Menu_Manger.h"
 #include "frontend/SavedRecord.h"
 #include "platform/core/Engine.h"
 #include "platform/audio/AudioSystem.h"
@@ -19,6 +33,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/Level_Manager.h"
+#include "race/Menu_Manager.h"
 #include "tests/support/TestAssets.h"
 
 namespace skid {
@@ -27,7 +42,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct MenuEngine {
-    MenuEngine() {
+    explicit MenuEngine(RenderMode shown = RenderMode::Offscreen) {
         engine.log().setEcho(false);
         engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
         engine.addSystem<Input>();
@@ -37,7 +52,7 @@ struct MenuEngine {
         engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
         RendererSettings s;
         drawn = std::getenv("DISPLAY") != nullptr;
-        s.mode = drawn ? RenderMode::Offscreen : RenderMode::Headless;
+        s.mode = drawn ? shown : RenderMode::Headless;
         s.window.width = 1280;
         s.window.height = 720;
         s.window.vsync = false;
@@ -102,6 +117,72 @@ void Process_LevelLoadSeconds(benchmark::State& state) {
 }
 
 BENCHMARK(Process_LevelLoadSeconds)->UseManualTime()->Iterations(5)->Unit(benchmark::kSecond);
+
+double residentMb() {
+    long pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Frames until `done`, at most `most`.
+template <class Done>
+bool runUntil(Engine& e, int most, Done done) {
+    for (int f = 0; f < most && !done(); ++f) e.frame(kFrame);
+    return done();
+}
+
+// One trip: the main page, play, the level's load, a few seconds of the race, home from its
+// pause menu, and the main page again.
+bool roundTrip(Engine& e) {
+    Main_Menu_Manger* menu = e.findFirst<Main_Menu_Manger>();
+    Level_Manager* levels = e.findFirst<Level_Manager>();
+    if (!menu || !levels) return false;
+    e.run(20, kFrame);
+    menu->Play();
+    e.run(20, kFrame);
+    levels->ApplyLevel(0);
+    if (!runUntil(e, 600, [&e] { return e.currentScene() == "Main_Game" && Menu_Manager::instance; })) return false;
+    e.run(120, kFrame);  // the countdown and the start
+    Menu_Manager::instance->HomePause();
+    return runUntil(e, 60, [&e] { return e.currentScene() == "Main_Menu" && e.findFirst<Main_Menu_Manger>(); });
+}
+
+void Process_RoundTripPeakMemory_MB(benchmark::State& state) {
+    double first = 0.0, tenth = 0.0;
+    bool drawn = false;
+    for (auto _ : state) {
+        MenuEngine m(RenderMode::Windowed);
+        drawn = m.drawn;
+        if (!m.engine.loadScene("Main_Menu")) {
+            state.SkipWithError("the menu did not build");
+            return;
+        }
+        m.engine.run(1, kFrame);
+        // As after a first press of play in this run: the main page, no splash.
+        if (Info_Prompter* flags = Info_Prompter::_instance()) flags->LoadOnlyMainPage = true;
+        for (int trip = 1; trip <= 10; ++trip) {
+            if (!roundTrip(m.engine)) {
+                state.SkipWithError("a round trip did not come back to the main page");
+                return;
+            }
+            if (trip == 1) first = residentMb();
+            if (trip == 10) tenth = residentMb();
+        }
+        state.SetIterationTime(peakResidentMb());
+    }
+    state.counters["first_trip_mb"] = first;
+    state.counters["tenth_trip_mb"] = tenth;
+    state.SetLabel(drawn ? "window 1280 x 720" : "headless (no display)");
+}
+
+BENCHMARK(Process_RoundTripPeakMemory_MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace skid

@@ -15,6 +15,16 @@ void GameSounds::addTo(SoundBank& bank, const SurfaceTable& surfaces) {
     }
 
     bank.add(synth.chime("checkpoint", ChimeDesign{}), false);
+    // The start lights' beeps: three short As, then the A an octave up, held.
+    bank.add(synth.tone("countdown_beep", ToneDesign{.hz = 880.0f, .seconds = 0.16f}), false);
+    bank.add(synth.tone("countdown_go", ToneDesign{.hz = 1760.0f, .seconds = 0.5f, .release = 0.12f}), false);
+    // A rising major arpeggio, rung out.
+    ChimeDesign sting;
+    sting.seconds = 1.8f;
+    sting.notesHz = {523.25f, 659.26f, 783.99f, 1046.5f};
+    sting.noteGap = 0.09f;
+    sting.decay = 0.6f;
+    bank.add(synth.chime("finish_sting", sting), false);
     ClickDesign ui;
     ui.seconds = 0.04f;
     ui.tickHz = 1800;

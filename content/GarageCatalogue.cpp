@@ -36,18 +36,7 @@ public:
     }
 
 private:
-    static bool reserved(const std::string& key) {
-        namespace R = SavedRecord;
-        for (std::string_view fixed : {R::Money, R::FirstRunDone, R::SoundOff, R::Controls, R::FirstPlaces,
-                                       R::NoCrashWins, R::AirTime, R::TopSpeedTime, R::GetSetGoReported,
-                                       R::ExpertRiderReported, R::StreetChampReported, R::RacingChampReported,
-                                       R::KaChingReported, R::BikeKeeperReported, R::BigShotReported,
-                                       R::MarvellousMalesReported, R::FlyHighReported, R::LikeTheWindReported,
-                                       R::PendingReward, R::AdConsent})
-            if (key == fixed) return true;
-        // "LV" + a level number + a suffix belongs to the level records.
-        return key.size() > 2 && key.starts_with("LV") && key[2] >= '0' && key[2] <= '9';
-    }
+    static bool reserved(const std::string& key) { return SavedRecord::isFixedKey(key); }
 
     std::map<std::string, std::string> seen_;
 };

@@ -10,16 +10,18 @@
 #include "content/GarageScreenLayout.h"
 #include "content/GarageSet.h"
 #include "content/LevelScreenLayout.h"
+#include "content/MainMenuData.h"
+#include "content/MainMenuSetup.h"
 #include "content/RideSetup.h"
 #include "content/RiderKit.h"
 #include "frontend/Garage_Manager.h"
 #include "frontend/Info_Prompter.h"
+#include "frontend/Main_Menu_Manger.h"
 #include "frontend/PF_Value.h"
 #include "frontend/Rider_Idles_Garage.h"
 #include "frontend/SavedRecord.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
@@ -49,6 +51,7 @@ struct MenuData {
     std::optional<RiderKit> rider;
     std::vector<std::string> levelNames;
     std::vector<std::string> tips;
+    std::optional<MainMenuData> menu;
 };
 
 struct MenuState {
@@ -105,8 +108,14 @@ bool loadData(SceneBuild& build, const GameContext& context, MenuState& s) {
         build.refuse(tips.error());
         return false;
     }
+    LoadResult<MainMenuData> menu = MainMenuData::loadFile(data + "/menu.json");
+    if (!menu.ok()) {
+        build.refuse(menu.error());
+        return false;
+    }
     s.data.catalogue = std::move(catalogue.value());
     s.data.rider = std::move(rider);
+    s.data.menu = std::move(menu.value());
     s.data.levelNames = std::move(names.value());
     s.data.tips = std::move(tips.value());
     return true;
@@ -226,12 +235,8 @@ void wireGarage(const GameContext& context, MenuState& s, Garage_Manager& g) {
     bind(w.trialPrompt.yes, [m] { m->ConfirmTrial(); });
     bind(w.trialPrompt.no, [m] { m->CancelTrial(); });
 
-    // Nothing lies behind the garage until the menu has a main page: back from its overview
-    // would leave an empty screen, so there it does nothing and its button is not shown.
-    w.back->gameObject().setActive(false);
-    scope(*w.root, kGarageScope, [m] {
-        if (m->currentPos != Garage_Manager::kOverview) m->GoBack();
-    });
+    // Back from the overview closes the garage: the main page lies behind it.
+    scope(*w.root, kGarageScope, [m] { m->GoBack(); });
     scope(*w.upgrade.root, kUpgradeScope, [m] { m->ResetCamera(); });
     scope(*w.purchase.root, kDialogScope, [m] { m->CancelBuying(); });
     scope(*w.trialPrompt.root, kDialogScope, [m] { m->CancelTrial(); });
@@ -280,12 +285,22 @@ void buildManagers(Engine& e, const GameContext& context, MenuState& s) {
     wireGarage(context, s, g);
     wireLevels(context, s, lm, g);
     e.createObject("MenuInput").addComponent<UiKeyboardFocus>();
+    // The main page comes first and opens the garage in its turn.
+    if (g.garageOBJ) g.garageOBJ->setActive(false);
+    MainMenuLinks links;
+    links.manager = &manager;
+    links.canvas = s.garage ? s.garage->root->transform().parent() : nullptr;
+    links.garage = g.garageOBJ;
+    links.garageAnime = g.garageAnime;
+    links.levels = g.levelSelectionInterface;
+    links.garageCamera = g.theCam ? &g.theCam->gameObject() : nullptr;
+    MainMenuSetup::build(e, context, *s.data.menu, links);
     const UiSystem* ui = e.system<UiSystem>();
     const std::optional<ConsentPromptWidgets> prompt =
         ui ? std::optional(ConsentPromptLayout::build(e, ui->sprites())) : std::nullopt;
-    AdObjects::build(e, context.ads, prompt ? &*prompt : nullptr).theGM = &g;
-    // The first screen: the garage, opening.
-    if (g.garageAnime) g.garageAnime->Play("Menu_Garage_Opening");
+    Video_Ads_Manager& ads = AdObjects::build(e, context.ads, prompt ? &*prompt : nullptr);
+    ads.theGM = &g;
+    ads.theMM = manager.getComponent<Main_Menu_Manger>();
 }
 
 } // namespace
@@ -293,11 +308,7 @@ void buildManagers(Engine& e, const GameContext& context, MenuState& s) {
 void MenuScene::build(SceneBuild& build, const GameContext& context) {
     Engine& e = build.engine();
     auto s = std::make_shared<MenuState>();
-    build.step([&build, context, s] {
-        if (!loadData(build, context, *s)) return;
-        // The main menu's first start: the first-run coins, once per saved record.
-        if (PrefsStore* prefs = build.engine().system<PrefsStore>()) (void)SavedRecord::grantFirstRunCoins(*prefs);
-    });
+    build.step([&build, context, s] { (void)loadData(build, context, *s); });
     build.step([&e, s] {
         if (s->data.catalogue && s->data.rider) s->set = GarageSet::build(e, *s->data.catalogue, *s->data.rider);
     });

@@ -21,6 +21,8 @@
 #include "content/RiderRoster.h"
 #include "content/StartGrid.h"
 #include "content/TrackWorldBuilder.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
@@ -442,6 +444,19 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     GameObject& player = *s.playerBikes.back();
     BikeCamera& camera = RideSetup::chaseCamera(e, player);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
+    AudioSource* finishSting = nullptr;
+    if (context.sounds) {
+        // Heard at the listener: the start lights are the race's, not a place on the track.
+        const auto beep = [&](const char* clip) {
+            AudioSource& source = camera.gameObject().addComponent<AudioSource>(context.sounds->clip(clip));
+            source.setSpatial(false);
+            return &source;
+        };
+        flyIn.countdownBeep = beep("countdown_beep");
+        flyIn.goBeep = beep("countdown_go");
+        finishSting = beep("finish_sting");
+        finishSting->setIgnoresListenerVolume(true);
+    }
     const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
     if (dash) dash->title->gameObject().setActive(false);
     RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr, s.rider ? &*s.rider : nullptr);
@@ -454,6 +469,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (context.autopilot) manager.addComponent<RaceAutopilot>();
     mm.theBikeCam = &camera;
     mm.camSE = &flyIn;
+    mm.finishSting = finishSting;
     mm.builtLevel = s.level;
     if (context.level) mm.chooseOnStart = *context.level;
     mm.seed = context.seed;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "frontend/PlayerSettings.h"
 #include "platform/prefs/PrefsBatch.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -13,6 +14,18 @@ std::string levelKey(int level, std::string_view suffix) {
     return "LV" + std::to_string(level) + std::string(suffix);
 }
 } // namespace
+
+bool isFixedKey(std::string_view key) {
+    using P = PlayerSettings;
+    for (std::string_view fixed : {Money, FirstRunDone, MusicOff, SoundOff, Controls, FirstPlaces, NoCrashWins, AirTime,
+                                   TopSpeedTime, GetSetGoReported, ExpertRiderReported, StreetChampReported,
+                                   RacingChampReported, KaChingReported, BikeKeeperReported, BigShotReported,
+                                   MarvellousMalesReported, FlyHighReported, LikeTheWindReported, PendingReward, AdConsent,
+                                   P::VolumeKey, P::GraphicsKey, P::RenderScaleKey, P::TiltKey, P::FullscreenKey})
+        if (key == fixed) return true;
+    // "LV" + a level number + a suffix belongs to the level records.
+    return key.size() > 2 && key.starts_with("LV") && key[2] >= '0' && key[2] <= '9';
+}
 
 std::string levelUnlockKey(int level) { return levelKey(level, "_UL"); }
 std::string levelStarsKey(int level) { return levelKey(level, "_Stars"); }

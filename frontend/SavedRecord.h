@@ -15,6 +15,7 @@ namespace SavedRecord {
 
 inline constexpr std::string_view Money = "PL_Money";             // int, coin balance
 inline constexpr std::string_view FirstRunDone = "FIR_TIME";      // int, non-zero once the first-run coins were given
+inline constexpr std::string_view MusicOff = "Last_MSC";          // int, 0 on, 1 off (the menu's music)
 inline constexpr std::string_view SoundOff = "Last_SND";          // int, 0 on, 1 off
 inline constexpr std::string_view Controls = "Last_CTRL";         // int, 0 touch, 1 tilt
 inline constexpr std::string_view FirstPlaces = "PL_FIRST";       // int, sprint races finished first
@@ -35,6 +36,10 @@ inline constexpr std::string_view PendingReward = "GetMyReward";  // int, which 
 inline constexpr std::string_view AdConsent = "myconcent";        // int, absent/0 unanswered, 1 yes, 2 no
 
 inline constexpr int firstRunCoins = 200;
+
+// A key the game itself names (every key above, the player's settings of PlayerSettings.h and
+// any "LV" + digit key of the level records): data files may not name one for their own items.
+bool isFixedKey(std::string_view key);
 
 // "LV" + n + suffix, n in plain decimal: level 0 gives "LV0_UL", level 10 "LV10_UL".
 std::string levelUnlockKey(int level);    // int, 1 = unlocked

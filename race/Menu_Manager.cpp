@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ai/AI_Movement.h"
+#include "frontend/PlayerSettings.h"
 #include "frontend/SavedRecord.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -234,6 +235,9 @@ void Menu_Manager::BeginMatch(int i) {
     const int controls = storedInt(engine(), record::Controls);
     if (thePlayerBike) {
         thePlayerBike->tiltControls = controls != 0;
+        // The player's tilt sensitivity from the settings page.
+        if (const PrefsStore* prefs = engine().system<PrefsStore>())
+            thePlayerBike->tiltSen = PlayerSettings::read(*prefs).tiltSensitivity();
         // An autopilot's bike takes its driver's commands, never the keys or the screen.
         if (auto* autopilot = thePlayerBike->gameObject().getComponent<AI_Movement>()) autopilot->startRacing = true;
         else thePlayerBike->activeControl = true;

@@ -25,6 +25,7 @@
 
 namespace skid {
 
+class AudioSource;
 class BikeCamera;
 class Camera;
 class BikeControl;
@@ -74,6 +75,9 @@ public:
     Vec4 starCompleteColor{1.0f, 0.82f, 0.2f, 1.0f};  // tint of an earned star
     BikeCamera* theBikeCam = nullptr;
     Starting_Effect* camSE = nullptr;
+    // Played as the result comes up, while the race's own sound fades out; set to stand above
+    // the listener's volume, so only the sound setting silences it. Optional.
+    AudioSource* finishSting = nullptr;
     UiText* rank1Txt = nullptr;
     UiText* rank2Txt = nullptr;
     UiText* rank3Txt = nullptr;

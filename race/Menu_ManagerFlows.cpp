@@ -7,6 +7,7 @@
 #include "ai/AI_Movement.h"
 #include "frontend/AdPlacements.h"
 #include "frontend/SavedRecord.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
@@ -97,6 +98,7 @@ void Menu_Manager::ShowGameOverScreen() {
     if (raceOver() || !currentLevel()) return;
     show(gameOverScreen, true);
     finishingPause();
+    if (finishSting && soundOn) finishSting->play();
     if (auto* rm = gameObject().getComponent<Rank_Manager>()) rm->startCountingTime = false;
 
     const RaceFinish finish = finishOfThisRace();

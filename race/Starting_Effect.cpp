@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 
 namespace skid {
@@ -12,11 +13,23 @@ Transform* Starting_Effect::target() const {
     return nullptr;
 }
 
+void Starting_Effect::NextPos() {
+    ++currentIndex;
+    if (countdownBeep) countdownBeep->play();
+}
+
 void Starting_Effect::onEnable() {
     currentIndex = 0;
+    // Without points this is the scene being built, not a countdown starting.
     if (allPoints.empty() || !allPoints.front()) return;
     transform().setPosition(allPoints.front()->position());
     transform().setLocalEulerAngles(allPoints.front()->eulerAngles());
+    if (countdownBeep) countdownBeep->play();
+}
+
+void Starting_Effect::onDisable() {
+    // Switched off after its last point ("1"): that is "GO!", not a race left early.
+    if (goBeep && currentIndex >= 2) goBeep->play();
 }
 
 void Starting_Effect::update() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/JsonFile.h"
+#include "vehicle/BikeEngine.h"
 #include "vehicle/BikeLimits.h"
 
 namespace skid {
@@ -107,6 +108,31 @@ void readSetting(const JsonReader& root, BikeSetting& s) {
         else j.fail(key, "unknown field");
     }
     if (!(s.shiftDownRPM < s.shiftUpRPM)) j.fail("shiftDownRPM", "must be below shiftUpRPM");
+    // The limiter holds the rpm at exactly its drop value, which never passes a higher
+    // up-shift point: the automatic gearbox would stay in its gear however fast the bike went.
+    if (!(s.shiftUpRPM < BikeEngine::kRPMAfterCeiling))
+        j.fail("shiftUpRPM", "must be below " + std::to_string(static_cast<int>(BikeEngine::kRPMAfterCeiling)) +
+                                 ", the rpm the rev limiter drops to");
+}
+
+// The torque curve: "engine": {"efficiencyTable": [...], "efficiencyTableStep": 250}.
+void readEngine(const JsonReader& root, BikeDescription& d) {
+    if (!root.has("engine")) return;
+    const JsonReader j = root.child("engine");
+    for (const std::string& key : j.keys()) {
+        if (key == "efficiencyTableStep") {
+            d.efficiencyTableStep = j.number(key, BikeLimits::efficiencyTableStep);
+        } else if (key == "efficiencyTable") {
+            const JsonReader list = j.child(key);
+            const size_t n = list.size(BikeLimits::maxEfficiencyBands);
+            if (n == 0) list.failHere("expected a non-empty array of torque factors");
+            std::vector<float> table;
+            for (size_t i = 0; i < n; ++i) table.push_back(list.element(i).asNumber(BikeLimits::efficiency));
+            d.efficiencyTable = std::move(table);
+        } else {
+            j.fail(key, "unknown field");
+        }
+    }
 }
 
 void readRider(const JsonReader& root, BikeDescription& d) {
@@ -164,6 +190,7 @@ BikeDescription readBike(const JsonReader& root) {
     readRider(root, d);
     readWheels(root, d);
     readSetting(root, d.setting);
+    readEngine(root, d);
     readUpgrades(root, d);
     if (root.has("police")) d.police = readPoliceKit(root.child("police"));
     return d;

@@ -60,6 +60,10 @@ struct BikeDescription {
     // Wheel collider set-up and overrides of the bike settings record.
     WheelSetting wheels;
     BikeSetting setting;
+    // The engine's torque factor by rpm band (BikeControl::efficiencyTable) and the band
+    // width; a bike that leaves them out keeps the drive step's own.
+    std::optional<std::vector<float>> efficiencyTable;
+    std::optional<float> efficiencyTableStep;
     // A police bike's livery, lights and siren (PoliceKit fits them); none on other bikes.
     std::optional<PoliceKitDescription> police;
     std::optional<Upgrades> upgrades;  // none: the bike takes no upgrades

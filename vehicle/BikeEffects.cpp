@@ -42,7 +42,13 @@ GameObject& wheelParticleObject(BikeControl& bike, int wheelIndex) {
                                              Quat(1.0f, 0.0f, 0.0f, 0.0f));
         o.setName("WheelParticle");
         o.transform().setParent(&bike.transform(), true);
-        o.addComponent<AudioSource>();
+        AudioSource& src = o.addComponent<AudioSource>();
+        // The tyres are heard as the bike's engine is: at the listener on the rider's own
+        // bike, from the bike and fading with distance on everyone else's.
+        if (const AudioSource* engine = bike.bikeSounds.IdleEngine) {
+            src.setSpatial(engine->spatial());
+            src.setDistances(engine->minDistance(), engine->maxDistance());
+        }
         slot = &o;
     }
     return *slot;

@@ -21,11 +21,16 @@ constexpr float kBrakeLightY = -0.2f;
 constexpr float kBrakeLightX = 0.08f;
 constexpr float kExhaustY = -0.6f;
 constexpr float kExhaustX = 0.12f;
+// Another rider's bike is heard at full volume within this many metres and at half at twice
+// that (no further fade past the last): loud beside the player on the grid, a hum far behind.
+constexpr float kHeardInFullWithin = 3.0f;
+constexpr float kHeardFadingTo = 300.0f;
 
 AudioSource* addSound(GameObject& bike, const SoundBank& bank, const char* clip, bool spatial) {
     AudioSource& s = bike.addComponent<AudioSource>(bank.clip(clip));
     s.setLoop(bank.isLoop(clip));
     s.setSpatial(spatial);
+    s.setDistances(kHeardInFullWithin, kHeardFadingTo);
     return &s;
 }
 
@@ -39,9 +44,11 @@ void addSounds(BikeControl& bike, const SoundBank& bank, bool spatial) {
     s.nitro = addSound(o, bank, "nitro", spatial);
     s.switchGear = addSound(o, bank, "gear_click", spatial);
     // The engine loops run all the time; the blend moves only their volumes and pitches.
+    // They start again whenever the bike is switched back on (the race's set-up, a reset).
     s.IdleEngine->setPitch(1.0f);
     for (AudioSource* loop : {s.IdleEngine, s.LowEngine, s.HighEngine}) {
         loop->setVolume(loop == s.IdleEngine ? 1.0f : 0.0f);
+        loop->setPlayOnEnable(true);
         loop->play();
     }
     s.nitro->setVolume(0.0f);

@@ -6,11 +6,6 @@
 
 namespace skid {
 
-namespace {
-constexpr float kRPMCeiling = 5500.0f;       // engine rpm above this...
-constexpr float kRPMAfterCeiling = 5200.0f;  // ...drops to this
-} // namespace
-
 float BikeEngine::step(BikeControl& bike, float feedbackSum, int feedbackCount) {
     float s = feedbackSum;
     if (feedbackCount >= 2) s /= static_cast<float>(feedbackCount);

@@ -9,6 +9,10 @@ class BikeControl;
 // s is the driven wheels' mean feedback rpm; T is signed like the gear ratio.
 class BikeEngine {
 public:
+    // The rev limiter: an rpm above the ceiling drops to the rpm after it.
+    static constexpr float kRPMCeiling = 5500.0f;
+    static constexpr float kRPMAfterCeiling = 5200.0f;
+
     static float step(BikeControl& bike, float feedbackSum, int feedbackCount);
 };
 

@@ -62,6 +62,8 @@ BikeParts BikeFactory::build(Engine& engine, const BikeDescription& d, const Vec
     control.bikeSetting.MainBody = parts.mainBody;
     control.bikeSetting.bikeSteer = parts.bikeSteer;
     control.bikeSetting.cameraSwitchView = parts.cameraViews;
+    if (d.efficiencyTable) control.efficiencyTable = *d.efficiencyTable;
+    if (d.efficiencyTableStep) control.efficiencyTableStep = *d.efficiencyTableStep;
     parts.control = &control;
     return parts;
 }

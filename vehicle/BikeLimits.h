@@ -46,6 +46,10 @@ struct BikeLimits {
     static constexpr ValueRange reverseRatio{-50.0, -0.1, ""};
     static constexpr ValueRange forwardRatio{0.1, 50.0, ""};
     static constexpr size_t maxGears = 12;  // reverse included
+    // The engine's torque curve ("engine")
+    static constexpr ValueRange efficiency{0.0, 4.0, ""};  // torque factor of one rpm band
+    static constexpr ValueRange efficiencyTableStep{50.0, 2000.0, "rpm"};
+    static constexpr size_t maxEfficiencyBands = 64;
     static constexpr ValueRange colour{0.0, 1.0, ""};  // every channel of a colour
     static constexpr size_t maxSurfaces = 16;
     // The police kit ("police"); a siren's length and pitches decide what is synthesised

@@ -10,6 +10,8 @@ using Kind = NoiseBand::Kind;
 
 void addEngine(SoundBank& bank) {
     const SoundSynth& synth = bank.synth();
+    // Loudness follows the throttle: the blend turns the pulling loop up when the rider opens
+    // the throttle and the off-load one when they shut it, so the two are mixed 6 dB apart.
     EngineLoopDesign idle;  // loping and dark
     idle.firingHz = BikeSoundDesigns::kIdleFiringHz;
     idle.firings = 50;
@@ -18,10 +20,12 @@ void addEngine(SoundBank& bank) {
     idle.unevenness = 0.25f;
     idle.noise = 0.05f;
     idle.toneHz = 900;
+    idle.peak = 0.5f;
     idle.seed = 101;
     bank.add(synth.engineLoop("engine_idle", idle), true);
 
     EngineLoopDesign low;  // off the throttle: soft, burbling
+    low.peak = 0.45f;
     low.firingHz = BikeSoundDesigns::kEngineFiringHz;
     low.firings = 42;
     low.exhaustHz = 190;
@@ -33,7 +37,8 @@ void addEngine(SoundBank& bank) {
     low.seed = 102;
     bank.add(synth.engineLoop("engine_low", low), true);
 
-    EngineLoopDesign high = low;  // pulling: the same engine, harder and brighter
+    EngineLoopDesign high = low;  // pulling: the same engine, harder, brighter and louder
+    high.peak = 0.9f;
     high.exhaustHz = 300;
     high.pulseDecay = 0.005f;
     high.thump = 0.9f;
@@ -60,11 +65,25 @@ void addEffects(SoundBank& bank) {
     nitro.seed = 201;
     bank.add(synth.noiseLoop("nitro", nitro), true);
 
-    ClickDesign gear;  // tick of the lever and the clunk of the gearbox dog
-    gear.seconds = 0.09f;
-    gear.clunkHz = 140;
-    gear.clunkGain = 0.8f;
-    gear.clunkDecay = 0.018f;
+    // A gear change: the lever's tick, the dog engaging with a clunk and a ring of the gearbox
+    // casing, and the exhaust popping through the short ignition cut.
+    ClickDesign gear;
+    gear.seconds = 0.3f;
+    gear.tickHz = 2300;
+    gear.tickDecay = 0.002f;
+    gear.snapGain = 0.3f;
+    gear.clunkHz = 95;
+    gear.clunkGain = 1.0f;
+    gear.clunkDecay = 0.035f;
+    gear.ringHz = 640;
+    gear.ringGain = 0.3f;
+    gear.ringDecay = 0.025f;
+    gear.pops = 3;
+    gear.popSpread = 0.14f;
+    gear.popHz = 700;
+    gear.popGain = 0.55f;
+    gear.popDecay = 0.009f;
+    gear.peak = 0.7f;
     bank.add(synth.click("gear_click", gear), false);
 
     bank.add(synth.crash("crash", CrashDesign{}), false);

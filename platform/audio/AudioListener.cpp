@@ -17,6 +17,10 @@ void AudioListener::setVolume(float volume) {
     if (std::isfinite(volume)) volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioListener::setMasterVolume(float volume) {
+    if (std::isfinite(volume)) masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 Vec3 AudioListener::position() const {
     const AudioListenerAnchor* a = anchor();
     return a ? a->transform().position() : Vec3(0.0f);

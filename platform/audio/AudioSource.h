@@ -43,6 +43,11 @@ public:
     // Muted sources keep playing silently.
     void setMute(bool mute) { mute_ = mute; }
     bool mute() const { return mute_; }
+    // Heard at its own volume whatever the listener's game volume: a result's sting that plays
+    // while the rest of the game is faded out. The player's master volume and the listener's
+    // pause still hold it.
+    void setIgnoresListenerVolume(bool ignores) { ignoresListenerVolume_ = ignores; }
+    bool ignoresListenerVolume() const { return ignoresListenerVolume_; }
 
     // Spatial sources are heard from their transform's world position; others (menu clicks,
     // the rider's own engine if wanted) are heard at the listener. Stereo clips always play
@@ -95,6 +100,7 @@ private:
     float maxDistance_ = 500.0f;
     bool loop_ = false;
     bool mute_ = false;
+    bool ignoresListenerVolume_ = false;
     bool spatial_ = true;
     bool playOnEnable_ = false;
 

@@ -1,29 +1,47 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MixThread.h"
 #include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/OpenAlOutput.h"
 #include "platform/core/Engine.h"
 
 namespace skid {
 
-AudioSystem::AudioSystem(Log& log, AudioOptions options) : log_(log) {
+namespace {
+
+// How far ahead of the sound card the mix is kept: a sound starts about this much later than
+// the frame that played it.
+constexpr float kMixAhead = 0.04f;
+
+} // namespace
+
+AudioSystem::AudioSystem(Log& log, AudioOptions options)
+    : log_(log),
+      headroom_(std::isfinite(options.headroom) ? std::clamp(options.headroom, 0.0f, 1.0f) : 1.0f),
+      limiterSettings_(options.limiter) {
     if (options.headless) return;
     std::string error;
-    device_ = OpenAlDevice::open(options.deviceName, error);
     const std::string which = options.deviceName.empty() ? "default" : options.deviceName;
+    output_ = OpenAlOutput::open(options.deviceName, error);
+    if (output_) device_ = OpenAlDevice::open(output_->mixRate(), error);
     if (!device_) {
+        output_.reset();
         log_.warning("Audio: cannot open sound device \"" + which + "\": " + error + "; continuing without sound");
         return;
     }
-    deviceName_ = device_->name();
-    log_.info("Audio: opened \"" + deviceName_ + "\" at " + std::to_string(device_->mixRate()) + " Hz");
+    mixThread_ = std::make_unique<MixThread>(*device_, *output_, limiterSettings_, kMixAhead);
+    deviceName_ = output_->name();
+    log_.info("Audio: opened \"" + deviceName_ + "\" at " + std::to_string(output_->mixRate()) + " Hz");
 }
 
 AudioSystem::~AudioSystem() {
+    mixThread_.reset();
     // Sources outliving the system (not the engine's order, but possible in a test) forget it.
     if (device_) device_->makeCurrent();
     for (AudioSource* s : sources_) {
@@ -34,7 +52,7 @@ AudioSystem::~AudioSystem() {
     sources_.clear();
 }
 
-int AudioSystem::mixRate() const { return device_ ? device_->mixRate() : 0; }
+int AudioSystem::mixRate() const { return output_ ? output_->mixRate() : 0; }
 
 std::optional<double> AudioSystem::mixedSeconds() const {
     return device_ ? device_->mixedSeconds() : std::nullopt;
@@ -60,7 +78,9 @@ void AudioSystem::endFrame(Engine& engine) {
     const bool paused = listener_.paused();
     if (device_) {
         device_->makeCurrent();
-        device_->setListener(listener_.position(), listener_.rotation(), listener_.volume());
+        // The game's own volume goes into each source's gain, so that a source can stand above
+        // its fades; the player's master volume holds for every sound.
+        device_->setListener(listener_.position(), listener_.rotation(), listener_.masterVolume() * headroom_);
     }
     for (AudioSource* s : sources_) {
         if (!paused) s->advance(dt);
@@ -94,7 +114,8 @@ void AudioSystem::syncVoice(AudioSource& s, bool paused) {
         v.clip = s.clip_.get();
         if (s.clip_) reportBrokenClip(*s.clip_);
     }
-    device_->apply(v.id, VoiceSettings{s.mute_ ? 0.0f : s.volume_, s.pitch_, s.loop_, s.spatial_,
+    const float gain = s.mute_ ? 0.0f : s.volume_ * (s.ignoresListenerVolume_ ? 1.0f : listener_.volume());
+    device_->apply(v.id, VoiceSettings{gain, s.pitch_, s.loop_, s.spatial_,
                                        s.spatial_ ? s.transform().position() : Vec3(0.0f), s.minDistance_,
                                        s.maxDistance_});
     if (paused) {

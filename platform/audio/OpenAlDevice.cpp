@@ -18,13 +18,23 @@ ALfloat alZ(float z) { return -z; }
 
 } // namespace
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::open(const std::string& deviceName, std::string& error) {
-    ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
-    if (!device) {
-        error = "alcOpenDevice found no usable output";
+std::unique_ptr<OpenAlDevice> OpenAlDevice::open(int mixRate, std::string& error) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        error = "OpenAL has no loopback mixer (ALC_SOFT_loopback)";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    const auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    void* render = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
+    ALCdevice* device = openLoopback && render ? openLoopback(nullptr) : nullptr;
+    if (!device) {
+        error = "alcLoopbackOpenDeviceSOFT failed";
+        return nullptr;
+    }
+    // No limiter of its own (ours follows) and plain panning for two speakers.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, mixRate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_HRTF_SOFT, ALC_FALSE,
+                                 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         error = "alcCreateContext failed with ALC error " + std::to_string(alcGetError(device));
         if (context) alcDestroyContext(context);
@@ -34,6 +44,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::open(const std::string& deviceName, 
     std::unique_ptr<OpenAlDevice> d(new OpenAlDevice());
     d->device_ = device;
     d->context_ = context;
+    d->renderSamples_ = render;
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
     d->name_ = name ? name : "unnamed";
     ALCint rate = 0;
@@ -156,6 +167,10 @@ bool OpenAlDevice::playing(unsigned voice) const {
     ALint state = 0;
     alGetSourcei(voice, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
+}
+
+void OpenAlDevice::render(float* stereo, size_t frames) {
+    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(dev(device_), stereo, static_cast<ALCsizei>(frames));
 }
 
 void OpenAlDevice::releaseUnusedBuffers() {

@@ -1,6 +1,8 @@
 #pragma once
-// The OpenAL Soft device and context, with one AL buffer per clip in use and one AL source
-// per AudioSource that has played. Only AudioSystem talks to it; everything else in this
+// OpenAL Soft's mixer, with one AL buffer per clip in use and one AL source per AudioSource
+// that has played. It is a loopback device: it places, pans, resamples and sums the voices
+// into a buffer when asked (render), so that the mix can pass the limiter before it reaches
+// the sound card (OpenAlOutput). Only AudioSystem talks to it; everything else in this
 // folder works without it.
 #include <memory>
 #include <optional>
@@ -25,8 +27,8 @@ struct VoiceSettings {
 
 class OpenAlDevice {
 public:
-    // An empty name opens the default device. On failure returns nullptr and the reason.
-    static std::unique_ptr<OpenAlDevice> open(const std::string& deviceName, std::string& error);
+    // A mixer of stereo float frames at `mixRate`. On failure returns nullptr and the reason.
+    static std::unique_ptr<OpenAlDevice> open(int mixRate, std::string& error);
     OpenAlDevice(const OpenAlDevice&) = delete;
     OpenAlDevice& operator=(const OpenAlDevice&) = delete;
     ~OpenAlDevice();
@@ -54,6 +56,9 @@ public:
     void resume(unsigned voice);  // only if this device paused it
     bool playing(unsigned voice) const;
 
+    // Mixes the next `frames` interleaved stereo frames of every playing voice.
+    void render(float* stereo, size_t frames);
+
     // Frees buffers of clips nobody holds any more.
     void releaseUnusedBuffers();
     size_t bufferCount() const { return buffers_.size(); }
@@ -69,6 +74,7 @@ private:
 
     void* device_ = nullptr;   // ALCdevice*
     void* context_ = nullptr;  // ALCcontext*
+    void* renderSamples_ = nullptr;  // alcRenderSamplesSOFT, found at run time
     std::string name_;
     int mixRate_ = 0;
     void* readClock_ = nullptr;  // the driver's 64-bit integer query, when it has a device clock

@@ -92,6 +92,7 @@ ClipPtr SoundSynth::noiseLoop(std::string name, const NoiseLoopDesign& d) const 
 ClipPtr SoundSynth::squealLoop(std::string name, const SquealDesign& d) const { return deferred(std::move(name), d); }
 ClipPtr SoundSynth::sirenLoop(std::string name, const SirenDesign& d) const { return deferred(std::move(name), d); }
 ClipPtr SoundSynth::click(std::string name, const ClickDesign& d) const { return deferred(std::move(name), d); }
+ClipPtr SoundSynth::tone(std::string name, const ToneDesign& d) const { return deferred(std::move(name), d); }
 ClipPtr SoundSynth::crash(std::string name, const CrashDesign& d) const { return deferred(std::move(name), d); }
 ClipPtr SoundSynth::chime(std::string name, const ChimeDesign& d) const { return deferred(std::move(name), d); }
 ClipPtr SoundSynth::music(std::string name, const MusicDesign& d) const { return deferred(std::move(name), d); }
@@ -113,6 +114,7 @@ size_t SoundSynth::frameCount(const NoiseLoopDesign& d) const { return samplesFo
 size_t SoundSynth::frameCount(const SquealDesign& d) const { return samplesFor(d.seconds); }
 size_t SoundSynth::frameCount(const SirenDesign& d) const { return samplesFor(d.seconds); }
 size_t SoundSynth::frameCount(const ClickDesign& d) const { return samplesFor(d.seconds); }
+size_t SoundSynth::frameCount(const ToneDesign& d) const { return samplesFor(d.seconds); }
 size_t SoundSynth::frameCount(const CrashDesign& d) const { return samplesFor(d.seconds); }
 size_t SoundSynth::frameCount(const ChimeDesign& d) const { return samplesFor(d.seconds); }
 size_t SoundSynth::frameCount(const MusicDesign& d) const {
@@ -259,9 +261,41 @@ std::vector<float> SoundSynth::render(const ClickDesign& d) const {
         double s = std::exp(-t / d.tickDecay) * std::sin(kTwoPi * d.tickHz * t);
         s += d.snapGain * std::exp(-t / d.snapDecay) * snap.process(rng.bipolar()) * 3.0;
         if (d.clunkHz > 0) s += d.clunkGain * std::exp(-t / d.clunkDecay) * std::sin(kTwoPi * d.clunkHz * t);
+        if (d.ringHz > 0) {
+            // A struck bar's partials: the higher, the sooner they die.
+            const double ring = d.ringGain * std::exp(-t / d.ringDecay);
+            s += ring * (std::sin(kTwoPi * d.ringHz * t) + 0.6 * std::exp(-t / d.ringDecay) * std::sin(kTwoPi * 2.76 * d.ringHz * t) +
+                         0.3 * std::exp(-2.0 * t / d.ringDecay) * std::sin(kTwoPi * 5.40 * d.ringHz * t));
+        }
         out[i] = static_cast<float>(s);
     }
+    // Pops: the first a little after the knock, the rest spread out and fading.
+    Biquad popTone(Biquad::Kind::LowPass, d.popHz, 0.9, rate_);
+    for (int p = 0; p < d.pops; ++p) {
+        const double share = d.pops > 1 ? static_cast<double>(p) / (d.pops - 1) : 0.0;
+        const double at = 0.012 + d.popSpread * share * (0.75 + 0.5 * rng.unit());
+        const double gain = d.popGain * (1.0 - 0.55 * share);
+        const auto start = static_cast<size_t>(at * rate_);
+        const double fall = std::exp(-1.0 / (std::max(static_cast<double>(d.popDecay), 1e-4) * rate_));
+        double env = 1.0;
+        for (size_t i = start; i < n && env > 1e-3; ++i, env *= fall)
+            out[i] += static_cast<float>(gain * env * popTone.process(rng.bipolar()) * 4.0);
+    }
     synth::fadeEdges(out, samplesFor(0.0003f), n / 4);
+    synth::normalise(out, d.peak);
+    return out;
+}
+
+std::vector<float> SoundSynth::render(const ToneDesign& d) const {
+    const size_t n = frameCount(d);
+    std::vector<float> out(n);
+    const double edge = d.edge;
+    for (size_t i = 0; i < n; ++i) {
+        const double cycles = d.hz * static_cast<double>(i) * invRate_;
+        out[i] = static_cast<float>(sineCycles(cycles) + edge * sineCycles(3.0 * cycles) / 3.0 +
+                                    edge / 3.0 * sineCycles(5.0 * cycles) / 5.0);
+    }
+    synth::fadeEdges(out, samplesFor(d.attack), samplesFor(d.release));
     synth::normalise(out, d.peak);
     return out;
 }

@@ -87,7 +87,8 @@ struct SirenDesign {
     float peak = 0.8f;
 };
 
-// Short mechanical or UI clicks: a bright tick, a noise snap and an optional low clunk.
+// Short mechanical or UI clicks: a bright tick, a noise snap, an optional low clunk, the
+// ring of the struck metal, and exhaust pops after it (a gear change's ignition cut).
 struct ClickDesign {
     float seconds = 0.08f;
     float tickHz = 2600.0f;
@@ -98,8 +99,27 @@ struct ClickDesign {
     float clunkHz = 0.0f;         // 0: none
     float clunkGain = 0.0f;
     float clunkDecay = 0.02f;
+    float ringHz = 0.0f;          // lowest of three inharmonic partials (x1, x2.76, x5.40); 0: none
+    float ringGain = 0.0f;
+    float ringDecay = 0.03f;
+    int pops = 0;                 // low noise bursts, each weaker, spread after the knock
+    float popSpread = 0.12f;      // seconds from the first pop to the last
+    float popHz = 800.0f;         // their low-pass
+    float popGain = 0.0f;
+    float popDecay = 0.008f;
     float peak = 0.8f;
     uint32_t seed = 4;
+};
+
+// A held electronic tone (a countdown beep): a sine with odd harmonics for an edge, and short
+// ramps at both ends so it neither clicks on nor off.
+struct ToneDesign {
+    float hz = 880.0f;
+    float seconds = 0.16f;
+    float edge = 0.3f;            // weight of the 3rd harmonic; the 5th gets a third of it
+    float attack = 0.004f;
+    float release = 0.03f;
+    float peak = 0.7f;
 };
 
 // A crash: a falling low thump, a burst of low noise, metal clatter and debris crackle.
@@ -161,6 +181,7 @@ public:
     ClipPtr squealLoop(std::string name, const SquealDesign& d) const;
     ClipPtr sirenLoop(std::string name, const SirenDesign& d) const;
     ClipPtr click(std::string name, const ClickDesign& d) const;
+    ClipPtr tone(std::string name, const ToneDesign& d) const;
     ClipPtr crash(std::string name, const CrashDesign& d) const;
     ClipPtr chime(std::string name, const ChimeDesign& d) const;
     ClipPtr music(std::string name, const MusicDesign& d) const;
@@ -171,6 +192,7 @@ public:
     size_t frameCount(const SquealDesign& d) const;
     size_t frameCount(const SirenDesign& d) const;
     size_t frameCount(const ClickDesign& d) const;
+    size_t frameCount(const ToneDesign& d) const;
     size_t frameCount(const CrashDesign& d) const;
     size_t frameCount(const ChimeDesign& d) const;
     size_t frameCount(const MusicDesign& d) const;
@@ -181,6 +203,7 @@ private:
     std::vector<float> render(const SquealDesign& d) const;
     std::vector<float> render(const SirenDesign& d) const;
     std::vector<float> render(const ClickDesign& d) const;
+    std::vector<float> render(const ToneDesign& d) const;
     std::vector<float> render(const CrashDesign& d) const;
     std::vector<float> render(const ChimeDesign& d) const;
     std::vector<float> render(const MusicDesign& d) const;

@@ -11,7 +11,11 @@ float clamp01(float x) { return clamp(x, 0.0f, 1.0f); }
 
 float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 
+Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * clamp01(t); }
+
 Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
+
+Vec4 lerp(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * clamp01(t); }
 
 float deltaAngle(float a, float b) {
     float d = wrap360(b - a);

@@ -24,7 +24,9 @@ float clamp(float x, float lo, float hi);
 float clamp01(float x);
 // a + (b - a) * t with t limited to [0, 1].
 float lerp(float a, float b, float t);
+Vec2 lerp(const Vec2& a, const Vec2& b, float t);
 Vec3 lerp(const Vec3& a, const Vec3& b, float t);
+Vec4 lerp(const Vec4& a, const Vec4& b, float t);
 // Shortest signed difference b - a of two angles, in (-180, 180].
 float deltaAngle(float a, float b);
 // lerp on the shortest signed difference of two angles in degrees.

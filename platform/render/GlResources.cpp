@@ -128,8 +128,17 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& ptr) {
 void GlResources::collect(uint64_t frame) {
     frame_ = frame;
     if (frame % 60 != 0) return;
+    drop([frame](uint64_t lastUsed, bool ownerGone) { return ownerGone || frame - lastUsed > kKeepFrames; });
+}
+
+void GlResources::releaseOrphans() {
+    drop([](uint64_t, bool ownerGone) { return ownerGone; });
+}
+
+template <class Unused>
+void GlResources::drop(Unused unused) {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (frame - it->second.lastUsed > kKeepFrames) {
+        if (unused(it->second.lastUsed, it->second.owner.expired())) {
             deleteMesh(it->second.gpu);
             it = meshes_.erase(it);
         } else {
@@ -137,7 +146,7 @@ void GlResources::collect(uint64_t frame) {
         }
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame - it->second.lastUsed > kKeepFrames) {
+        if (unused(it->second.lastUsed, it->second.owner.expired())) {
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         } else {

@@ -31,8 +31,11 @@ public:
     // The GPU mesh for `mesh`, uploaded again if it changed. nullptr for an empty mesh.
     const GpuMesh* mesh(const std::shared_ptr<const Mesh>& mesh);
     GLuint texture(const std::shared_ptr<const Texture>& texture);
-    // Drops GPU copies of objects not used for a while (their CPU side may be gone).
+    // Drops GPU copies of objects not used for a while, and of objects that are gone.
     void collect(uint64_t frame);
+    // Drops at once the GPU copies of objects that are gone (a scene just unloaded), so the
+    // next scene's copies never sit beside the last one's.
+    void releaseOrphans();
     void setPreset(const GraphicsPreset& p) { preset_ = p; }
     void releaseAll();
 
@@ -48,6 +51,9 @@ private:
         uint64_t lastUsed = 0;
         std::weak_ptr<const Mesh> owner;
     };
+    template <class Unused>
+    void drop(Unused unused);
+
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TexEntry> textures_;
     GraphicsPreset preset_;

@@ -254,6 +254,10 @@ void Renderer::removeOverlay(RenderOverlay* overlay) {
     overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
 }
 
+void Renderer::sceneUnloaded(Engine&) {
+    if (gl_) gl_->resources.releaseOrphans();
+}
+
 Camera* Renderer::mainCamera(Engine& engine) {
     Camera* first = nullptr;
     for (Camera* c : engine.findAll<Camera>()) {

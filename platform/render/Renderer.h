@@ -68,6 +68,7 @@ public:
     void removeOverlay(RenderOverlay* overlay);
 
     void endFrame(Engine& engine) override;
+    void sceneUnloaded(Engine& engine) override;
     // Draws one frame now (endFrame does this).
     void render(Engine& engine);
     // The last drawn frame, RGBA, top row first. False without GL or before the first frame.

@@ -54,8 +54,10 @@ void UiScreenAnimation::apply(float t) {
 void UiScreenAnimation::finish() {
     apply(1.0f);
     const bool hide = clip_->hideAtEnd;
+    const std::string next = clip_->then;
     clip_ = nullptr;
     if (hide) gameObject().setActive(false);
+    if (!next.empty() && next != current_) Play(next);
 }
 
 } // namespace skid

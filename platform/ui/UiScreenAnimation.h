@@ -3,7 +3,8 @@
 // each clip slides the widget from an offset of its place to another and scales it, eased,
 // over its duration in scaled game time. A clip may show the widget as it starts and hide it
 // as it ends, which is how a screen "takes itself away". Playing a clip stops the one before
-// it; an unknown name is logged and changes nothing.
+// it; an unknown name is logged and changes nothing. A clip may name the clip that follows it
+// (an intro that ends in a state of its own).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ public:
         float toScale = 1.0f;
         bool showAtStart = true;
         bool hideAtEnd = false;
+        std::string then;  // played as this one ends; empty: none
     };
     std::vector<Clip> clips;
 

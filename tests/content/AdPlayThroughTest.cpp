@@ -148,6 +148,7 @@ TEST_F(AdPlayThrough, ExtraTimeInATimedOutCheckpointRace) {
 TEST_F(AdPlayThrough, ABikeTrialFromTheGarage) {
     for (Networks n : kAll) {
         open("Main_Menu", n);
+        rig->toGarage();
         Garage_Manager* g = rig->engine.findFirst<Garage_Manager>();
         ASSERT_NE(g, nullptr);
         rig->tap("MenuCanvas/Garage/GarageUI/Next");
@@ -169,18 +170,18 @@ TEST_F(AdPlayThrough, ABikeTrialFromTheGarage) {
     }
 }
 
-// The main page that will carry the free-coins button is not built yet: its call point is
-// what the button will call.
-TEST_F(AdPlayThrough, FreeCoinsAtTheMainMenusCallPoint) {
+TEST_F(AdPlayThrough, FreeCoinsFromTheMainPage) {
+    const std::string page = "MenuCanvas/MainPage/";
     for (Networks n : kAll) {
         open("Main_Menu", n);
-        ads->showRewardedVideo(RewardCode::FreeCoins);
+        rig->toMainPage();
+        rig->tap(page + "Buttons/Column/FreeCoins");
         untilNoAd(n);
         rig->seconds(0.1f);
         const int coins = n == Networks::Complete ? 200 : 0;
         EXPECT_EQ(prefs().readInt(SavedRecord::Money), coins) << nameOf(n);
-        EXPECT_EQ(rig->at("MenuCanvas/Garage/Coins/Balance")->getComponent<UiText>()->text, std::to_string(coins));
-        EXPECT_EQ(shown("MenuCanvas/Garage/VideoUnavailable"), n == Networks::Fail || n == Networks::Unavailable)
+        EXPECT_EQ(rig->at(page + "Buttons/Coins/Balance")->getComponent<UiText>()->text, std::to_string(coins));
+        EXPECT_EQ(shown(page + "Dialogs/VideoNotAvailable"), n == Networks::Fail || n == Networks::Unavailable)
             << nameOf(n);
         rig.reset();
     }

@@ -65,7 +65,7 @@ TEST_P(AdShots, TheConsentPromptOnAFirstStart) {
     if (!open("Main_Menu", true, false)) GTEST_SKIP() << "no display for offscreen rendering";
     ASSERT_TRUE(rig->at("ConsentPrompt")->activeSelf());
     const Vec3 edge = shot("consent_prompt");
-    EXPECT_LT(edge.x + edge.y + edge.z, 1.2f) << "the garage is dimmed behind the question";
+    EXPECT_LT(edge.x + edge.y + edge.z, 1.2f) << "the menu is dimmed behind the question";
 }
 
 TEST_P(AdShots, TheOverlayOfARewardedVideoAndOfAnInterstitial) {
@@ -93,6 +93,7 @@ TEST_P(AdShots, TheVideoNotAvailableNoticeInTheRaceAndTheGarage) {
     shot("no_video_notice_race");
     rig.reset();
     ASSERT_TRUE(open("Main_Menu", false, true));
+    rig->toGarage(kFrame);
     rig->tap("MenuCanvas/Garage/GarageUI/Next", kFrame);
     rig->seconds(0.5f, kFrame);
     rig->tap("MenuCanvas/Garage/GarageUI/TrialButton", kFrame);

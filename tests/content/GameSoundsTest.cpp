@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,8 @@ TEST(GameSounds, EveryClipIsAudibleFiniteMonoAndWithinFullScale) {
         expected.push_back("skid_" + s.name);
         expected.push_back("roll_" + s.name);
     }
-    for (const char* rest : {"checkpoint", "ui_click", "menu_music"}) expected.push_back(rest);
+    for (const char* rest : {"checkpoint", "countdown_beep", "countdown_go", "finish_sting", "ui_click", "menu_music"})
+        expected.push_back(rest);
     EXPECT_EQ(bank().names(), expected);
     for (const std::string& name : bank().names()) {
         SCOPED_TRACE(name);
@@ -70,7 +73,8 @@ TEST(GameSounds, OneShotsStartAndEndInSilenceAndLoopsJoinSmoothly) {
         EXPECT_TRUE(test::joinsSmoothly(j)) << "wrap step " << j.wrapStep << ", largest step " << j.largestStep
                                             << ", edge loudness ratio " << j.edgeLoudnessRatio;
     }
-    for (const char* oneShot : {"gear_click", "ui_click", "crash", "checkpoint"}) EXPECT_FALSE(bank().isLoop(oneShot));
+    for (const char* oneShot : {"gear_click", "ui_click", "crash", "checkpoint", "countdown_beep", "countdown_go", "finish_sting"})
+        EXPECT_FALSE(bank().isLoop(oneShot));
 }
 
 TEST(GameSounds, SameDesignsGiveTheSameSamplesAndNothingIsMadeUntilHeard) {
@@ -95,6 +99,37 @@ TEST(GameSounds, EverySurfaceSoundsItsOwn) {
             }
         }
     }
+}
+
+// How far the loudest spectral line of `s` stands above the spectrum round it (within
+// 150 Hz): a tone, even one that wavers, is a few lines tens of times above their
+// neighbourhood; noise, however narrow its band, is a smooth hump whose loudest bin is a few
+// times its average.
+double loudestLine(std::span<const float> s, int rate) {
+    size_t n = 1;
+    while (n < s.size()) n <<= 1;
+    std::vector<std::complex<double>> a(n);
+    for (size_t i = 0; i < s.size(); ++i) a[i] = s[i];
+    test::fft(a, false);
+    std::vector<double> power(n / 2);
+    for (size_t k = 0; k < power.size(); ++k) power[k] = std::norm(a[k]);
+    const size_t top = static_cast<size_t>(std::max_element(power.begin(), power.end()) - power.begin());
+    const auto reach = static_cast<size_t>(150.0 * static_cast<double>(n) / rate);
+    const size_t lo = top > reach ? top - reach : 0, hi = std::min(power.size(), top + reach + 1);
+    double sum = 0.0;
+    for (size_t k = lo; k < hi; ++k) sum += power[k];
+    return power[top] / (sum / static_cast<double>(hi - lo));
+}
+
+// A tyre sliding on any surface is a noise of that surface's colour, not a whistle.
+TEST(GameSounds, SkidsAreNoisesNotWhistles) {
+    for (const SurfaceType& surface : surfaces().surfaces) {
+        const ClipPtr skid = bank().clip("skid_" + surface.name);
+        EXPECT_LT(loudestLine(skid->samples(), skid->sampleRate()), 15.0) << surface.name;
+    }
+    // What the check tells apart: a squealing tone.
+    const ClipPtr whistle = bank().synth().squealLoop("whistle", SquealDesign{});
+    EXPECT_GT(loudestLine(whistle->samples(), whistle->sampleRate()), 30.0);
 }
 
 } // namespace

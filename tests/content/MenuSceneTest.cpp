@@ -1,12 +1,21 @@
 // The menu scene "Main_Menu" built from the real data and played headless through its real
-// widgets: fingers on the buttons' centres and keys, never calls into the managers. The long
+// widgets: fingers on the buttons' centres and keys, never calls into the managers. One long
 // walk goes from the garage to a race ridden by the autopilot and back, and finds the race's
 // coins, stars, time and unlock in the menu, buys an engine upgrade with them and finds it
-// applied to the bike in the next race.
+// applied to the bike in the next race; another is a new player's first session, from an empty
+// record through the splash, the main page, free coins, the settings (still set when the
+// executable starts again), the garage and a race back to the main page, and out through the
+// quit question.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "frontend/Garage_Manager.h"
 #include "frontend/SavedRecord.h"
+#include "platform/services/ScriptedUrlOpener.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiKeyboardFocus.h"
@@ -15,7 +24,9 @@
 #include "race/Menu_Manager.h"
 #include "race/RaceClockText.h"
 #include "tests/content/SceneRig.h"
+#include "tests/support/RunGame.h"
 #include "tests/support/ScriptedAds.h"
+#include "tests/support/TempFolder.h"
 
 namespace skid {
 namespace {
@@ -33,6 +44,10 @@ protected:
         prefs().writeInt(SavedRecord::FirstRunDone, 1);
         prefs().writeInt(SavedRecord::AdConsent, 1);  // answered: no consent prompt over the garage
         ASSERT_TRUE(rig->load("Main_Menu"));
+        // Through the splash and the main page, as a player comes to the garage.
+        seconds(8.0f);
+        tap("SplashCanvas/TapToStart");
+        tap("MenuCanvas/MainPage/Buttons/Column/Play");
         seconds(1.5f);
     }
     void TearDown() override { rig.reset(); }
@@ -91,10 +106,12 @@ protected:
         won = mm->outcome()->won;
         seconds(6.0f);  // the result's slow motion runs on
         tap("Continue");
-        seconds(1.0f);
+        seconds(2.5f);  // an interstitial may cover the second page for two seconds
         tap("ResultHome");
-        seconds(1.5f);
+        seconds(2.5f);
         ASSERT_EQ(rig->engine.currentScene(), "Main_Menu");
+        EXPECT_FALSE(shown("SplashCanvas")) << "play was pressed in this run: no splash";
+        ASSERT_TRUE(shown("MenuCanvas/MainPage/Buttons"));
     }
 
     std::unique_ptr<test::SceneRig> rig;
@@ -124,6 +141,8 @@ TEST_F(MenuScene, FromTheGarageToARaceAndBackTheMenuShowsWhatTheRaceWrote) {
     EXPECT_EQ(Player_DB::_Instance()->levelChoice, 0);
 
     raceAndReturn();
+    tap("MenuCanvas/MainPage/Buttons/Column/Play");
+    seconds(1.5f);
     ASSERT_TRUE(won) << "the autopilot wins the first level";
     EXPECT_GT(earned, 0);
     EXPECT_EQ(text("MenuCanvas/Garage/Coins/Balance"), std::to_string(200 + earned)) << "the coins, in the garage";
@@ -176,9 +195,10 @@ TEST_F(MenuScene, TheKeyboardWalksTheGarageAndEscapeGoesBackOneScreen) {
     open(1000);
     key(Key::Down);
     EXPECT_FALSE(focused().empty()) << "the first key shows the focus";
-    // Down to the bottom row, left to its end, then right to the move-on button.
+    // Down to the bottom row, left to its end (one more would climb to the back button), then
+    // right to the move-on button.
     for (int i = 0; i < 6; ++i) key(Key::Down);
-    for (int i = 0; i < 3; ++i) key(Key::Left);
+    for (int i = 0; i < 3 && focused() != "Previous"; ++i) key(Key::Left);
     EXPECT_EQ(focused(), "Previous");
     key(Key::Right);
     ASSERT_EQ(focused(), "MoveOn");
@@ -206,8 +226,117 @@ TEST_F(MenuScene, TheKeyboardWalksTheGarageAndEscapeGoesBackOneScreen) {
     key(Key::Escape);
     EXPECT_EQ(g->currentPos, Garage_Manager::kOverview);
     seconds(1.5f);
-    key(Key::Escape);  // nothing lies behind the garage's overview yet
-    EXPECT_TRUE(shown("MenuCanvas/Garage"));
+    key(Key::Escape);  // out of the garage, back on the main page
+    seconds(0.5f);
+    EXPECT_FALSE(shown("MenuCanvas/Garage"));
+    EXPECT_TRUE(shown("MenuCanvas/MainPage/Buttons"));
+}
+
+TEST_F(MenuScene, ANewPlayersFirstSessionFromTheSplashToARaceAndOutThroughTheQuitQuestion) {
+    const test::TempFolder data;
+    GameContext c;
+    c.autopilot = true;
+    rig = std::make_unique<test::SceneRig>(c, RenderMode::Headless, 1280, 720, data.path());
+    // The ad networks as a test scripts them, under the real advertising layer.
+    test::ScriptedAds ads = test::ScriptedAds::install(rig->engine);
+    ScriptedUrlOpener& browser = rig->engine.addSystemAs<UrlOpener>(std::make_unique<ScriptedUrlOpener>());
+    prefs().writeInt(SavedRecord::AdConsent, 1);  // answered: no consent prompt over the splash
+    ASSERT_TRUE(rig->load("Main_Menu"));
+    const std::string page = "MenuCanvas/MainPage/Buttons/";
+    const std::string settings = "MenuCanvas/MainPage/Dialogs/Settings/Panel/";
+
+    // The splash: the wheel spins up and down, then the prompt.
+    seconds(2.0f);
+    EXPECT_TRUE(shown("SplashCanvas"));
+    EXPECT_FALSE(shown("MenuCanvas/MainPage"));
+    EXPECT_FALSE(shown("SplashCanvas/TapToStart"));
+    seconds(6.0f);
+    tap("SplashCanvas/TapToStart");
+    EXPECT_FALSE(shown("SplashCanvas"));
+    ASSERT_TRUE(shown(page + "Column/Play"));
+    EXPECT_EQ(text(page + "Coins/Balance"), "200") << "the first-run coins";
+
+    // Free coins: a video watched to the end pays, a skipped one does not, none at all shows
+    // the notice.
+    const struct {
+        std::optional<VideoShowResult> ending;  // none: no network has a video
+        const char* balance;
+        bool notice;
+    } videos[] = {{VideoShowResult::Finished, "400", false}, {VideoShowResult::Skipped, "400", false},
+                  {std::nullopt, "400", true}};
+    for (const auto& v : videos) {
+        if (v.ending) ads.video->autoAnswer = v.ending;
+        else ads.noneReady();
+        tap(page + "Column/FreeCoins");
+        seconds(0.5f);
+        EXPECT_EQ(shown("MenuCanvas/MainPage/Dialogs/VideoNotAvailable"), v.notice);
+        seconds(6.0f);  // the notice's five seconds
+        EXPECT_FALSE(ads.layer->showing());
+        EXPECT_EQ(text(page + "Coins/Balance"), v.balance);
+    }
+    EXPECT_EQ(prefs().readInt(SavedRecord::PendingReward), 2);
+    tap(page + "Column/MoreGames");
+    EXPECT_EQ(browser.opened, std::vector<std::string>{"https://skidline.example/games"});
+
+    // Every setting changed once.
+    tap(page + "Column/Settings");
+    ASSERT_TRUE(shown(settings));
+    EXPECT_EQ(text(settings + "Volume/Value"), "100%");
+    EXPECT_EQ(text(settings + "RenderScale/Value"), "AUTO");
+    for (const char* control : {"MusicSwitch", "SoundSwitch", "Tilt", "MEDIUM", "FullscreenSwitch"}) tap(settings + control);
+    for (int i = 0; i < 3; ++i) tap(settings + "Volume/Down");
+    for (int i = 0; i < 2; ++i) tap(settings + "RenderScale/Up");
+    for (int i = 0; i < 5; ++i) tap(settings + "TiltSensitivity/Up");
+    EXPECT_EQ(text(settings + "Volume/Value"), "70%");
+    EXPECT_EQ(text(settings + "RenderScale/Value"), "75%");
+    EXPECT_EQ(text(settings + "TiltSensitivity/Value"), "150%");
+    EXPECT_FLOAT_EQ(rig->engine.system<AudioSystem>()->listener().masterVolume(), 0.7f);
+    EXPECT_FALSE(shown("MenuMusic")) << "music off";
+    tap(settings + "Done");
+    EXPECT_FALSE(shown(settings));
+
+    // The executable, started again on the same record, runs with all of it.
+    const std::string report = (data / "report.json").string();
+    ASSERT_EQ(test::runGame("--headless --frames 30 --data-dir " + data.path().string() + " --report " + report), 0);
+    std::ifstream in(report);
+    const nlohmann::json menu = nlohmann::json::parse(in).at("menu");
+    EXPECT_EQ(menu.at("screen"), "splash") << "a new run of the app opens on the splash";
+    EXPECT_EQ(menu.at("coins"), 400);
+    EXPECT_EQ(menu.at("settings"), nlohmann::json({{"music", false}, {"sound", false}, {"controls", "tilt"},
+                                                   {"volumePercent", 70}, {"graphics", "medium"},
+                                                   {"renderScalePercent", 75}, {"tiltPercent", 150},
+                                                   {"fullscreen", true}}));
+
+    // Play: the garage, level 0 ridden by the autopilot, and back on the main page.
+    tap(page + "Column/Play");
+    seconds(3.0f);  // the level interstitial
+    ASSERT_TRUE(shown("MenuCanvas/Garage"));
+    EXPECT_FALSE(shown(page + "Column")) << "the main page hides under the garage";
+    toLevelSelection();
+    tap("MenuCanvas/LevelSelection/Levels/Level0");
+    for (int f = 0; f < 30 && rig->engine.currentScene() != "Main_Game"; ++f) rig->engine.frame(kFrame);
+    ASSERT_EQ(rig->engine.currentScene(), "Main_Game");
+    raceAndReturn();
+    ASSERT_TRUE(won) << "the autopilot wins the first level";
+    EXPECT_EQ(text(page + "Coins/Balance"), std::to_string(400 + earned));
+    tap(page + "Column/Play");
+    seconds(3.0f);
+    toLevelSelection();
+    EXPECT_FALSE(shown("MenuCanvas/LevelSelection/Levels/Level1/Padlock")) << "the win opened level 1";
+    tap("MenuCanvas/LevelSelection/BackButton");
+    seconds(0.5f);
+    tap("MenuCanvas/Garage/GarageUI/BackButton");  // rider selection -> overview
+    seconds(1.5f);
+    tap("MenuCanvas/Garage/GarageUI/BackButton");  // out of the garage
+    seconds(0.5f);
+    ASSERT_TRUE(shown(page + "Column"));
+
+    // Out through the quit question.
+    tap(page + "Column/Quit");
+    ASSERT_TRUE(shown("MenuCanvas/MainPage/Dialogs/QuitQuestion"));
+    EXPECT_FALSE(rig->engine.quitRequested());
+    tap("MenuCanvas/MainPage/Dialogs/QuitQuestion/Panel/Yes");
+    EXPECT_TRUE(rig->engine.quitRequested());
 }
 
 } // namespace

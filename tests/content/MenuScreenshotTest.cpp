@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "frontend/Garage_Manager.h"
+#include "frontend/Info_Prompter.h"
+#include "frontend/Main_Menu_Manger.h"
 #include "frontend/SavedRecord.h"
+#include "frontend/Splash_Script.h"
 #include "progress/Level_Manager.h"
 #include "SceneRig.h"
 #include "ScreenShapes.h"
@@ -19,10 +22,11 @@ constexpr float kFrame = 1.0f / 20.0f;  // coarse frames: software GL is slow
 
 class MenuShots : public ::testing::TestWithParam<Shape> {
 protected:
-    bool open(int coins) {
+    // The menu, in the garage unless `splash`: then it opens as on a run's first visit.
+    bool open(int coins, bool splash = false) {
         rig = std::make_unique<test::SceneRig>(GameContext{}, RenderMode::Offscreen, GetParam().width, GetParam().height);
         if (!rig->started.ok()) return false;
-        test::ScriptedAds::install(rig->engine);
+        ads = test::ScriptedAds::install(rig->engine);
         PrefsStore& p = *rig->engine.system<PrefsStore>();
         p.writeInt(SavedRecord::Money, coins);
         p.writeInt(SavedRecord::FirstRunDone, 1);
@@ -36,9 +40,14 @@ protected:
             p.writeFloat(SavedRecord::levelBestTimeKey(i), times[i]);
         }
         EXPECT_TRUE(rig->load("Main_Menu"));
+        // As after a first press of play: no splash, and the garage opened.
+        if (!splash) Info_Prompter::_instance()->LoadOnlyMainPage = true;
+        rig->engine.run(1, kFrame);
+        m = rig->engine.findFirst<Main_Menu_Manger>();
+        if (!splash && m) m->PlaySimple();
         rig->seconds(2.0f, kFrame);
         g = rig->engine.findFirst<Garage_Manager>();
-        return g != nullptr;
+        return g != nullptr && m != nullptr;
     }
     void shot(const std::string& what) {
         rig->engine.run(1, kFrame);  // the last change is laid out and drawn
@@ -46,7 +55,9 @@ protected:
     }
 
     std::unique_ptr<test::SceneRig> rig;
+    test::ScriptedAds ads;
     Garage_Manager* g = nullptr;
+    Main_Menu_Manger* m = nullptr;
 };
 
 TEST_P(MenuShots, GarageViewsQuestionsAndNotice) {
@@ -83,6 +94,29 @@ TEST_P(MenuShots, LevelSelectionAndLoading) {
     rig->engine.findFirst<Level_Manager>()->ApplyLevel(2);
     rig->engine.run(2, kFrame);  // two build steps of the race: the bar has moved
     shot("loading");
+}
+
+TEST_P(MenuShots, SplashMainPageSettingsQuitQuestionAndNotice) {
+    if (!open(1250, true)) GTEST_SKIP() << "no display for offscreen rendering";
+    rig->seconds(1.0f, kFrame);  // the intro has ended, the wheel spins up
+    shot("splash_spinning");
+    rig->seconds(6.0f, kFrame);
+    shot("splash_tap_to_start");
+    rig->engine.findFirst<Splash_Script>()->TapToStart();
+    rig->seconds(1.0f, kFrame);
+    shot("main_page");
+    m->ShowSettings(true);
+    shot("settings");
+    m->ShowSettings(false);
+    m->ShowExitPromptScreen(true);
+    shot("quit_question");
+    m->ShowExitPromptScreen(false);
+    ads.noneReady();
+    m->EarnFreeCoins();
+    rig->engine.run(1, kFrame);
+    shot("video_not_available");
+    m->ShowPPScreen(true);
+    shot("privacy");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuShots, ::testing::ValuesIn(kShapes), test::shapeName);

@@ -3,6 +3,8 @@
 // of the rule book that would pay a race wrongly.
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
+
 #include <algorithm>
 
 #include "ai/AI_Movement.h"
@@ -14,6 +16,7 @@
 #include "race/Menu_Manager.h"
 #include "progress/Player_DB.h"
 #include "race/Rank_Manager.h"
+#include "race/Starting_Effect.h"
 #include "race/playerPosition.h"
 #include "tests/content/SceneRig.h"
 #include "tests/support/ScriptedAds.h"
@@ -83,6 +86,59 @@ TEST_F(RaceScene, NobodyRidesBeforeGoAndTheClockStartsAtGo) {
     EXPECT_EQ(rm->playerPositionText->text, "Check Point :0/4");
     rig->seconds(0.6f);
     EXPECT_TRUE(mm->theBikeCam->enabled());
+}
+
+// The start lights: a beep as each of 3, 2 and 1 shows, a higher one at "GO!".
+TEST_F(RaceScene, TheCountdownBeepsOnEachDigitAndAtGo) {
+    start(0);
+    const Starting_Effect* flyIn = mm->camSE;
+    ASSERT_NE(flyIn, nullptr);
+    ASSERT_NE(flyIn->countdownBeep, nullptr);
+    ASSERT_NE(flyIn->goBeep, nullptr);
+    std::vector<float> beeps, goes;
+    bool beeping = flyIn->countdownBeep->isPlaying(), going = false;
+    if (beeping) beeps.push_back(0.0f);
+    for (int frame = 1; frame <= 240; ++frame) {
+        rig->engine.frame(1.0f / 60.0f);
+        const float t = static_cast<float>(frame) / 60.0f;
+        if (flyIn->countdownBeep->isPlaying() && !beeping) beeps.push_back(t);
+        if (flyIn->goBeep->isPlaying() && !going) goes.push_back(t);
+        beeping = flyIn->countdownBeep->isPlaying();
+        going = flyIn->goBeep->isPlaying();
+    }
+    ASSERT_EQ(beeps.size(), 3u);
+    ASSERT_EQ(goes.size(), 1u);
+    EXPECT_NEAR(beeps[0], 0.0f, 0.05f);
+    EXPECT_NEAR(beeps[1], 1.0f, 0.05f);
+    EXPECT_NEAR(beeps[2], 2.0f, 0.05f);
+    EXPECT_NEAR(goes[0], 3.0f, 0.05f);
+    EXPECT_TRUE(mm->hasBegun);
+}
+
+// Crossing the finish fades the race's sound out; the sting is heard over that, once, and
+// not at all with the sound switched off.
+TEST_F(RaceScene, TheFinishSoundsItsStingUnlessTheSoundIsOff) {
+    for (const bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        start(0);
+        toTheStart();
+        const AudioSource* sting = mm->finishSting;
+        ASSERT_NE(sting, nullptr);
+        EXPECT_TRUE(sting->ignoresListenerVolume());
+        if (!soundOn) mm->ToggleSound();
+        EXPECT_FALSE(sting->isPlaying());
+        player->progress()->reach(mm->allLevels[0].endPoint);
+        rig->engine.run(3);
+        ASSERT_TRUE(mm->raceOver());
+        EXPECT_EQ(rig->engine.system<AudioSystem>()->listener().volume(), 0.0f);
+        EXPECT_EQ(sting->isPlaying(), soundOn);
+        rig->engine.run(30);
+        if (soundOn) {
+            EXPECT_GT(sting->time(), 0.3f) << "played from the start once, not restarted";
+        }
+        rig.reset();
+        EXPECT_EQ(Player_DB::_Instance(), nullptr);
+    }
 }
 
 TEST_F(RaceScene, TheProgressBarKnobsClimbWithTheRiders) {

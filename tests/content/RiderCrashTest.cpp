@@ -74,17 +74,20 @@ TEST(RiderCrash, IntoTheWallThrownToRestWatchedAndBackOnTheBike) {
     EXPECT_GT(lowest, kVergeY) << "a limb went through the ground";
     EXPECT_LT(outermost, kWallX) << "a limb went through the wall";
     EXPECT_LT(highest, 3.0f) << "flew off";
-    EXPECT_LT(furthest, 20.0f) << "came to rest far from where he was thrown";
+    // Thrown at up to 20 m/s, he tumbles and slides some 15 to 25 m, depending on how he
+    // meets the wall and the verge; one that flew off would be much further.
+    EXPECT_LT(furthest, 30.0f) << "came to rest far from where he was thrown";
 
     ASSERT_FALSE(control.crash);
     EXPECT_EQ(rider.parent(), control.bikeSetting.MainBody);
     rig.seconds(0.5f);
     EXPECT_GT(bike.transform().up().y, 0.95f) << "set upright";
     const Vec3 restart = bike.transform().position();
-    // Upright where it came to rest and on its heading, which may face the wall: backing away
-    // shows it rides.
-    rig.keys->setAxis("Vertical", -1.0f);
-    rig.seconds(2.5f);
+    // Upright where it came to rest and on its heading, which may face the wall or the road:
+    // riding away from the wall, ahead or backing, shows it rides.
+    const bool facesTheWall = bike.transform().forward().x > 0.0f;
+    rig.keys->setAxis("Vertical", facesTheWall ? -1.0f : 1.0f);
+    rig.seconds(facesTheWall ? 2.5f : 1.0f);  // ahead, the far wall is 30 m across the road
     EXPECT_GT(glm::length(bike.transform().position() - restart), 3.0f) << "the bike rides on";
     EXPECT_FALSE(control.crash);
 }

@@ -121,8 +121,11 @@ TEST_F(RiderShots, AirborneAndTheBonusDisplays) {
 TEST_F(RiderShots, ThrownOffIntoAWallAndBackOn) {
     open(false);
     if (IsSkipped()) return;
+    // Up to speed, then coasting into the wall: under full throttle the bike is so fast that
+    // at this frame rate it can stop against the wall between two of the crash probe's looks.
     rig->keys->setAxis("Vertical", 1.0f);
-    ride(2.0f);
+    ride(1.2f);
+    rig->keys->setAxis("Vertical", 0.4f);
     rig->keys->setAxis("Horizontal", 1.0f);
     ASSERT_TRUE(rideUntil([&] { return control->crash; }, 10.0f)) << "never crashed into the wall";
     ride(0.25f);

@@ -217,8 +217,11 @@ TEST(SceneUse, MenuGrantsFirstRunCoinsOnce) {
     test::SceneRig rig;
     ASSERT_TRUE(rig.load("Main_Menu"));
     PrefsStore& prefs = *rig.engine.system<PrefsStore>();
+    EXPECT_EQ(prefs.readInt(SavedRecord::Money), 0) << "granted when the main menu first runs";
+    rig.engine.run(1);
     EXPECT_EQ(prefs.readInt(SavedRecord::Money), SavedRecord::firstRunCoins);
     ASSERT_TRUE(rig.engine.loadScene("Main_Menu"));
+    rig.engine.run(1);
     EXPECT_EQ(prefs.readInt(SavedRecord::Money), SavedRecord::firstRunCoins);
     EXPECT_TRUE(rig.engine.loadScene("Main_Game"));
 }

@@ -1,8 +1,10 @@
 #pragma once
 // An engine wired the way the app wires it (saved record, input, UI, physics, audio,
-// renderer, in that order) with the game's scenes registered, for loading a real scene.
+// renderer, in that order) with the game's scenes registered, for loading a real scene. The
+// saved record is in memory, or in `dataFolder` when one is given (as the app keeps it).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "content/GameSounds.h"
 #include "content/Scenes.h"
 #include "content/SurfaceTable.h"
+#include "frontend/Main_Menu_Manger.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -28,7 +31,9 @@
 namespace skid::test {
 
 struct SceneRig {
-    explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720)
+    // `audio`: without a sound device unless a test asks for one (a recording).
+    explicit SceneRig(GameContext c = {}, RenderMode mode = RenderMode::Headless, int width = 1280, int height = 720,
+                      const std::filesystem::path& dataFolder = {}, AudioOptions audio = {.headless = true})
         : context(std::move(c)) {
         if (context.assetsDir.empty()) context.assetsDir = test::assetsDir();
         auto table = SurfaceTable::loadFile(context.assetsDir + "/data/surfaces.json");
@@ -43,14 +48,15 @@ struct SceneRig {
         engine.log().setEcho(false);
         engine.log().startCapture();
         context.headless = mode == RenderMode::Headless;
-        engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
+        engine.addSystemAs<PrefsStore>(dataFolder.empty() ? PrefsStore::inMemory(engine.log())
+                                                          : PrefsStore::openInFolder(dataFolder, engine.log()).store);
         auto backend = std::make_unique<ScriptedInput>();
         keys = backend.get();
         engine.addSystem<Input>(std::move(backend));
         ui = &engine.addSystem<UiSystem>();
         (void)ui->loadFonts(test::fontDir());
         engine.addSystem<PhysicsWorld>();
-        engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = true});
+        engine.addSystem<AudioSystem>(engine.log(), audio);
         RendererSettings rs;
         rs.mode = mode;
         rs.window.width = width;
@@ -97,6 +103,21 @@ struct SceneRig {
         engine.frame(dt);
         keys->setTouches({});
         engine.frame(dt);
+    }
+
+    // The loaded menu as a player reaches it: through the splash onto the main page.
+    void toMainPage(float dt = 1.0f / 60.0f) {
+        seconds(8.0f, dt);
+        tap("SplashCanvas/TapToStart", dt);
+    }
+    // On into the garage, without the level interstitial that play shows: an ad under test is
+    // then the only one on screen.
+    void toGarage(float dt = 1.0f / 60.0f) {
+        toMainPage(dt);
+        Main_Menu_Manger* menu = engine.findFirst<Main_Menu_Manger>();
+        ASSERT_NE(menu, nullptr);
+        menu->PlaySimple();
+        seconds(1.5f, dt);
     }
 
     SurfaceTable surfaces;

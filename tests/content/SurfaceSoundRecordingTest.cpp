@@ -10,9 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <thread>
@@ -31,6 +29,7 @@
 #include "vehicle/BikeEffectsKit.h"
 #include "tests/support/MixerClock.h"
 #include "tests/support/TestAssets.h"
+#include "tests/support/WaveWriter.h"
 
 namespace skid {
 namespace {
@@ -38,12 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SurfaceSoundRecording, GravelSlideSoundsAndDustsLikeGravel) {
-    const fs::path dir = fs::path(SKID_SOUND_OUT_DIR) / "recording";
-    fs::create_directories(dir);
-    const fs::path wav = dir / "gravel_slide.wav", conf = dir / "alsoft.conf";
-    // At the clips' own rate the mixer copies a source played at pitch 1 sample for sample.
-    std::ofstream(conf) << "frequency=44100\ndrivers=wave\n[wave]\nfile=" << wav.string() << "\n";
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    const fs::path wav = test::recordToWaveFile(SKID_SOUND_OUT_DIR, "gravel_slide.wav");
 
     const auto table = SurfaceTable::loadFile(test::assetPath("data/surfaces.json"));
     ASSERT_TRUE(table.ok()) << table.error().message();

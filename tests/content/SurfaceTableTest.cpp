@@ -89,10 +89,10 @@ TEST(SurfaceTable, RefusesBrokenFilesNamingFileFieldAndReason) {
          "surfaces[1].roll.noise.seconds", "within 0.1 ... 10"},
         {"band of no kind", [](json& d) { d["surfaces"][1]["roll"]["noise"]["bands"][0]["kind"] = "notch"; },
          "surfaces[1].roll.noise.bands[0].kind", "\"notch\""},
-        {"squeal without pitch", [](json& d) { d["surfaces"][0]["skid"]["squeal"]["hz"] = 0; },
+        {"squeal without pitch", [](json& d) { d["surfaces"][0]["skid"] = {{"squeal", {{"hz", 0}}}}; },
          "surfaces[0].skid.squeal.hz", "within 1 ... 20000"},
-        {"negative seed", [](json& d) { d["surfaces"][0]["skid"]["squeal"]["seed"] = -1; },
-         "surfaces[0].skid.squeal.seed", "must lie within 0 ... 2147483647, found -1"},
+        {"negative seed", [](json& d) { d["surfaces"][0]["skid"]["noise"]["seed"] = -1; },
+         "surfaces[0].skid.noise.seed", "must lie within 0 ... 2147483647, found -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -31,6 +31,8 @@
 #include "progress/Player_DB.h"
 #include "tests/support/TestAssets.h"
 
+#include "tests/frontend/MenuEngine.h"
+
 namespace skid::test {
 
 struct RigBike {
@@ -46,40 +48,22 @@ inline const std::vector<RigBike>& rigBikes() {
 inline constexpr int kRigLadder[3] = {100, 250, 500};
 inline constexpr int kRigRiderPrices[2] = {300, 600};
 
-class GarageRig {
+class GarageRig : public MenuEngine {
 public:
     explicit GarageRig(bool start = true) {
-        engine.log().setEcho(false);
-        engine.log().startCapture();
-        prefs = &engine.addSystemAs<PrefsStore>(PrefsStore::inMemory(engine.log()));
-        auto backend = std::make_unique<ScriptedInput>();
-        keys = backend.get();
-        engine.addSystem<Input>(std::move(backend));
-        reporter = &engine.addSystemAs<AchievementReporter>(std::make_unique<ScriptedAchievements>());
         holder = &engine.createObject("Player_DB").addComponent<Player_DB>();
         flags = &engine.createObject("Info_Prompter").addComponent<Info_Prompter>();
         build();
         if (start) run(1);
     }
 
-    void run(int frames = 1) { engine.run(frames); }
     // Frames until the camera has reached its view (it closes a share of the way each frame).
     void settle() { run(90); }
-    int coins() const { return prefs->readInt(SavedRecord::Money); }
     void setCoins(int c) { prefs->writeInt(SavedRecord::Money, c); }
     bool active(const GameObject* o) const { return o && o->activeSelf(); }
-    bool logged(const std::string& line) {
-        for (const auto& l : engine.log().lines())
-            if (l.text == line) return true;
-        return false;
-    }
     int reports(Achievement which) const { return reporter->count(ids.id(which)); }
     Garage_Bike_Stats& bike(int i) const { return *g->allBikes[static_cast<size_t>(i)]->getComponent<Garage_Bike_Stats>(); }
 
-    Engine engine;
-    PrefsStore* prefs = nullptr;
-    ScriptedInput* keys = nullptr;
-    ScriptedAchievements* reporter = nullptr;
     Player_DB* holder = nullptr;
     Info_Prompter* flags = nullptr;
     Garage_Manager* g = nullptr;

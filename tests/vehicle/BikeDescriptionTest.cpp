@@ -37,6 +37,13 @@ TEST(BikeDescription, ShippedSportBikeLoadsWithItsOverrides) {
     EXPECT_FLOAT_EQ(d.upgrades->engineCurve[0], 1.0f) << "level 0 is the bike as designed";
     EXPECT_NE(d.upgrades->ENPF_Name, d.upgrades->BRPF_Name);
     ASSERT_TRUE(d.rider.has_value()) << "the rider needs grips and pegs to hold";
+    // Its own torque curve reaches the bike; the band width stays the drive step's.
+    ASSERT_TRUE(d.efficiencyTable.has_value());
+    EXPECT_EQ(d.efficiencyTable->size(), 22u);
+    EXPECT_FALSE(d.efficiencyTableStep.has_value());
+    test::BikeFixture f(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, d, 0.0f);
+    EXPECT_EQ(f.bike().efficiencyTable, *d.efficiencyTable);
+    EXPECT_FLOAT_EQ(f.bike().efficiencyTableStep, 250.0f);
 }
 
 // A bike may give a surface its own looseness and dust colour; the rest comes from the
@@ -109,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         BikeCase{"ForwardGearNegative", "/setting", {{"gears", {-10, 9, -1}}}, "setting.gears[2]: must lie within 0.1"},
         BikeCase{"NoReverse", "/setting", {{"gears", {10, 9}}}, "setting.gears[0]: must lie within -50 ... -0.1"},
         BikeCase{"RpmBandUpsideDown", "/setting", {{"shiftDownRPM", 5000}}, "setting.shiftDownRPM: must be below"},
+        BikeCase{"UpShiftAtTheLimiter", "/setting", {{"shiftUpRPM", 5200}}, "setting.shiftUpRPM: must be below 5200"},
+        BikeCase{"EmptyTorqueCurve", "/engine", {{"efficiencyTable", nlohmann::json::array()}}, "engine.efficiencyTable: expected a non-empty"},
+        BikeCase{"NegativeTorqueFactor", "/engine", {{"efficiencyTable", {1, -0.1}}}, "engine.efficiencyTable[1]: must lie within 0 ... 4"},
+        BikeCase{"ZeroBandWidth", "/engine", {{"efficiencyTableStep", 0}}, "engine.efficiencyTableStep: must lie within 50 ... 2000 rpm"},
+        BikeCase{"EngineTypo", "/engine", {{"efficiencyTabel", {1}}}, "engine.efficiencyTabel: unknown field"},
         BikeCase{"SurfaceTagNotText", "/setting", {{"hitGround", {{{"tag", 3}}}}}, "setting.hitGround[0].tag"},
         BikeCase{"ThreeUpgradeLevelsOnly", "/upgrades/engineCurve", {1, 1.1, 1.2}, "upgrades.engineCurve: expected an entry for each", true},
         BikeCase{"UpgradeHalvesTooMuch", "/upgrades/tyresCurve", {1, 1, 0.2, 1}, "upgrades.tyresCurve[2]: must lie within 0.25 ... 4", true},

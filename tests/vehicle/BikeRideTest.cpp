@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "tests/support/BikeFixture.h"
+#include "vehicle/BikeEngine.h"
 
 namespace skid {
 namespace {
@@ -60,6 +61,43 @@ TEST(BikeRide, AccelerationAndTopSpeed) {
     EXPECT_GT(t200, 0.0f);
     EXPECT_GE(top, limit * 0.98f);
     EXPECT_LE(top, limit * 1.02f);
+}
+
+// What the engine note follows: at full throttle from rest the rpm climbs through every gear
+// and falls back at every up-shift, and the rev limiter never holds it.
+TEST(BikeRide, RevsRiseThroughEveryGearAndDropAtEachUpShift) {
+    BikeFixture f;
+    f.throttle(1.0f);
+    struct Gear {
+        int gear;
+        float lowest = 1e9f;  // after the change, once the rpm has come down to the new ratio
+        float last = 0.0f;    // just before the next change
+        float seconds = 0.0f;
+    };
+    std::vector<Gear> gears;
+    bool limited = false;
+    for (float t = 0.0f; t < 14.0f; t += test::kStep) {
+        f.step();
+        const BikeControl& b = f.bike();
+        if (gears.empty() || gears.back().gear != b.currentGear) gears.push_back({b.currentGear});
+        Gear& g = gears.back();
+        if (g.seconds < 0.8f) g.lowest = std::min(g.lowest, b.motorRPM);
+        g.last = b.motorRPM;
+        g.seconds += test::kStep;
+        limited = limited || b.motorRPM == BikeEngine::kRPMAfterCeiling;
+    }
+    ASSERT_EQ(gears.size(), 5u) << "gears 1 to 5, each once";
+    EXPECT_FALSE(limited);
+    for (size_t k = 1; k < gears.size(); ++k) {
+        const Gear& before = gears[k - 1];
+        const Gear& g = gears[k];
+        const std::string tag = "gear " + std::to_string(g.gear) + ": ";
+        report(tag + "rpm after the up-shift", g.lowest, "rpm");
+        report(tag + "rpm at its end", g.last, "rpm");
+        EXPECT_EQ(g.gear, before.gear + 1);
+        EXPECT_LT(g.lowest, 0.92f * before.last) << tag << "no drop at the up-shift";
+        EXPECT_GT(g.last, 1.08f * g.lowest) << tag << "no rise within the gear";
+    }
 }
 
 TEST(BikeRide, BrakingFrom150ToRest) {

@@ -47,6 +47,7 @@ protected:
         engine().log().setEcho(false);
         engine().log().startCapture();
         audio = &engine().addSystem<AudioSystem>(engine().log());
+        headroom = audio->headroom();
         ASSERT_TRUE(audio->hasDevice()) << (engine().log().lines().empty() ? "" : engine().log().lines().back().text);
         ASSERT_TRUE(audio->mixedSeconds().has_value()) << "the wave writer has no device clock";
     }
@@ -102,6 +103,7 @@ protected:
     Engine& engine() { return *engine_; }
     std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
     AudioSystem* audio = nullptr;
+    float headroom = 1.0f;
     ClipPtr mix;
 };
 
@@ -123,13 +125,33 @@ TEST_F(WaveWriterDevice, VolumeAndMuteReachTheMix) {
     const Span muted = record(0.3);
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    const double clip = test::rms(engineLoop->samples());
+    const double clip = test::rms(engineLoop->samples()) * headroom;
     RecordProperty("fullRms", std::to_string(rms(full)));
-    // A centred mono source reaches each of the two channels a few dB down.
+    // A centred mono source reaches each of the two channels a few dB down, after the mix's
+    // headroom.
     EXPECT_GT(rms(full) / clip, 0.4);
     EXPECT_LT(rms(full) / clip, 1.05);
     EXPECT_NEAR(rms(full) / rms(half), 2.0, 0.2);
     EXPECT_LT(rms(muted), 1e-4);
+}
+
+// The race fades the listener out at the finish; the result's sting stands above that, but
+// not above the player's master volume.
+TEST_F(WaveWriterDevice, ListenerVolumeTurnsDownEverySourceButOneThatStandsAboveIt) {
+    AudioSource& engineSound = loopingSource(engine(), engineLoop);
+    engineSound.setSpatial(false);
+    const Span full = record(0.4);
+    audio->listener().setVolume(0.0f);
+    const Span faded = record(0.3);
+    engineSound.setIgnoresListenerVolume(true);
+    const Span above = record(0.4);
+    audio->listener().setMasterVolume(0.0f);  // the player's own setting holds for it too
+    const Span masterOff = record(0.3);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_GT(rms(full), 0.01);
+    EXPECT_LT(rms(faded), 1e-4);
+    EXPECT_NEAR(rms(above) / rms(full), 1.0, 0.15);
+    EXPECT_LT(rms(masterOff), 1e-4);
 }
 
 TEST_F(WaveWriterDevice, PitchScalesTheEnginesFiringRate) {
@@ -179,6 +201,63 @@ TEST_F(WaveWriterDevice, SpatialSourcesAreHeardOnTheirSide) {
         const double louder = cases[i].louder ? right : left, quieter = cases[i].louder ? left : right;
         EXPECT_GT(louder, 1.5 * quieter) << "left " << left << ", right " << right;
     }
+}
+
+// Another rider's bike ahead: full volume within its near distance, then inversely with the
+// distance (half as loud at twice it), and no quieter past its far one.
+TEST_F(WaveWriterDevice, DistanceFadesASpatialSourceBetweenItsNearAndFarDistances) {
+    const std::vector<float> distances = {1.5f, 3.0f, 6.0f, 24.0f, 48.0f, 96.0f};
+    AudioSource& sound = loopingSource(engine(), hiss);
+    sound.setDistances(3.0f, 48.0f);
+    std::vector<Span> spans;
+    for (float d : distances) {
+        sound.transform().setPosition(Vec3(0.0f, 0.0f, d));
+        spans.push_back(record(0.35));
+    }
+    ASSERT_NO_FATAL_FAILURE(finish());
+    const double near = rms(spans[1]);
+    ASSERT_GT(near, 0.01);
+    for (size_t i = 0; i < distances.size(); ++i) {
+        SCOPED_TRACE(distances[i]);
+        const double expected = 3.0 / std::clamp(distances[i], 3.0f, 48.0f);
+        EXPECT_NEAR(rms(spans[i]) / near, expected, 0.15 * expected);
+    }
+}
+
+// Ten loud loops at full volume, most of them right at the listener: far more than the mix's
+// headroom holds. The limiter keeps every sample of the file under its ceiling, and only
+// turns the sum down as far as it has to.
+TEST_F(WaveWriterDevice, APileUpOfLoudSoundsStaysUnderTheCeiling) {
+    for (int i = 0; i < 10; ++i) {
+        AudioSource& s = loopingSource(engine(), i % 2 ? engineLoop : siren);
+        s.setSpatial(i >= 6);
+        s.transform().setPosition(Vec3(static_cast<float>(i - 8), 0.0f, 1.0f));
+    }
+    const Span loud = record(0.6);
+    const float ceiling = audio->limiterSettings().ceiling;
+    ASSERT_NO_FATAL_FAILURE(finish());
+    const std::vector<float> both = channel(loud, -1);
+    EXPECT_LE(test::peak(both), ceiling * (1.0f + 1e-5f));
+    EXPECT_GT(test::peak(both), 0.85f * ceiling);
+    EXPECT_EQ(test::peak(mix->samples()), test::peak(mix->samples())) << "no sample that is not a number";
+    EXPECT_LE(test::peak(mix->samples()), ceiling * (1.0f + 1e-5f)) << "nowhere in the file either";
+}
+
+// A frame that takes almost half a second (a scene being built) leaves no hole in the sound:
+// the mix goes on without the game thread.
+TEST_F(WaveWriterDevice, ALongFrameLeavesNoGapInTheSound) {
+    loopingSource(engine(), hiss).setSpatial(false);
+    const Span before = record(0.3);
+    Span stalled;
+    stalled.from = *audio->mixedSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    stalled.to = *audio->mixedSeconds();
+    const Span after = record(0.3);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_GT(stalled.to - stalled.from, 0.3) << "the mixer stood still with the game";
+    EXPECT_GT(rms(before), 0.05);
+    EXPECT_NEAR(rms(stalled) / rms(before), 1.0, 0.2);
+    EXPECT_NEAR(rms(after) / rms(before), 1.0, 0.2);
 }
 
 TEST_F(WaveWriterDevice, PausedListenerHoldsEverySoundUntilResumed) {

@@ -50,6 +50,23 @@ TEST(BikeEffects, KitEquipsEverySlot) {
     }
 }
 
+// The race switches a bike off and on before its start, and so does every reset after a
+// fall: the engine must be heard again each time.
+TEST(BikeEffects, EngineLoopsRunAgainWhenTheBikeIsSwitchedBackOn) {
+    EffectsRig rig;
+    BikeSounds& s = rig.bike().bikeSounds;
+    GameObject& bike = *rig.f.parts.root;
+    for (int round = 0; round < 2; ++round) {
+        bike.setActive(false);
+        rig.f.step();
+        EXPECT_FALSE(s.IdleEngine->isPlaying());
+        bike.setActive(true);
+        rig.f.step();
+        for (AudioSource* loop : {s.IdleEngine, s.LowEngine, s.HighEngine}) EXPECT_TRUE(loop->isPlaying()) << round;
+        EXPECT_FALSE(s.nitro->isPlaying()) << "only the engine runs all the time";
+    }
+}
+
 // A bike's own entry for a surface keeps its looseness and dust colour and takes the game's
 // clips; surfaces it does not list are added as the game lists them.
 TEST(BikeEffects, BikesOwnSurfaceEntriesKeepTheirLooks) {
@@ -255,6 +272,31 @@ TEST(BikeEffects, WheelParticleObjectIsMadeOncePerWheel) {
     EXPECT_EQ(b.Particle[BikeControl::kFront], nullptr);
 }
 
+// The rider's own bike is heard at the listener, other riders' from where they are: their
+// tyres too, with the engine's distances.
+TEST(BikeEffects, TyresAreHeardAsTheEngineIs) {
+    for (const bool spatial : {false, true}) {
+        SCOPED_TRACE(spatial ? "another rider's bike" : "the rider's own bike");
+        test::BikeFixture f(Vec3(0.0f, 0.0f, -4800.0f), 0.0f, test::sportBike(), 0.1f);
+        BikeEffectsKit::Options kit = test::testKit();
+        kit.spatialSound = spatial;
+        BikeEffectsKit::equip(f.parts, quietBank(), kit);
+        f.engine.flushLifecycle();
+        f.step(3);  // the wheels touch the street and make their particle objects
+        const AudioSource& engine = *f.bike().bikeSounds.IdleEngine;
+        EXPECT_EQ(engine.spatial(), spatial);
+        EXPECT_GT(engine.minDistance(), 1.0f) << "a bike is louder than a 1 m reference";
+        for (int wheel : {BikeControl::kFront, BikeControl::kRear}) {
+            GameObject* holder = f.bike().Particle[static_cast<size_t>(wheel)];
+            ASSERT_NE(holder, nullptr);
+            const AudioSource& tyre = *holder->getComponent<AudioSource>();
+            EXPECT_EQ(tyre.spatial(), spatial) << wheel;
+            EXPECT_EQ(tyre.minDistance(), engine.minDistance()) << wheel;
+            EXPECT_EQ(tyre.maxDistance(), engine.maxDistance()) << wheel;
+        }
+    }
+}
+
 TEST(BikeEffects, WithoutTemplateNoWheelObjectsAndTheBikeStillRides) {
     EffectsRig rig;
     rig.bike().bikeParticles.brakeParticlePrefab = nullptr;
@@ -289,6 +331,9 @@ TEST(BikeEffects, EngineBlend) {
     };
     EffectsRig rig;
     BikeControl& b = rig.bike();
+    // The table is worked out on the record's start values, not on a shipped bike's tuning.
+    b.bikeSetting.idleRPM = 700.0f;
+    b.bikeSetting.shiftUpRPM = 4000.0f;
     BikeSounds& s = b.bikeSounds;
     for (const Case& c : cases) {
         s.IdleEngine->setVolume(1.0f);
