@@ -16,6 +16,7 @@
 #include "content/GameContext.h"
 #include "content/GameSounds.h"
 #include "content/Scenes.h"
+#include "content/EffectsData.h"
 #include "content/SurfaceTable.h"
 #include "frontend/Main_Menu_Manger.h"
 #include "frontend/MenuScreens.h"
@@ -67,6 +68,7 @@ struct GameData {
     fs::path assets;
     std::optional<GameCatalogue> catalogue;
     std::optional<SurfaceTable> surfaces;
+    std::optional<EffectsData> effects;
     std::optional<myAchievements> achievements;
     std::optional<AdSettings> ads;
     std::optional<DesktopAdSettings> desktopAds;
@@ -81,6 +83,9 @@ struct GameData {
         LoadResult<SurfaceTable> surfaces = SurfaceTable::loadFile(data + "/surfaces.json");
         if (!surfaces.ok()) return d.refuse(surfaces.error());
         d.surfaces = std::move(surfaces.value());
+        LoadResult<EffectsData> effects = EffectsData::loadFile(EffectsData::fileIn(d.assets.string()));
+        if (!effects.ok()) return d.refuse(effects.error());
+        d.effects = std::move(effects.value());
         LoadResult<myAchievements> achievements = myAchievements::loadFile(data + "/achievements.json");
         if (!achievements.ok()) return d.refuse(achievements.error());
         d.achievements = std::move(achievements.value());
@@ -340,6 +345,7 @@ int runGame(const CommandLine& options) {
     context.fontDir = w.fonts.string();
     context.sounds = &sounds;
     context.surfaces = &*data.surfaces;
+    context.effects = &*data.effects;
     context.headless = mode != RenderMode::Windowed;
     context.autopilot = options.autopilot;
     context.track = options.track.value_or(0);

@@ -1,11 +1,12 @@
 // The rider's costs: the per-frame work of four bikes with animated, IK-posed riders (their
 // animation parameters, crash probes, state machines, blend trees and IK passes, timed by a
-// stopwatch round the frame's per-frame phases so the physics step is not in it), and one
-// physics step of a world with a ragdoll, while it is thrown and once it lies at rest.
+// stopwatch of processor time round the frame's per-frame phases so the physics step is not
+// in it), and one physics step of a world with a ragdoll, while it is thrown and once it lies
+// at rest.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -25,12 +26,18 @@
 namespace skid {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// This thread's processor time, s: what the phases cost one core, however busy the machine
+// is with other work (wall time on a shared machine counts the waits for a core too).
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Marks the start of the per-frame phases (created before the bikes, so its update runs first)
 // and their end (created after them, so its late update runs last).
 struct Stopwatch {
-    Clock::time_point start;
+    double start = 0.0;
     double seconds = 0.0;
 };
 class LapStart : public Component {
@@ -38,14 +45,14 @@ public:
     Stopwatch* watch = nullptr;
 
 protected:
-    void update() override { watch->start = Clock::now(); }
+    void update() override { watch->start = threadSeconds(); }
 };
 class LapStop : public Component {
 public:
     Stopwatch* watch = nullptr;
 
 protected:
-    void lateUpdate() override { watch->seconds = std::chrono::duration<double>(Clock::now() - watch->start).count(); }
+    void lateUpdate() override { watch->seconds = threadSeconds() - watch->start; }
 };
 
 const std::string kData = test::assetPath("data");

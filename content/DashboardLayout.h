@@ -1,10 +1,12 @@
 #pragma once
 // The riding screen's widgets on a 1280 x 720 canvas: the tachometer dial with its needle,
 // speed and gear top right (the bottom middle is where the bike rides), the boost bar under it, the steering arrows bottom
-// left, throttle, brake, handbrake and boost bottom right, and a title box top left. Only
+// left, throttle, brake, handbrake and boost bottom right, a title box top left, and the key
+// hints bottom left, where the steering arrows are until a finger touches the screen. Only
 // the widgets: who drives them (the chase camera, the touch controls) is wired by the scene.
 //
 // Header-only so that the UI benchmark builds the same screen with the UI library alone.
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,9 @@ struct DashboardWidgets {
     UiButton* brake = nullptr;
     UiButton* handbrake = nullptr;
     UiButton* boostButton = nullptr;
+    GameObject* keyHints = nullptr;
+    UiText* hintKeys = nullptr;     // one key per line ...
+    UiText* hintActions = nullptr;  // ... beside what it does
 };
 
 class DashboardLayout {
@@ -53,7 +58,16 @@ public:
         d.title = &title.addComponent<UiText>();
         d.title->fontSize = 34;
         d.title->bold = true;
+        keyHints(e, s, c, d);
         return d;
+    }
+
+    // One more line of key hints (a scene with a key of its own, such as a pause).
+    static void addHint(const DashboardWidgets& d, const std::string& key, const std::string& action) {
+        d.hintKeys->text += "\n" + key;
+        d.hintActions->text += "\n" + action;
+        d.keyHints->getComponent<UiRect>()->sizeDelta.y += kHintLine;
+        d.keyHints->getComponent<UiRect>()->anchoredPosition.y += kHintLine * 0.5f;
     }
 
     static GameObject& widget(Engine& e, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
@@ -73,6 +87,38 @@ public:
     }
 
 private:
+    static constexpr float kHintLine = 26.0f;
+
+    static void keyHints(Engine& e, const UiSprites& s, Transform& c, DashboardWidgets& d) {
+        static const char* const kKeys[][2] = {
+            {"W or Up", "throttle"}, {"S or Down", "brake"}, {"A D or Left Right", "steer"},
+            {"Space", "handbrake"},  {"Shift", "boost"},     {"C", "camera"},
+            {"G", "back on the wheels"},
+        };
+        std::string keys, actions;
+        for (const auto& k : kKeys) {
+            keys += (keys.empty() ? "" : "\n") + std::string(k[0]);
+            actions += (actions.empty() ? "" : "\n") + std::string(k[1]);
+        }
+        const float height = kHintLine * static_cast<float>(std::size(kKeys)) + 24.0f;
+        // Clear of the race's progress bar along the left edge.
+        GameObject& panel = widget(e, "KeyHints", c, {0, 0}, {80 + 230, 30 + height * 0.5f}, {460, height});
+        image(panel, s.bar, {0, 0, 0, 0.45f}).raycastTarget = false;  // the hidden arrows under it take fingers
+        auto column = [&](const char* name, Vec2 anchor, TextAlign align, const std::string& text) {
+            GameObject& o = widget(e, name, panel.transform(), anchor, {0, 0}, {210, height - 24.0f});
+            UiText& t = o.addComponent<UiText>();
+            t.text = text;
+            t.fontSize = kHintLine;
+            t.align = align;
+            return &t;
+        };
+        d.hintKeys = column("Keys", {0.25f, 0.5f}, TextAlign::Right, keys);
+        d.hintKeys->bold = true;
+        d.hintActions = column("Actions", {0.75f, 0.5f}, TextAlign::Left, actions);
+        d.hintActions->color = {0.85f, 0.88f, 0.92f, 1.0f};
+        d.keyHints = &panel;
+    }
+
     static void dial(Engine& e, const UiSprites& s, Transform& c, DashboardWidgets& d) {
         GameObject& dial = widget(e, "Dial", c, {1, 1}, {-140, -135}, {230, 230});
         image(dial, s.roundButton, {0, 0, 0, 0.5f});

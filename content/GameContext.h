@@ -11,6 +11,7 @@ namespace skid {
 
 class SoundBank;
 class SurfaceTable;
+struct EffectsData;
 
 struct GameContext {
     std::string assetsDir;        // assets/ (data files under assetsDir + "/data")
@@ -19,6 +20,9 @@ struct GameContext {
     // The road surfaces (data/surfaces.json), read once at start-up; without them tracks and
     // bikes are not checked against the list and roads are drawn plain.
     const SurfaceTable* surfaces = nullptr;
+    // The look of the ride's effects (data/effects.json), read once at start-up; without it the
+    // effects keep the code's own values.
+    const EffectsData* effects = nullptr;
     bool headless = false;        // no window: nothing is drawn, no sound device
     bool autopilot = false;       // the player's bike is ridden by a computer rider
     int track = 0;                // practice ride: entry of data/tracks/index.json

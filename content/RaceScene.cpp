@@ -48,6 +48,7 @@
 #include "race/playerPosition.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
+#include "vehicle/TouchButtonFade.h"
 
 namespace skid {
 
@@ -102,6 +103,8 @@ RideSetup::Dress dressFor(const GameContext& context, const RaceState& s, int sl
     RideSetup::Dress d;
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
+    d.surfaces = context.surfaces;
+    d.effects = context.effects;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
     d.rider = s.rider ? &*s.rider : nullptr;
@@ -168,6 +171,12 @@ GameObject* playerBike(Engine& e, const GameContext& context, RaceState& s, cons
     progress.fallHieght = kFallHeight;
     progress.startIndex = rec.startPoint;
     progress.endIndex = rec.endPoint;
+    if (context.sounds) {
+        // The rider's own chime, heard at the listener as the rider's own engine is.
+        AudioSource& chime = root->addComponent<AudioSource>(context.sounds->clip("checkpoint"));
+        chime.setSpatial(false);
+        progress.cpAS = &chime;
+    }
     placeOnGrid(*root, *s.built.path, rec, 0);
     root->addComponent<FinishBrake>();
     root->addComponent<PlayerLastTop>().tracker = &progress;
@@ -319,6 +328,8 @@ void wireScreens(Engine& e, RaceState& s, Menu_Manager& mm, Rank_Manager& rm, co
             tb.onPointerUp.push_back([touch](const UiPointer& p) { touch->pointerUp(p); });
         }
         mm.TiltBrake = &tiltBrake;
+        if (auto* fade = dash->canvas->getComponent<TouchButtonFade>()) fade->add(tb);
+        DashboardLayout::addHint(*dash, "Esc", "pause");
     }
     mm.bikeUI = &bikeUI;
     mm.levelSelectionScreen = w.levelPicker;
@@ -413,8 +424,9 @@ void buildTrack(SceneBuild& build, const GameContext& context, RaceState& s) {
     const LevelData& level = s.table->levels[static_cast<size_t>(s.level)];
     const TrackData track = LevelTable::trackFor(level, s.tracks.at(level.track));
     const TrackWorld world = TrackWorldBuilder::load(e, track, context.surfaces);
-    RideSetup::skyAndSun(e, world);
+    RideSetup::skyAndSun(e, world, context.effects);
     s.built = RideSetup::buildTrack(e, track, world, level.reversed(), context.surfaces);
+    RideSetup::skidmarks(e, context.effects);
     checkpointMarkers(e, s.built);
     looseObstacles(e, s.built);
 }
@@ -442,7 +454,7 @@ void buildRiders(SceneBuild& build, const GameContext& context, RaceState& s) {
 void buildManager(Engine& e, const GameContext& context, RaceState& s) {
     if (!s.table || s.playerBikes.empty() || !s.playerBikes.back()) return;
     GameObject& player = *s.playerBikes.back();
-    BikeCamera& camera = RideSetup::chaseCamera(e, player);
+    BikeCamera& camera = RideSetup::chaseCamera(e, player, context.effects, context.sounds);
     Starting_Effect& flyIn = camera.gameObject().addComponent<Starting_Effect>();
     AudioSource* finishSting = nullptr;
     if (context.sounds) {
@@ -457,7 +469,7 @@ void buildManager(Engine& e, const GameContext& context, RaceState& s) {
         finishSting = beep("finish_sting");
         finishSting->setIgnoresListenerVolume(true);
     }
-    const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "");
+    const std::optional<DashboardWidgets> dash = RideSetup::dashboard(e, camera, player, "", context.effects);
     if (dash) dash->title->gameObject().setActive(false);
     RideSetup::bonuses(e, player, context.achievements, dash ? &*dash : nullptr, s.rider ? &*s.rider : nullptr);
 

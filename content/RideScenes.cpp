@@ -74,6 +74,7 @@ RideSetup::Dress dressFor(const GameContext& context, const RideState& s, int sl
     d.colours = RideSetup::colours(slot);
     d.sounds = context.sounds;
     d.surfaces = context.surfaces;
+    d.effects = context.effects;
     d.ownBike = ownBike;
     d.seed = context.seed * 4u + static_cast<uint32_t>(slot);
     d.rider = s.rider ? &*s.rider : nullptr;
@@ -88,17 +89,18 @@ void rescueOnFall(GameObject& bike) { bike.addComponent<FallRescue>(); }
 
 void buildTrackStep(Engine& e, const GameContext& context, RideState& s) {
     const TrackWorld world = s.track ? TrackWorldBuilder::load(e, *s.track, context.surfaces) : TrackWorld{};
-    RideSetup::skyAndSun(e, world);
+    RideSetup::skyAndSun(e, world, context.effects);
     if (!s.track) return;
     s.built = RideSetup::buildTrack(e, *s.track, world, s.reversed, context.surfaces);
+    RideSetup::skidmarks(e, context.effects);
     s.start = s.reversed ? s.track->endNode : s.track->startNode;
     s.end = s.reversed ? s.track->startNode : s.track->endNode;
 }
 
 void cameraAndScreen(Engine& e, GameObject& player, const std::string& title, const GameContext& context,
                      const RideState& s) {
-    BikeCamera& camera = RideSetup::chaseCamera(e, player);
-    const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title);
+    BikeCamera& camera = RideSetup::chaseCamera(e, player, context.effects, context.sounds);
+    const std::optional<DashboardWidgets> screen = RideSetup::dashboard(e, camera, player, title, context.effects);
     RideSetup::bonuses(e, player, context.achievements, screen ? &*screen : nullptr, s.rider ? &*s.rider : nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "ai/AI_Path.h"
 #include "content/BonusHudLayout.h"
 #include "content/DataIndex.h"
+#include "content/EffectsData.h"
 #include "content/GameContext.h"
 #include "content/RiderBuilder.h"
 #include "content/RiderKit.h"
@@ -26,6 +27,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/Player_Bonuses.h"
 #include "race/RideTracker.h"
@@ -33,6 +35,11 @@
 #include "vehicle/BikeControl.h"
 #include "vehicle/BikeEffectsKit.h"
 #include "vehicle/NearCameraHider.h"
+#include "vehicle/Skidmarks.h"
+#include "vehicle/SpeedFeel.h"
+#include "vehicle/SpeedStreaks.h"
+#include "vehicle/WindNoise.h"
+#include "vehicle/TouchButtonFade.h"
 #include "vehicle/TouchControls.h"
 #include "vehicle/Player_Skill.h"
 #include "vehicle/PoliceKit.h"
@@ -63,6 +70,7 @@ void equip(GameObject& root, const RideSetup::Dress& d) {
     options.spatialSound = !d.ownBike;
     options.particleSeed = d.seed;
     if (d.surfaces) options.surfaces = d.surfaces->groundTable(*d.sounds);
+    if (d.effects) options.look = d.effects->bike;
     BikeEffectsKit::equip(parts, *d.sounds, options);
 }
 
@@ -134,7 +142,24 @@ void addEndBarriers(Engine& e, const TrackData& track, const BuiltTrack& built) 
 
 } // namespace
 
-void RideSetup::skyAndSun(Engine& e, const TrackWorld& world) { TrackWorldBuilder::sky(e, world); }
+void RideSetup::skidmarks(Engine& e, const EffectsData* effects) {
+    const SkidmarkLook look = effects ? effects->skidmarks : SkidmarkLook{};
+    GameObject& o = e.createObject("Skidmarks");
+    // The rules lay a mark as dark as half the slip; the material's alpha scales that cover.
+    auto paint = std::make_shared<Material>();
+    paint->color = Vec4(look.color, look.darkness);
+    paint->vertexAlphaBlend = true;
+    paint->lit = false;
+    MeshRenderer& mesh = o.addComponent<MeshRenderer>(std::make_shared<Mesh>(), std::move(paint));
+    mesh.castShadows = false;
+    o.addComponent<Skidmarks>();
+}
+
+void RideSetup::skyAndSun(Engine& e, const TrackWorld& world, const EffectsData* effects) {
+    TrackWorldBuilder::sky(e, world);
+    if (Renderer* r = e.system<Renderer>())
+        r->scene().sunOutshinesLamps = effects ? effects->sunOutshinesLamps : EffectsData{}.sunOutshinesLamps;
+}
 
 std::optional<TrackData> RideSetup::loadTrack(SceneBuild& build, const std::string& path, const SurfaceTable* surfaces) {
     std::optional<TrackData> track = accepted(build, TrackLoader::loadFile(path));
@@ -243,7 +268,8 @@ Quat RideSetup::facingAlong(const AI_Path& path, int index, int towards) {
     return lookRotation(Vec3(d.x, 0.0f, d.z));
 }
 
-BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot) {
+BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot, const EffectsData* effects,
+                                   const SoundBank* sounds) {
     GameObject& cam = e.createObject("MainCamera");
     cam.setTag("MainCamera");
     Transform& target = bikeRoot.transform();
@@ -264,11 +290,19 @@ BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot) {
     chase.height = 1.1f;
     chase.Angle = 11.0f;
     chase.lineOfSightMask = layerBit(kSightBlockLayer);
+    const SpeedFeelLook feel = effects ? effects->speed : SpeedFeelLook{};
+    cam.addComponent<SpeedFeel>().look = feel;
+    cam.addComponent<SpeedStreaks>();
+    if (sounds) {
+        WindNoise& wind = cam.addComponent<WindNoise>();
+        wind.look = feel;
+        wind.clip = sounds->clip("wind");
+    }
     return chase;
 }
 
 std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
-                                                     const std::string& title) {
+                                                     const std::string& title, const EffectsData* effects) {
     const UiSystem* ui = e.system<UiSystem>();
     if (!ui) return std::nullopt;
     DashboardWidgets w = DashboardLayout::build(e, ui->sprites());
@@ -279,6 +313,10 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
     camera.BikeUI.GearText = w.gear;
     if (auto* control = bikeRoot.getComponent<BikeControl>())
         TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
+    TouchButtonFade& fade = w.canvas->addComponent<TouchButtonFade>();
+    if (effects) fade.look = effects->touchButtons;
+    for (UiButton* b : {w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}) fade.add(*b);
+    fade.keyHints = &w.keyHints->addComponent<UiGroup>();
     return w;
 }
 

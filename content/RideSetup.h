@@ -22,6 +22,7 @@ class AI_Path;
 class BikeCamera;
 class SoundBank;
 class SurfaceTable;
+struct EffectsData;
 class Engine;
 class GameObject;
 class Player_Bonuses;
@@ -36,8 +37,11 @@ public:
     // Walls and tall scenery sit on this layer: they block the chase camera's view.
     static constexpr int kSightBlockLayer = 9;
 
-    // The sky and the sun of a track's world (the default world's when there is no track).
-    static void skyAndSun(Engine& e, const TrackWorld& world = {});
+    // The sky and the sun of a track's world (the default world's when there is no track); lamps
+    // lose their light on sunlit ground as the effects' data says.
+    static void skyAndSun(Engine& e, const TrackWorld& world = {}, const EffectsData* effects = nullptr);
+    // The one mesh of every tyre's skid marks, in the effects' colour and darkness.
+    static void skidmarks(Engine& e, const EffectsData* effects);
     // The data of a ride. A file that is refused (or a number its index does not have, or a
     // surface the game's surface table lacks) refuses the build with the file, field and
     // reason, and the answer is empty.
@@ -63,6 +67,7 @@ public:
         BikeColours colours;
         const SoundBank* sounds = nullptr;  // none: no sounds, lights or particles (tests)
         const SurfaceTable* surfaces = nullptr;  // the road surfaces its wheels know
+        const EffectsData* effects = nullptr;    // the look of its effects; none: the code's own
         bool ownBike = false;               // the player's bike is heard at the listener
         uint32_t seed = 1;                  // its particles' random stream
         const PoliceKitDescription* police = nullptr;  // a police bike: its livery, lights and siren
@@ -81,10 +86,14 @@ public:
     static Vec3 nodePosition(const AI_Path& path, int index, float lift = 1.0f);
     static Quat facingAlong(const AI_Path& path, int index, int towards);
 
-    static BikeCamera& chaseCamera(Engine& e, GameObject& bikeRoot);
-    // The riding screen for this bike, when the engine has a UI.
+    // The chase camera on the bike, with the feel of speed on it: shake, the boost's punch and
+    // streaks, and the wind (heard when the game's sounds are given).
+    static BikeCamera& chaseCamera(Engine& e, GameObject& bikeRoot, const EffectsData* effects = nullptr,
+                                   const SoundBank* sounds = nullptr);
+    // The riding screen for this bike, when the engine has a UI. Its touch buttons come and go
+    // as the effects say (a TouchButtonFade on the canvas), with the key hints.
     static std::optional<DashboardWidgets> dashboard(Engine& e, BikeCamera& camera, GameObject& bikeRoot,
-                                                     const std::string& title);
+                                                     const std::string& title, const EffectsData* effects = nullptr);
     // The riding bonuses of the player's bike, with their displays on `screen` when it has one
     // (the air-time display pops with the kit's display animation).
     static Player_Bonuses& bonuses(Engine& e, GameObject& bikeRoot, const myAchievements& ids,

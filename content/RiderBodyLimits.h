@@ -21,6 +21,7 @@ struct RiderBodyLimits {
     static constexpr ValueRange swing{0.0, 180.0, "degrees"};
     static constexpr ValueRange twist{0.0, 180.0, "degrees"};
     static constexpr ValueRange hingeLimit{-180.0, 180.0, "degrees"};
+    static constexpr ValueRange jointCentre{-180.0, 180.0, "degrees"};
     // The looks hung on the bones
     static constexpr ValueRange lookSize{0.002, 2.0, "m"};  // box edges, sphere and cylinder sizes
     static constexpr ValueRange lookPosition{-2.0, 2.0, "m"};

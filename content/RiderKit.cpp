@@ -47,6 +47,7 @@ RagdollBone readRagdoll(const JsonReader& r, bool hasParent) {
     const JsonReader j = r.child("joint");
     b.axis = j.vec3("axis", Limits::direction);
     b.normal = j.vec3("normal", Limits::direction);
+    b.centre = j.vec3("centre", Vec3(0.0f), Limits::jointCentre);
     if (glm::length(glm::cross(b.axis, b.normal)) < 1e-3f) j.fail("normal", "must be at an angle to the axis");
     const std::string kind = j.text("kind");
     if (kind == "cone") {

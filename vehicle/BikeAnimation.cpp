@@ -29,6 +29,22 @@ constexpr float kThrowSpeed = 20.0f;         // m/s at most (speed 54) for the t
 constexpr float kPartClearance = 0.15f;      // m a thrown part starts clear of a surface (its radius)
 constexpr float kGroundProbe = 3.0f;         // m above and below the bike that the ground is looked for
 constexpr float kAnyGroundSlope = 89.0f;     // degrees: whatever faces up counts as ground
+constexpr int kMaxBodiesPassed = 8;          // moving bodies a look for solid ground sees through
+
+// The first static surface along a ray, seen through anything that moves: the bike's own
+// chassis round the ray's start, another bike. A ray starting inside a box does not meet it
+// again, so each look goes on from just past the body it met.
+bool solidAlong(PhysicsWorld& world, Vec3 from, const Vec3& direction, float length, RaycastHit& hit) {
+    const Vec3 dir = glm::normalize(direction);
+    for (int i = 0; i <= kMaxBodiesPassed && length > 0.0f; ++i) {
+        if (!world.raycast(from, dir, length, kAllLayers, hit)) return false;
+        if (!hit.rigidbody()) return true;
+        const float passed = hit.distance + 1e-3f;
+        from += dir * passed;
+        length -= passed;
+    }
+    return false;
+}
 } // namespace
 
 void BikeAnimation::onCreated() { setUp(); }
@@ -135,7 +151,7 @@ void BikeAnimation::keepOnTheBikesSide() {
         const float reach = glm::length(out);
         if (reach < 1e-3f) continue;
         RaycastHit hit;
-        if (!world->raycast(from, out, reach + kPartClearance, kAllLayers, hit) || hit.rigidbody()) continue;
+        if (!solidAlong(*world, from, out, reach + kPartClearance, hit)) continue;
         // Out along the surface's normal: a part that met it at a glancing angle clears it too.
         back += hit.point + hit.normal * kPartClearance - centre;
     }

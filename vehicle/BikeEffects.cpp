@@ -84,7 +84,7 @@ void BikeEffects::boostOn(BikeControl& bike) {
         nitro->setVolume(lerp(nitro->volume(), 1.0f, 10.0f * dt));
         playIfSilent(*nitro);
     }
-    const float target = bike.powerShift > 0.0f ? 50.0f : 0.0f;
+    const float target = bike.powerShift > 0.0f ? kBoostExhaustRate : 0.0f;
     exhaustRate(bike.bikeParticles.shiftParticle1, target, dt);
     exhaustRate(bike.bikeParticles.shiftParticle2, target, dt);
 }

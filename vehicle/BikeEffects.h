@@ -8,6 +8,9 @@ struct WheelHit;
 // each point exactly where its step names it; none of them feeds back into the physics.
 class BikeEffects {
 public:
+    // Boost exhaust particles per second while the reservoir lasts.
+    static constexpr float kBoostExhaustRate = 50.0f;
+
     void brakeLights(BikeControl& bike);
     void boostOn(BikeControl& bike);
     void boostOff(BikeControl& bike);

@@ -65,6 +65,17 @@ void addEffects(SoundBank& bank) {
     nitro.seed = 201;
     bank.add(synth.noiseLoop("nitro", nitro), true);
 
+    NoiseLoopDesign wind;  // a dark roar with a breathy top that gusts now and then
+    wind.seconds = 3.0f;
+    wind.bands = {{Kind::LowPass, 240, 0.7f, 1.0f}, {Kind::BandPass, 850, 0.5f, 0.45f}, {Kind::HighPass, 3200, 0.7f, 0.12f}};
+    wind.swayHz = 0.4f;
+    wind.swayDepth = 0.3f;
+    wind.pulseHz = 0.7f;
+    wind.pulseDepth = 0.35f;
+    wind.peak = 0.7f;
+    wind.seed = 202;
+    bank.add(synth.noiseLoop("wind", wind), true);
+
     // A gear change: the lever's tick, the dog engaging with a clunk and a ring of the gearbox
     // casing, and the exhaust popping through the short ignition cut.
     ClickDesign gear;

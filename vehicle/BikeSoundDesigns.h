@@ -2,6 +2,7 @@
 // The bike's own sounds, made by the synthesiser and added to the game's bank:
 //   engine_idle, engine_low, engine_high   engine loops (idle; off-load and pulling, same firing rate)
 //   nitro                                  boost hiss loop
+//   wind                                   air past the rider's helmet (WindNoise)
 //   gear_click                             the lever and the gearbox dog
 //   crash                                  collision thump
 //   siren_wail, siren_yelp                 police siren loops

@@ -267,7 +267,15 @@ void Animator::solveGoal(AvatarIKGoal which) {
     if (g.positionSet && g.positionWeight > 0.0f) {
         const Vec3 target = skid::lerp(worldPosition_[e], g.position, std::clamp(g.positionWeight, 0.0f, 1.0f));
         const TwoBoneChain chain{worldPosition_[u], worldRotation_[u], worldPosition_[l], worldRotation_[l], worldPosition_[e]};
-        const TwoBoneSolution s = solveTwoBoneIK(chain, target, worldPosition_[l], parentRot * c.bend);
+        // The limb bends as the animation bent it: the hint is the animated middle joint,
+        // carried round the root by the turn that takes the limb onto its goal, so a limb that
+        // reaches somewhere new does not also twist about itself.
+        Vec3 hint = worldPosition_[l];
+        const Vec3 from = worldPosition_[e] - worldPosition_[u];
+        const Vec3 to = target - worldPosition_[u];
+        if (glm::length(from) > 1e-6f && glm::length(to) > 1e-6f)
+            hint = worldPosition_[u] + Quat(glm::normalize(from), glm::normalize(to)) * (worldPosition_[l] - worldPosition_[u]);
+        const TwoBoneSolution s = solveTwoBoneIK(chain, target, hint, parentRot * c.bend);
         localRotation_[u] = glm::normalize(glm::inverse(parentRot) * s.upperRot);
         localRotation_[l] = glm::normalize(glm::inverse(s.upperRot) * s.lowerRot);
         worldRotation_[u] = s.upperRot;

@@ -1,7 +1,7 @@
 #pragma once
 // A ball joint with limits (hips, spine, neck, shoulders): the child may swing away from the
-// axis inside an elliptical cone of swingSpan1 (towards the normal's cross axis) and
-// swingSpan2 (towards the normal), and twist about the axis by up to twistSpan. Degrees.
+// axis inside an elliptical cone of swingSpan1 (towards the normal) and swingSpan2 (towards
+// axis × normal, across it), and twist about the axis by up to twistSpan. Degrees.
 #include "platform/physics/Joint.h"
 
 namespace skid {

@@ -1,9 +1,10 @@
 #pragma once
 // A joint between this object's Rigidbody and a connected body (a ragdoll's child bone and its
 // parent bone). The joint sits at `anchor` in this object's frame; `axis` and `normal` (both in
-// this object's frame, at right angles) orient it. Its frame in the connected body is taken
-// from the pose both bodies have when the joint first joins a world, so a ragdoll built in its
-// bind pose keeps that pose as the joints' rest.
+// this object's frame, at right angles) orient it. The joint's rest (its frame in the
+// connected body) is the pose both bodies have at fixRest(), or else when its constraint is
+// first made: a ragdoll fixes it in its bind pose, so a rider thrown from a crouch still has
+// the knees and elbows of his bind pose, not of the crouch.
 //
 // The world makes the Bullet constraint only while both bodies are in it and at least one
 // moves freely: a ragdoll riding as kinematic bones costs nothing, and one that is thrown gets
@@ -31,10 +32,17 @@ public:
     Vec3 anchor{0.0f};             // m, this object's frame
     Vec3 axis{1.0f, 0.0f, 0.0f};   // twist axis of a cone, turning axis of a hinge
     Vec3 normal{0.0f, 1.0f, 0.0f}; // at right angles to axis: where the zero angle points
+    // Where the limits centre: this object's turn (in its frame) away from its pose at the
+    // rest. A shoulder whose arm mostly reaches forward centres its cone there.
+    Quat centre{1.0f, 0.0f, 0.0f, 0.0f};
     bool enableCollision = false;
 
     // Whether the Bullet constraint exists now (both bodies in the world, one of them free).
     bool active() const { return constraint_ != nullptr; }
+    // Takes the pose this object and the connected body have now, turned by `centre`, as the
+    // joint's rest, and the joint's own frame from anchor, axis and normal as they are now.
+    // Needs connectedBody.
+    void fixRest();
 
 protected:
     void onEnable() override;
@@ -56,8 +64,8 @@ private:
     std::unique_ptr<btTypedConstraint> constraint_;
     const btRigidBody* builtConnected_ = nullptr;  // the Bullet bodies the constraint was made for
     const btRigidBody* builtOwn_ = nullptr;
-    bool configured_ = false;
-    Mat4 frameInConnected_{1.0f};  // object frames, fixed at configuration
+    bool restFixed_ = false;
+    Mat4 frameInConnected_{1.0f};  // object frames, fixed with the rest
     Mat4 frameInOwn_{1.0f};
 };
 

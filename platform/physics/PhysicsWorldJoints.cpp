@@ -9,10 +9,6 @@ namespace skid {
 
 namespace {
 
-Mat4 objectPose(const Transform& t) {
-    return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-}
-
 // A frame in an object's frame moved into its Bullet body's centre-of-mass frame.
 Mat4 inBodyFrame(const Mat4& objectFrame, const Rigidbody& body) {
     Mat4 m = objectFrame;
@@ -62,13 +58,7 @@ void PhysicsWorld::Impl::syncJoints() {
         if (j->constraint_ && (!want || j->builtOwn_ != own->body_.get() || j->builtConnected_ != other->body_.get()))
             dropConstraint(*j);
         if (!want || j->constraint_) continue;
-        if (!j->configured_) {
-            // The rest of the joint is the pose the two bodies have now.
-            j->frameInOwn_ = j->ownFrame();
-            j->frameInConnected_ = glm::inverse(objectPose(other->transform())) * objectPose(own->transform()) *
-                                   j->frameInOwn_;
-            j->configured_ = true;
-        }
+        if (!j->restFixed_) j->fixRest();  // nobody fixed it: the pose the two bodies have now
         j->constraint_ = j->makeConstraint(*other->body_, *own->body_, inBodyFrame(j->frameInConnected_, *other),
                                            inBodyFrame(j->frameInOwn_, *own));
         j->builtOwn_ = own->body_.get();

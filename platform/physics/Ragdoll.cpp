@@ -48,6 +48,8 @@ void Ragdoll::build(const std::vector<RagdollBone>& bones, const RagdollSettings
         joint->connectedBody = b.parent->gameObject().getComponent<Rigidbody>();
         joint->axis = b.axis;
         joint->normal = b.normal;
+        joint->centre = euler(b.centre);
+        joint->fixRest();
     }
 }
 

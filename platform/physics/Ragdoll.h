@@ -30,6 +30,7 @@ struct RagdollBone {
     JointKind joint = JointKind::Cone;
     Vec3 axis{0.0f, -1.0f, 0.0f};
     Vec3 normal{0.0f, 0.0f, 1.0f};
+    Vec3 centre{0.0f};  // Euler degrees: the bone's turn from its rest pose where the limits centre
     float swing1 = 30.0f, swing2 = 30.0f, twist = 20.0f;  // cone, degrees
     float lower = 0.0f, upper = 120.0f;                    // hinge, degrees
 };

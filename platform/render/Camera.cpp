@@ -9,7 +9,7 @@
 namespace skid {
 
 float Camera::verticalFieldOfView(float aspect) const {
-    float fov = fieldOfView;
+    float fov = fieldOfView + fieldOfViewKick;
     if (minHorizontalFieldOfView > 0.0f && aspect > 0.0f) {
         const float across = clamp(minHorizontalFieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad;
         fov = std::max(fov, 2.0f * std::atan(std::tan(across) / aspect) / kDegToRad);
@@ -24,9 +24,10 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     return glm::perspective(fov, aspect > 0.0f ? aspect : 1.0f, n, f);
 }
 
+Quat Camera::viewRotation() const { return transform().rotation() * viewShake; }
+
 Mat4 Camera::viewMatrix() const {
-    const Transform& t = transform();
-    const Mat4 world = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const Mat4 world = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(viewRotation());
     return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 

@@ -27,8 +27,17 @@ public:
     Vec4 clearColor{0.45f, 0.62f, 0.85f, 1.0f};
     bool drawSky = true;        // false: clear with clearColor only
     PostEffects post;
+    // What effects do to the picture without moving the camera (a boost's punch, a shake at
+    // speed): whoever shows them sets them each frame; they are drawn on top of the field of
+    // view and the transform and never read back into either.
+    float fieldOfViewKick = 0.0f;       // degrees added to the field of view drawn
+    Quat viewShake{1.0f, 0.0f, 0.0f, 0.0f};  // turn of the view drawn, in the camera's own frame
 
-    // The vertical field of view drawn on a screen of this width / height, degrees.
+    // The rotation the picture is drawn with: the transform's, shaken.
+    Quat viewRotation() const;
+
+    // The vertical field of view drawn on a screen of this width / height (the kick included),
+    // degrees.
     float verticalFieldOfView(float aspect) const;
     // Projection for OpenGL clip space; the view space here looks down -Z (see viewMatrix).
     Mat4 projectionMatrix(float aspect) const;

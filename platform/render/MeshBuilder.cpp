@@ -138,6 +138,53 @@ Mesh MeshBuilder::torus(float major, float minor, int segments, int sides) {
     return b.finish();
 }
 
+Mesh MeshBuilder::cone(float radius, float height, int segments) {
+    Builder b;
+    segments = std::max(segments, 3);
+    const float hh = height * 0.5f;
+    // The side leans in by the cone's slope, so its normal tilts up by the same.
+    const float slope = height > 0.0f ? radius / height : 0.0f;
+    for (int i = 0; i <= segments; ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(segments);
+        const float a = u * 2.0f * kPi;
+        const Vec3 dir(std::sin(a), 0.0f, std::cos(a));
+        const Vec3 nor = safeNormalize(dir + Vec3(0.0f, slope, 0.0f), dir);
+        const Vec4 tan(std::cos(a), 0.0f, -std::sin(a), 1.0f);
+        b.vertex(dir * radius + Vec3(0, -hh, 0), nor, tan, {u, 0});
+        b.vertex(Vec3(0, hh, 0), nor, tan, {u, 1});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const uint32_t k = static_cast<uint32_t>(i * 2);
+        b.tri.insert(b.tri.end(), {k, k + 2, k + 1});
+    }
+    const Vec3 down(0, -1, 0);
+    const uint32_t centre = b.vertex({0, -hh, 0}, down, {1, 0, 0, 1}, {0.5f, 0.5f});
+    for (int i = 0; i <= segments; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * kPi;
+        b.vertex({std::sin(a) * radius, -hh, std::cos(a) * radius}, down, {1, 0, 0, 1},
+                 {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const uint32_t a = centre + 1 + static_cast<uint32_t>(i);
+        b.tri.insert(b.tri.end(), {centre, a + 1, a});
+    }
+    return b.finish();
+}
+
+Mesh MeshBuilder::quad(float width, float height) {
+    Builder b;
+    const float hw = width * 0.5f, hh = height * 0.5f;
+    const Vec3 front(0, 0, 1);
+    const Vec4 tan(-1, 0, 0, 1);
+    // Seen from +Z, +X is on the left: u runs from the viewer's left to right.
+    const uint32_t a = b.vertex({hw, -hh, 0}, front, tan, {0, 1});
+    const uint32_t c = b.vertex({-hw, -hh, 0}, front, tan, {1, 1});
+    const uint32_t d = b.vertex({-hw, hh, 0}, front, tan, {1, 0});
+    const uint32_t e = b.vertex({hw, hh, 0}, front, tan, {0, 0});
+    b.quad(a, e, d, c);
+    return b.finish();
+}
+
 Mesh MeshBuilder::plane(float width, float depth, float tiles) {
     Builder b;
     const float hw = width * 0.5f, hd = depth * 0.5f;

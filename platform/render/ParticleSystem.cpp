@@ -9,34 +9,18 @@ namespace skid {
 
 namespace {
 
-// A white disc with a soft edge in alpha. Each system has its own (64 x 64, painted when
-// first drawn): one shared by all would be global state.
-std::shared_ptr<Texture> softDisc() {
-    constexpr int n = 64;
-    auto t = std::make_shared<Texture>();
-    t->repeat = false;
-    t->setPixelSource(n, n, [] {
-        std::vector<uint8_t> px(n * n * 4, 255);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) / float(n) * 2.0f - 1.0f);
-                const float a = clamp01(1.0f - d);
-                px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
-            }
-        return px;
-    });
-    return t;
-}
+// Faster than anything rides: the emitter was put somewhere else, and leaves no trail there.
+constexpr float kTeleportSpeed = 200.0f;  // m/s
 
 } // namespace
 
 void ParticleSystem::onCreated() {
     rng_.seed(seed);
-    MeshRenderer::forEffect(gameObject(), mesh_, softDisc());
+    MeshRenderer::forEffect(gameObject(), mesh_, Texture::softDisc());
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count; ++i) spawn();
+    for (int i = 0; i < count; ++i) spawn(transform().position());
 }
 
 void ParticleSystem::clear() {
@@ -44,30 +28,43 @@ void ParticleSystem::clear() {
     pending_ = 0.0f;
 }
 
-void ParticleSystem::spawn() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+ParticleSystem::Particle* ParticleSystem::spawn(const Vec3& from) {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return nullptr;
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     // A direction inside the cone around the emitter's up.
     const float yaw = u(rng_) * 360.0f, tilt = u(rng_) * spread;
     const Vec3 dir = transform().rotation() * (euler(0.0f, yaw, 0.0f) * (euler(tilt, 0.0f, 0.0f) * Vec3(0, 1, 0)));
-    particles_.push_back({transform().position(), dir * startSpeed * (0.7f + 0.6f * u(rng_)), 0.0f});
+    const Vec3 velocity = dir * startSpeed * (0.7f + 0.6f * u(rng_)) + emitterVelocity_ * inheritVelocity;
+    return &particles_.emplace_back(Particle{from, velocity, 0.0f});
 }
 
 void ParticleSystem::simulate(float dt) {
     if (!(dt > 0.0f) || !isFinite(dt)) return;
+    const Vec3 here = transform().position();
+    Vec3 from = moved_ ? lastPosition_ : here;
+    if (glm::length(here - from) > kTeleportSpeed * dt) from = here;  // put somewhere, not moved there
+    emitterVelocity_ = (here - from) / dt;
+    lastPosition_ = here;
+    moved_ = true;
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
-    if (emitting && rate > 0.0f) {
-        pending_ += rate * dt;
-        while (pending_ >= 1.0f) {
-            spawn();
-            pending_ -= 1.0f;
-        }
+    if (!emitting || !(rate > 0.0f)) return;
+    const float due = pending_ + rate * dt;
+    const int count = static_cast<int>(due);
+    // Each one born where the emitter was at its moment within the frame, and as old as the
+    // time since, so a trail is as even as its rate.
+    for (int i = 0; i < count; ++i) {
+        const float t = (static_cast<float>(i + 1) - pending_) / (rate * dt);
+        Particle* p = spawn(lerp(from, here, t));
+        if (!p) break;
+        p->age = (1.0f - clamp01(t)) * dt;
+        p->position += p->velocity * p->age;
     }
+    pending_ = due - static_cast<float>(count);
 }
 
 void ParticleSystem::update() { simulate(engine().time().deltaTime()); }

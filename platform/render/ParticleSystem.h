@@ -3,7 +3,8 @@
 // moving emitter leaves a trail; each frame they are written into a vertex-alpha mesh drawn
 // by a MeshRenderer on the same object, which this component adds when missing.
 // Soft fade: alpha follows startColor.a * (1 - age / lifetime) with a quick fade-in.
-#include <cstdint>
+// Particles born within one frame are spread along the way the emitter moved in it, so a
+// fast emitter leaves an even trail rather than a clump per frame.
 #include <memory>
 #include <random>
 #include <vector>
@@ -12,24 +13,16 @@
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleSettings.h"
 
 namespace skid {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public ParticleSettings {
 public:
-    bool emitting = true;
-    float rate = 20.0f;            // particles per second while emitting
-    float lifetime = 1.5f;         // s
-    float startSpeed = 1.0f;       // m/s along the emitter's up, spread by `spread`
-    float spread = 25.0f;          // degrees off the emitter's up
-    float startSize = 0.3f;        // m
-    float endSize = 1.2f;          // m
-    Vec4 startColor{0.8f, 0.8f, 0.8f, 0.6f};
-    Vec3 gravity{0.0f, 0.4f, 0.0f};  // m/s², smoke rises a little
-    int maxParticles = 200;
-    uint32_t seed = 1;
+    // Takes every designer value at once (the seed included).
+    void configure(const ParticleSettings& s) { static_cast<ParticleSettings&>(*this) = s; }
 
-    // Adds `count` particles at once (a puff on landing).
+    // Adds `count` particles at once (a puff on landing), where the emitter is now.
     void emit(int count);
     void clear();
     int particleCount() const { return static_cast<int>(particles_.size()); }
@@ -48,7 +41,9 @@ private:
         Vec3 position, velocity;
         float age;
     };
-    void spawn();
+    // A particle at `from` (the emitter's place this frame, or on the way to it); none when
+    // the system is full.
+    Particle* spawn(const Vec3& from);
     void rebuildMesh();
 
     std::vector<Particle> particles_;
@@ -56,6 +51,9 @@ private:
     bool meshStale_ = false;
     std::minstd_rand rng_;
     float pending_ = 0.0f;  // fractional particles carried to the next frame
+    Vec3 lastPosition_{0.0f};  // the emitter's place at the end of the last simulated frame
+    Vec3 emitterVelocity_{0.0f};
+    bool moved_ = false;       // lastPosition_ holds a place (not before the first frame)
 };
 
 } // namespace skid

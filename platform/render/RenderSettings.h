@@ -18,6 +18,10 @@ struct RenderSettings {
     float fogStart = 60.0f;   // metres
     float fogEnd = 400.0f;    // metres
     float shadowDistance = 60.0f;  // metres around the camera covered by the sun's shadow map
+    // How strongly direct sunlight drowns point and spot lights on the surfaces it reaches: a
+    // surface whose sunlight (luminance) times this reaches 1 shows none of them. 0: lamps
+    // light sunlit surfaces as they light shaded ones.
+    float sunOutshinesLamps = 0.0f;
     // Clouds on a sheet high above, seen through the sky: the texture's alpha is their cover,
     // its colour their shading. None: a clear sky.
     std::shared_ptr<Texture> clouds;

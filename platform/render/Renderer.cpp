@@ -588,6 +588,7 @@ void Renderer::frameUniforms(const Frame& f, GlProgram& p) {
     glUniform4fv(p.loc("uLightPos"), f.lightSlots, glm::value_ptr(pos[0]));
     glUniform4fv(p.loc("uLightColor"), f.lightSlots, glm::value_ptr(col[0]));
     glUniform4fv(p.loc("uLightDir"), f.lightSlots, glm::value_ptr(dir[0]));
+    glUniform1f(p.loc("uSunOutshinesLamps"), std::max(scene_.sunOutshinesLamps, 0.0f));
 }
 
 void Renderer::drawList(const Frame& f, const std::vector<RenderDraw>& list) {
@@ -626,13 +627,13 @@ void Renderer::skyPass(const Frame& f) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     g.sky.use();
-    const Transform& ct = f.camera.transform();
+    const Quat view = f.camera.viewRotation();
     const float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
     const float ty = std::tan(f.camera.verticalFieldOfView(aspect) * 0.5f * kDegToRad);
     const float tx = ty * aspect;
-    glUniform3fv(g.sky.loc("uRayRight"), 1, glm::value_ptr(ct.right() * tx));
-    glUniform3fv(g.sky.loc("uRayUp"), 1, glm::value_ptr(ct.up() * ty));
-    glUniform3fv(g.sky.loc("uRayForward"), 1, glm::value_ptr(ct.forward()));
+    glUniform3fv(g.sky.loc("uRayRight"), 1, glm::value_ptr(view * Vec3(tx, 0.0f, 0.0f)));
+    glUniform3fv(g.sky.loc("uRayUp"), 1, glm::value_ptr(view * Vec3(0.0f, ty, 0.0f)));
+    glUniform3fv(g.sky.loc("uRayForward"), 1, glm::value_ptr(view * Vec3(0.0f, 0.0f, 1.0f)));
     glUniform3fv(g.sky.loc("uZenith"), 1, glm::value_ptr(scene_.skyZenith));
     glUniform3fv(g.sky.loc("uHorizon"), 1, glm::value_ptr(scene_.skyHorizon));
     glUniform3fv(g.sky.loc("uGround"), 1, glm::value_ptr(scene_.groundColor));

@@ -94,6 +94,7 @@ uniform vec3 uAmbGround;
 uniform vec4 uLightPos[LIGHTS];    // xyz position, w 1 / range
 uniform vec4 uLightColor[LIGHTS];  // rgb colour * intensity (0 for an unused slot), w 1 for spot
 uniform vec4 uLightDir[LIGHTS];    // xyz direction, w cosine of the half cone
+uniform float uSunOutshinesLamps;  // 0: lamps light sunlit surfaces too
 #endif
 uniform int uFogOn;
 uniform vec3 uFogColor;
@@ -135,13 +136,15 @@ void main() {
         float sh = sunShadow();
 #if VERTEX_LIGHTING
         vec3 n = vNormal;
-        vec3 light = vAmbient + vSun * sh;
+        vec3 sun = vSun * sh;
+        vec3 light = vAmbient + sun;
         vec3 highlight = vHighlight * sh;
 #else
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 v = normalize(uCamPos - vWorld);
-        vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * (max(dot(n, uToSun), 0.0) * sh);
+        vec3 sun = uSunColor * (max(dot(n, uToSun), 0.0) * sh);
+        vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + sun;
         // x^48 by squaring: pow() is costly on software rasterisers.
         float x = max(dot(n, normalize(uToSun + v)), 0.0);
         float x4 = x * x;
@@ -151,6 +154,9 @@ void main() {
         vec3 highlight = uSunColor * (x16 * x16 * x16 * uSpecular * sh);
 #endif
 #if LIGHTS > 0
+        // A lamp is lost where the sun shines on a surface: its light shows in shade, on faces
+        // turned from the sun and at night.
+        float lamps = 1.0 - clamp(dot(sun, vec3(0.3, 0.59, 0.11)) * uSunOutshinesLamps, 0.0, 1.0);
         for (int i = 0; i < LIGHTS; ++i) {
             vec3 d = uLightPos[i].xyz - vWorld;
             float dist2 = dot(d, d);
@@ -162,7 +168,7 @@ void main() {
                 float c = dot(-l, uLightDir[i].xyz);
                 fall *= clamp((c - uLightDir[i].w) / max(1.0 - uLightDir[i].w, 1e-4) * 3.0, 0.0, 1.0);
             }
-            light += uLightColor[i].rgb * ((max(dot(n, l), 0.0) * 0.8 + 0.2) * fall);
+            light += uLightColor[i].rgb * ((max(dot(n, l), 0.0) * 0.8 + 0.2) * fall * lamps);
         }
 #endif
         color = color * light + highlight;

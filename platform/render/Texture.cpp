@@ -19,6 +19,23 @@ Texture::Texture(int width, int height, const Vec4& fill)
     }
 }
 
+std::shared_ptr<Texture> Texture::softDisc(int size) {
+    const int n = std::max(size, 2);
+    auto t = std::make_shared<Texture>();
+    t->repeat = false;
+    t->setPixelSource(n, n, [n] {
+        std::vector<uint8_t> px(static_cast<size_t>(n) * static_cast<size_t>(n) * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const Vec2 at = (Vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) / static_cast<float>(n);
+                const float a = clamp01(1.0f - glm::length(at * 2.0f - 1.0f));
+                px[static_cast<size_t>(y * n + x) * 4 + 3] = toByte(a * a);
+            }
+        return px;
+    });
+    return t;
+}
+
 const std::vector<uint8_t>& Texture::pixels() const {
     if (painter_) paint();
     return pixels_;

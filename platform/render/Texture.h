@@ -7,6 +7,7 @@
 // them. One game thread, so no locks.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -30,6 +31,10 @@ public:
     // they are first read.
     using Painter = std::function<std::vector<uint8_t>()>;
     void setPixelSource(int width, int height, Painter paint);
+
+    // A white disc with a soft edge in alpha, `size` texels across, painted when first read
+    // (particles, lamp halos). Each caller gets its own: one shared by all would be global state.
+    static std::shared_ptr<Texture> softDisc(int size = 64);
 
     bool repeat = true;    // wrap instead of clamping at the edges
     bool mipmaps = true;   // off for UI sprites and font atlases

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontFolder.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
@@ -60,12 +61,16 @@ void UiSystem::layout(Engine& engine) {
         c->setScreenSize(screen_);
         const Rect full{Vec2(0.0f), c->size()};
         laidOut_.resize(tree->nodes.size());
+        alphas_.resize(tree->nodes.size());
         for (size_t i = 0; i < tree->nodes.size(); ++i) {
             const TreeNode& n = tree->nodes[i];
             const Rect& parent = n.parent < 0 ? full : laidOut_[static_cast<size_t>(n.parent)];
             const UiRect* r = n.rect && n.rect->enabled() ? n.rect : nullptr;
-            nodes_.push_back({n.object, r, parent, c});
+            float alpha = n.parent < 0 ? 1.0f : alphas_[static_cast<size_t>(n.parent)];
+            if (n.group && n.group->enabled()) alpha *= isFinite(n.group->alpha) ? clamp01(n.group->alpha) : 1.0f;
+            nodes_.push_back({n.object, r, parent, c, alpha});
             laidOut_[i] = r ? r->layout(parent) : parent;
+            alphas_[i] = alpha;
         }
     }
 }
@@ -84,7 +89,7 @@ void UiSystem::collect(GameObject& o, int parent, std::vector<TreeNode>& out) {
     if (!o.activeInHierarchy()) return;
     if (o.getComponent<Canvas>()) return;  // a nested canvas lays itself out
     const int self = static_cast<int>(out.size());
-    out.push_back({&o, o.getComponent<UiRect>(), parent});
+    out.push_back({&o, o.getComponent<UiRect>(), o.getComponent<UiGroup>(), parent});
     for (Transform* ch : o.transform().children()) collect(ch->gameObject(), self, out);
 }
 
@@ -198,10 +203,12 @@ void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
             }
             Vec4 color = img->color;
             if (const UiButton* b = n.object->getComponent<UiButton>()) color *= b->tint();
+            color.a *= n.alpha;
             if (color.a > 0.0f && hi.x > lo.x && hi.y > lo.y) batch.quad(img->sprite, pts, uvs, color);
         }
         const UiText* text = n.object->getComponent<UiText>();
-        if (!text || !text->isActiveAndEnabled() || text->text.empty()) continue;
+        if (!text || !text->isActiveAndEnabled() || text->text.empty() || !(n.alpha > 0.0f)) continue;
+        const Vec4 ink(Vec3(text->color), text->color.a * n.alpha);
         const Font* fnt = font(text->bold);
         if (!fnt) continue;
         const Rect r = n.rect->layout(n.parent);
@@ -240,8 +247,8 @@ void UiSystem::drawOverlay(Renderer&, SpriteBatch& batch, int, int) {
                                              (Vec2(x1, yTop) + off) * scale, (Vec2(x0, yTop) + off) * scale};
                         batch.quad(fnt->atlas(), pts, uvs, c);
                     };
-                    if (text->shadow) emit(Vec2(1.5f, -1.5f), Vec4(0, 0, 0, 0.6f * text->color.a));
-                    emit(Vec2(0.0f), text->color);
+                    if (text->shadow) emit(Vec2(1.5f, -1.5f), Vec4(0, 0, 0, 0.6f * ink.a));
+                    emit(Vec2(0.0f), ink);
                 }
                 pen += g.advance * s;
             }

@@ -20,6 +20,7 @@ namespace skid {
 
 class Canvas;
 class GameObject;
+class UiGroup;
 class UiPointerEvents;
 
 struct UiSettings {
@@ -60,6 +61,7 @@ private:
         const UiRect* rect;  // may be null: the object fills its parent
         Rect parent;
         Canvas* canvas;
+        float alpha;  // the product of the UiGroups from the canvas down to this widget
     };
     // The widget tree of one canvas in draw order: what the hierarchy says, rebuilt only when
     // objects or components come, go, move or change activity (the rectangles are laid out
@@ -67,6 +69,7 @@ private:
     struct TreeNode {
         GameObject* object;
         const UiRect* rect;
+        const UiGroup* group;
         int parent;  // index in the same list, -1 for the canvas itself
     };
     struct CanvasTree {
@@ -87,6 +90,7 @@ private:
     std::vector<Node> nodes_;                  // draw order
     std::vector<CanvasTree> trees_;
     std::vector<Rect> laidOut_;                // scratch: each tree node's rectangle this frame
+    std::vector<float> alphas_;                // scratch: each tree node's group alpha this frame
     std::uint64_t treesVersion_ = ~std::uint64_t{0};
     std::map<int, UiPointerEvents*> holding_;  // touch id → widget it went down on
     Renderer* attached_ = nullptr;

@@ -2,6 +2,9 @@
 // the IK goals, as BikeAnimation's rules say, on the shipped rider.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/content/RiderRig.h"
@@ -16,6 +19,14 @@ struct StillRider {
     BikeControl& control() { return rig.bike.bike(); }
     BikeAnimation& anim() { return rig.animation(); }
     void frames(int n) { rig.bike.step(n); }
+    // Thrown by a wall that is then taken away, the bike standing still: he lies there.
+    void thrownAndStopped() {
+        GameObject& wall = obstacle(0.5f);
+        control().speed = 90.0f;
+        frames(1);
+        rig.bike.engine.destroy(wall);
+        control().speed = 0.0f;
+    }
     // A box `ahead` m in front of the crash probe and `below` m under its height.
     GameObject& obstacle(float ahead, float below = 0.0f, bool trigger = false, Transform* parent = nullptr) {
         const Transform& probe = *anim().eventPoint;
@@ -86,12 +97,8 @@ TEST_F(StillBike, AThrownRiderIsALimpBodyUntilTheRestTimeAfterTheLastHit) {
 
 TEST_F(StillBike, TheRemountSeatsTheRiderAndSetsTheBikeUprightOnItsHeading) {
     const Vec3 seat = rig.riderRoot().localPosition();
-    GameObject& wall = obstacle(0.5f);
-    control().speed = 90.0f;
-    frames(1);
+    thrownAndStopped();
     ASSERT_TRUE(control().crash);
-    rig.bike.engine.destroy(wall);
-    control().speed = 0.0f;
     // The bike lies on its side, turned 70 degrees.
     rig.bike.body().moveRotation(euler(10.0f, 70.0f, 85.0f));
     ASSERT_GT(rig.bike.runUntil([&] { return !control().crash; }, anim().RestTime + 0.5f), 0.0f);
@@ -104,6 +111,23 @@ TEST_F(StillBike, TheRemountSeatsTheRiderAndSetsTheBikeUprightOnItsHeading) {
     EXPECT_GT(up.y, 0.99f) << "upright";
     EXPECT_NEAR(rig.bike.parts.root->transform().eulerAngles().y, 70.0f, 1.0f) << "keeping its heading";
     EXPECT_TRUE(control().crashedOnce) << "the race still knows he fell";
+}
+
+// A bike put away while its rider lies thrown (a computer rider put back on the path) takes
+// him along instead of leaving a limp body on the road, and rides on when it comes back.
+TEST_F(StillBike, ABikePutAwayWhileItsRiderLiesThrownTakesHimAlong) {
+    thrownAndStopped();
+    ASSERT_TRUE(control().crash);
+    frames(10);
+    GameObject& bike = *rig.bike.parts.root;
+    bike.setActive(false);
+    EXPECT_EQ(rig.riderRoot().parent(), control().bikeSetting.MainBody) << "taken along";
+    EXPECT_FALSE(rig.riderRoot().gameObject().activeInHierarchy());
+    bike.setActive(true);
+    frames(1);
+    EXPECT_FALSE(control().crash) << "back without waiting out the rest time";
+    EXPECT_TRUE(rig.animator().enabled());
+    for (Rigidbody* b : rig.bodies()) EXPECT_TRUE(b->isKinematic) << b->gameObject().name();
 }
 
 TEST_F(StillBike, AnimationParametersFollowTheBike) {
@@ -184,6 +208,96 @@ TEST_F(StillBike, HandsAndFeetFollowTheirPointsAsTheSpeedAllows) {
         if (c.ik) {
             EXPECT_LT(angleBetween(rig.bone("Hand_L").rotation(), p.leftHand->rotation()), 0.5f);
         }
+    }
+}
+
+// How far a bone has turned from its bind pose, in its ragdoll joint's terms (degrees): the
+// swing of the joint's axis towards the normal and across it, and the twist about the axis,
+// for a cone; the turn about the axis and any turn off it, for a hinge.
+struct JointTurn {
+    float towardsNormal = 0.0f, across = 0.0f, twist = 0.0f;  // cone
+    float hinge = 0.0f, offAxis = 0.0f;                        // hinge
+};
+
+JointTurn jointTurn(const Quat& local, const RagdollBone& j) {
+    const Vec3 axis = glm::normalize(j.axis);
+    const Vec3 normal = glm::normalize(j.normal - axis * glm::dot(j.normal, axis));
+    const Vec3 third = glm::cross(axis, normal);
+    JointTurn t;
+    const Vec3 a = local * axis;
+    const Vec3 n = local * normal;
+    if (j.joint == RagdollBone::JointKind::Hinge) {
+        t.hinge = std::atan2(glm::dot(n, third), glm::dot(n, normal)) * kRadToDeg;
+        t.offAxis = std::acos(std::clamp(glm::dot(a, axis), -1.0f, 1.0f)) * kRadToDeg;
+        return t;
+    }
+    const float swing = std::acos(std::clamp(glm::dot(a, axis), -1.0f, 1.0f)) * kRadToDeg;
+    const Vec2 dir(glm::dot(a, normal), glm::dot(a, third));
+    const float len = glm::length(dir);
+    if (len > 1e-6f) {
+        t.towardsNormal = swing * dir.x / len;
+        t.across = swing * dir.y / len;
+    }
+    // What is left after the swing is undone: a turn about the axis.
+    const Vec3 back = glm::cross(a, axis);
+    const Quat swingBack = glm::length(back) > 1e-6f
+                               ? glm::angleAxis(std::atan2(glm::length(back), glm::dot(a, axis)), glm::normalize(back))
+                               : Quat(1, 0, 0, 0);
+    const Vec3 twisted = swingBack * n;
+    t.twist = std::atan2(glm::dot(twisted, third), glm::dot(twisted, normal)) * kRadToDeg;
+    return t;
+}
+
+// A rider thrown from any riding pose starts inside his joints' limits, and a limp one may
+// lie stretched out in the pose he was built in: a pose outside them would be snapped back by
+// the joints in the first step, a kick no crash deserves.
+TEST_F(StillBike, EveryRidingPoseAndTheBindPoseLieInsideTheRagdollsJointLimits) {
+    constexpr float kMargin = 2.0f;
+    const auto inside = [&](const std::vector<Quat>& pose) {
+        for (size_t i = 1; i < rig.kit.ragdoll.size(); ++i) {
+            const std::optional<RagdollBone>& j = rig.kit.ragdoll[i];
+            if (!j) continue;
+            SCOPED_TRACE(rig.rider.bones[i]->gameObject().name());
+            const JointTurn t = jointTurn(glm::inverse(euler(j->centre)) * pose[i], *j);
+            if (j->joint == RagdollBone::JointKind::Hinge) {
+                EXPECT_GE(t.hinge, j->lower - kMargin);
+                EXPECT_LE(t.hinge, j->upper + kMargin);
+                EXPECT_LT(t.offAxis, kMargin) << "a hinge turns about its axis only";
+            } else {
+                const float ellipse = std::pow(t.towardsNormal / j->swing1, 2.0f) + std::pow(t.across / j->swing2, 2.0f);
+                EXPECT_LT(ellipse, std::pow(1.0f + kMargin / std::min(j->swing1, j->swing2), 2.0f))
+                    << "swing " << t.towardsNormal << " towards the normal, " << t.across << " across";
+                EXPECT_LE(std::abs(t.twist), j->twist + kMargin);
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("the bind pose");
+        inside(std::vector<Quat>(rig.rider.bones.size(), Quat(1, 0, 0, 0)));
+    }
+    struct Pose {
+        const char* what;
+        float speed, steer;
+        int gear;
+        bool backward, grounded;
+    };
+    const Pose poses[] = {
+        {"standing", 0, 0, 1, false, true},         {"cruising", 40, 0, 2, false, true},
+        {"leaning left", 90, -1, 3, false, true},   {"leaning right", 90, 1, 3, false, true},
+        {"tucked left", 160, -1, 5, false, true},   {"tucked right", 160, 1, 5, false, true},
+        {"reversing", 10, 0, 0, true, true},        {"airborne", 80, 0.5f, 3, false, false},
+    };
+    for (const Pose& p : poses) {
+        SCOPED_TRACE(p.what);
+        control().speed = p.speed;
+        control().steer = p.steer;
+        control().currentGear = p.gear;
+        control().Backward = p.backward;
+        control().grounded = p.grounded;
+        frames(60);
+        std::vector<Quat> pose;
+        for (const Transform* b : rig.rider.bones) pose.push_back(b->localRotation());
+        inside(pose);
     }
 }
 

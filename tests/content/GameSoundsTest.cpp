@@ -36,7 +36,7 @@ const SoundBank& bank() {
 }
 
 TEST(GameSounds, EveryClipIsAudibleFiniteMonoAndWithinFullScale) {
-    std::vector<std::string> expected = {"engine_idle", "engine_low", "engine_high", "nitro", "gear_click", "crash",
+    std::vector<std::string> expected = {"engine_idle", "engine_low", "engine_high", "nitro", "wind", "gear_click", "crash",
                                          "siren_wail", "siren_yelp"};
     for (const SurfaceType& s : surfaces().surfaces) {
         expected.push_back("skid_" + s.name);

@@ -9,8 +9,10 @@
 
 #include "ai/AI_Movement.h"
 #include "ai/PathProgress.h"
+#include "frontend/SavedRecord.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "race/Menu_Manager.h"
@@ -20,6 +22,7 @@
 #include "race/playerPosition.h"
 #include "tests/content/SceneRig.h"
 #include "tests/support/ScriptedAds.h"
+#include "vehicle/BikeAnimation.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
 
@@ -69,6 +72,22 @@ protected:
     Rank_Manager* rm = nullptr;
     playerPosition* player = nullptr;
 };
+
+// The race's key hints name its pause key, and its tilt layout's brake fades with the others.
+TEST_F(RaceScene, KeyHintsNameThePauseAndTheTiltBrakeFadesWithTheButtons) {
+    start(1);
+    const GameObject* keys = rig->at("KeyHints/Keys");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_NE(keys->getComponent<UiText>()->text.find("\nEsc"), std::string::npos);
+    EXPECT_NE(rig->at("KeyHints/Actions")->getComponent<UiText>()->text.find("\npause"), std::string::npos);
+    for (const char* name : {"TiltBrake", "Throttle", "SteerLeft"}) {
+        SCOPED_TRACE(name);
+        const GameObject* b = rig->engine.find(name, true);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->getComponent<UiGroup>(), nullptr);
+        EXPECT_EQ(b->getComponent<UiGroup>()->alpha, 0.0f) << "hidden until a finger touches the screen";
+    }
+}
 
 TEST_F(RaceScene, NobodyRidesBeforeGoAndTheClockStartsAtGo) {
     start(1);
@@ -263,7 +282,10 @@ TEST_F(RaceScene, ACheckpointCountsOnceHoweverManyBoxesEnterIt) {
     Collider* cp = firstCheckpoint();
     ASSERT_NE(cp, nullptr);
     const float before = rm->passedTime;
+    ASSERT_NE(player->cpAS, nullptr);
+    EXPECT_FALSE(player->cpAS->isPlaying());
     player->onTriggerEnter(*cp);
+    EXPECT_TRUE(player->cpAS->isPlaying()) << "the checkpoint chimes";
     player->onTriggerEnter(*cp);
     EXPECT_NEAR(rm->passedTime - before, mm->allLevels[1].timePerCP, 0.05f);
     EXPECT_EQ(mm->checkPointsPassed, 1);
@@ -422,6 +444,57 @@ TEST_F(RaceScene, ARaceStartedOnItsOwnShowsThePickerAndAnotherLevelLoadsItsTrack
     rig->engine.run(1);
 }
 
+// A fall in the race is the race's: the player's rider is thrown off into the harbour's
+// walls, watched, back on after the rest time, and the win that follows is no clean win.
+TEST_F(RaceScene, AFallIntoTheWallThrowsTheRiderPutsHimBackAndCostsTheCleanWin) {
+    start(0);
+    toTheStart();
+    BikeControl& bike = *mm->thePlayerBike;
+    BikeAnimation& anim = *bike.gameObject().getComponent<BikeAnimation>();
+    Transform& rider = *anim.player;
+    EXPECT_FALSE(bike.crashedOnce);
+
+    rig->keys->setAxis("Vertical", 1.0f);
+    rig->seconds(2.0f);
+    rig->keys->setAxis("Horizontal", 1.0f);
+    float speedAtCrash = 0.0f;
+    for (int i = 0; i < 600 && !bike.crash; ++i) {
+        speedAtCrash = bike.speed;
+        rig->engine.frame(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(bike.crash) << "never reached the wall";
+    EXPECT_GT(speedAtCrash, 50.0f);
+    EXPECT_TRUE(bike.crashedOnce);
+    EXPECT_EQ(rider.parent(), nullptr) << "thrown off";
+    rig->keys->setAxis("Vertical", 0.0f);
+    rig->keys->setAxis("Horizontal", 0.0f);
+    rig->seconds(1.0f);
+    const Vec3 toRider = glm::normalize(rider.position() - mm->theBikeCam->transform().position());
+    EXPECT_GT(glm::dot(toRider, mm->theBikeCam->transform().forward()), 0.99f) << "the camera watches him";
+
+    rig->seconds(anim.RestTime);
+    ASSERT_FALSE(bike.crash);
+    EXPECT_EQ(rider.parent(), bike.bikeSetting.MainBody) << "back on the bike";
+    EXPECT_TRUE(bike.crashedOnce) << "the race still knows he fell";
+    rig->seconds(0.5f);
+    EXPECT_GT(bike.transform().up().y, 0.95f) << "set upright";
+
+    player->onFinishPosition = 1;
+    mm->ShowGameOverScreen();
+    ASSERT_TRUE(mm->outcome()->won);
+    EXPECT_EQ(prefs().readInt(SavedRecord::NoCrashWins), 0);
+}
+
+TEST_F(RaceScene, AWinWithoutAFallCountsAsClean) {
+    start(0);
+    toTheStart();
+    player->onFinishPosition = 1;
+    mm->ShowGameOverScreen();
+    ASSERT_TRUE(mm->outcome()->won);
+    EXPECT_FALSE(mm->thePlayerBike->crashedOnce);
+    EXPECT_EQ(prefs().readInt(SavedRecord::NoCrashWins), 1);
+}
+
 TEST_F(RaceScene, AReversedLevelShowsTheReversedSignsAndStartsAtItsStartNode) {
     start(3);
     EXPECT_TRUE(mm->ReverseDirectional->activeSelf());
@@ -431,6 +504,29 @@ TEST_F(RaceScene, AReversedLevelShowsTheReversedSignsAndStartsAtItsStartNode) {
     EXPECT_EQ(player->progress()->direction(), -1);
     // Standing on the start node's gate passes it at once.
     EXPECT_LE(player->currentIndex, mm->allLevels[3].startPoint);
+}
+
+} // namespace
+} // namespace skid
+
+namespace skid {
+namespace {
+
+// Every bike of a race knows the game's road surfaces, so its wheels throw dust on dirt and
+// sound of the road they are on; before, the race's bikes had none of the table and rode
+// silent and dustless on every surface.
+TEST_F(RaceScene, EveryBikeKnowsTheRoadSurfacesAndTheRoadTakesSkidMarks) {
+    start(0);
+    std::vector<BikeControl*> bikes = rig->engine.findAll<BikeControl>();
+    ASSERT_EQ(bikes.size(), 4u);
+    for (const BikeControl* b : bikes) {
+        const auto& table = b->bikeSetting.hitGround;
+        const bool hasDirt = std::any_of(table.begin(), table.end(), [](const HitGround& h) {
+            return h.tag == "dirt" && h.grounded && h.brakeSound && h.groundSound;
+        });
+        EXPECT_TRUE(hasDirt) << b->gameObject().name();
+    }
+    EXPECT_NE(rig->engine.find("Skidmarks"), nullptr);
 }
 
 } // namespace

@@ -47,6 +47,14 @@ TEST_P(RaceShots, SprintCountdownHudPauseAndResult) {
     rig->seconds(1.3f, kFrame);
     shot("sprint_countdown");
     rig->seconds(6.0f, kFrame);
+    // A finger on the road: the touch buttons come in place of the key hints.
+    const Vec2 road(static_cast<float>(GetParam().width) * 0.5f, static_cast<float>(GetParam().height) * 0.4f);
+    rig->keys->setTouches({Touch{1, road, true, false}});
+    rig->engine.run(1, kFrame);
+    rig->keys->setTouches({Touch{1, road, false, true}});
+    rig->engine.run(1, kFrame);
+    rig->keys->setTouches({});
+    rig->seconds(0.5f, kFrame);
     shot("sprint_hud_touch");
     mm().SetControlsTo(1);
     shot("sprint_hud_tilt");

@@ -9,6 +9,7 @@
 
 #include "platform/physics/Collider.h"
 #include "tests/content/RiderRig.h"
+#include "tests/support/RandomRider.h"
 #include "vehicle/BikeControl.h"
 
 namespace skid {
@@ -63,34 +64,25 @@ bool finitePose(const test::RiderRig& rig) {
 }
 
 TEST(RiderLongRide, TenMinutesOfRandomRidingAndCrashesOnThreeSeeds) {
+    // How often one seed meets a wall is chaotic (3 to 25 crashes as the rider's data is
+    // tuned), so each seed must crash and the three together often.
+    int allCrashes = 0;
     for (const unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Vec3 centre(0.0f, 0.0f, 2000.0f);
         test::RiderRig rig(centre);
         std::mt19937 rng(seed);
         buildArena(rig.bike.engine, centre, rng);
-        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        const std::vector<float> throttles = {-1.0f, 0.0f, 0.6f, 1.0f, 1.0f, 1.0f};
+        const test::RandomRider player{{-1.0f, 0.0f, 0.6f, 1.0f, 1.0f, 1.0f}, 0.05f, 0.2f, centre, kArena};
         test::BikeFixture& f = rig.bike;
         BikeControl& bike = f.bike();
         int crashes = 0, remounts = 0, longestCrash = 0, crashSteps = 0;
         bool wasCrashed = false;
         size_t objectsAtOneMinute = 0;
-        double memoryAtOneMinute = 0.0;
+        [[maybe_unused]] double memoryAtOneMinute = 0.0;  // unchecked under the sanitizers
         int step = 0;
         for (; step < kSteps; ++step) {
-            if (step % 25 == 0) {
-                float steer = unit(rng) * 2.0f - 1.0f;
-                const Vec3 away = f.position() - centre;
-                if (glm::length(Vec2(away.x, away.z)) > kArena) {
-                    const Vec3 home = f.parts.root->transform().inverseTransformDirection(-away);
-                    steer = home.x > 0.0f ? 1.0f : -1.0f;
-                }
-                f.steer(steer);
-                f.throttle(throttles[static_cast<size_t>(unit(rng) * 5.999f)]);
-                f.handbrake(unit(rng) < 0.05f);
-                f.boost(unit(rng) < 0.2f);
-            }
+            if (step % 25 == 0) player.drive(f, rng);
             f.step();
             ASSERT_TRUE(finitePose(rig)) << "a bone went non-finite at step " << step;
             ASSERT_GT(f.position().y, -2.0f) << "the bike fell through the ground at step " << step;
@@ -109,14 +101,16 @@ TEST(RiderLongRide, TenMinutesOfRandomRidingAndCrashesOnThreeSeeds) {
         }
         std::printf("[ ride ] seed %u: %d crashes, %d re-mounts, longest crash %.1f s\n", seed, crashes, remounts,
                     static_cast<float>(longestCrash) * test::kStep);
-        EXPECT_GE(crashes, 3) << "the ride should crash now and then";
+        EXPECT_GE(crashes, 1) << "the ride should crash now and then";
         EXPECT_GE(remounts, crashes - 1) << "every crash but a last one still lying is over";
         EXPECT_LT(static_cast<float>(longestCrash) * test::kStep, 20.0f) << "a crash that never ended";
         EXPECT_EQ(f.engine.objectCount(), objectsAtOneMinute) << "objects pile up";
 #if !defined(__SANITIZE_ADDRESS__)
         EXPECT_LT(residentMb() - memoryAtOneMinute, 8.0) << "memory grows over the ride";
 #endif
+        allCrashes += crashes;
     }
+    EXPECT_GE(allCrashes, 15) << "thirty minutes of careless riding crash more often than that";
 }
 
 } // namespace

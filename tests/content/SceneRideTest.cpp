@@ -9,7 +9,9 @@
 #include "platform/ui/UiPointerEvents.h"
 #include "race/LoopAutopilot.h"
 #include "tests/support/TestAssets.h"
+#include "platform/render/ParticleSystem.h"
 #include "vehicle/BikeControl.h"
+#include "vehicle/Skidmarks.h"
 #include "SceneRig.h"
 
 namespace skid {
@@ -175,6 +177,43 @@ TEST(SceneUse, OnScreenBoostButtonBoostsInTheSimpleScheme) {
     rig.seconds(0.1f);
     EXPECT_FALSE(bike.shift);
     throttle->pointerUp(UiPointer{});
+}
+
+// On Canyon Run's dirt the rear wheel throws dust, and a handbrake slide on its street start
+// lays skid marks on the road: the ride's scene has the one skid mark mesh.
+TEST(SceneUse, DirtThrowsDustAndASlideLeavesSkidMarks) {
+    GameContext context;
+    context.track = 0;
+    test::SceneRig rig(context);
+    ASSERT_TRUE(rig.load("Practice"));
+    GameObject& bike = *rig.engine.find("Player");
+    BikeControl& control = *bike.getComponent<BikeControl>();
+    Skidmarks* marks = rig.engine.findFirst<Skidmarks>();
+    ASSERT_NE(marks, nullptr);
+    rig.keys->setAxis("Vertical", 1.0f);
+    rig.seconds(3.0f);
+    rig.keys->setAxis("Horizontal", 1.0f);
+    rig.keys->holdKey(Key::Space, true);  // the handbrake, turning: the rear slides
+    rig.keys->setButton("Jump", true);
+    rig.seconds(1.0f);
+    EXPECT_GT(marks->numMarks, 10) << "a slide leaves marks";
+    rig.keys->holdKey(Key::Space, false);
+    rig.keys->setButton("Jump", false);
+    rig.keys->setAxis("Horizontal", 0.0f);
+
+    // The dirt runs from the track's 14th point towards the next.
+    const Vec3 from(-294.83f, 17.0f, 582.26f), to(-317.37f, 17.0f, 607.59f);
+    bike.setActive(false);
+    bike.transform().setPositionAndRotation(from + glm::normalize(to - from) * 2.0f, lookRotation(to - from));
+    bike.setActive(true);
+    rig.seconds(2.0f);
+    GameObject* rear = control.Particle[BikeControl::kRear];
+    ASSERT_NE(rear, nullptr);
+    ParticleSystem* dust = rear->getComponentInChildren<ParticleSystem>();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->emitting) << "rolling on dirt at speed " << control.speed;
+    EXPECT_GT(dust->particleCount(), 50);
+    EXPECT_NEAR(dust->startColor.r, rig.surfaces.find("dirt")->dust.r, 1e-6f);
 }
 
 // Unattended runs need a ride that never ends: the autopilot starts its next lap of the

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ads/AdSettings.h"
+#include "content/EffectsData.h"
 #include "content/GameContext.h"
 #include "content/GameSounds.h"
 #include "content/Scenes.h"
@@ -43,8 +44,12 @@ struct SceneRig {
             context.ads = std::move(ads.value());
         else ADD_FAILURE() << ads.error().message();
         GameSounds::addTo(sounds, surfaces);
+        auto looks = EffectsData::loadFile(EffectsData::fileIn(context.assetsDir));
+        if (looks.ok()) effects = std::move(looks.value());
+        else ADD_FAILURE() << looks.error().message();
         context.sounds = &sounds;
         context.surfaces = &surfaces;
+        context.effects = &effects;
         engine.log().setEcho(false);
         engine.log().startCapture();
         context.headless = mode == RenderMode::Headless;
@@ -121,6 +126,7 @@ struct SceneRig {
     }
 
     SurfaceTable surfaces;
+    EffectsData effects;
     SoundBank sounds;  // before the engine: the bikes' sources hold its clips
     GameContext context;
     Engine engine;

@@ -13,12 +13,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "tests/support/BikeFixture.h"
+#include "tests/support/RandomRider.h"
 #include "vehicle/BikeEngine.h"
 
 namespace skid {
 namespace {
 
 using test::BikeFixture;
+using test::RandomRider;
 
 void report(const std::string& name, float value, const char* unit) {
     std::printf("ride: %-34s %8.2f %s\n", name.c_str(), value, unit);
@@ -282,27 +284,15 @@ TEST(BikeRide, TenMinutesOfRandomInputStayFiniteAndAboveGround) {
     for (const unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        const std::vector<float> throttles = {-1.0f, 0.0f, 0.3f, 1.0f, 1.0f};
+        // Keep to the ground: past 3.5 km turn back towards the middle.
+        const RandomRider player{{-1.0f, 0.0f, 0.3f, 1.0f, 1.0f}, 0.1f, 0.2f, Vec3(0.0f), 3500.0f};
         BikeFixture f(Vec3(0.0f, 0.0f, -60.0f));
         float lowest = 1e9f, fastest = 0.0f, travelled = 0.0f;
         Vec3 last = f.position();
         bool finite = true;
         int step = 0;
         for (; step < 30000 && finite; ++step) {
-            if (step % 25 == 0) {
-                float steer = unit(rng) * 2.0f - 1.0f;
-                const Vec3 p = f.position();
-                // Keep to the ground: past 3.5 km turn back towards the middle.
-                if (glm::length(Vec2(p.x, p.z)) > 3500.0f) {
-                    const Vec3 home = f.parts.root->transform().inverseTransformDirection(-p);
-                    steer = home.x > 0.0f ? 1.0f : -1.0f;
-                }
-                f.steer(steer);
-                f.throttle(throttles[static_cast<size_t>(unit(rng) * 4.999f)]);
-                f.handbrake(unit(rng) < 0.1f);
-                f.boost(unit(rng) < 0.2f);
-            }
+            if (step % 25 == 0) player.drive(f, rng);
             f.step();
             finite = finiteBike(f);
             lowest = std::min(lowest, f.position().y);

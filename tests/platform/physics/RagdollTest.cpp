@@ -206,9 +206,15 @@ TEST_F(RagdollTest, SwitchedBackTheJointsLetGoAndTheBodiesLeaveTheWorld) {
     for (Joint* j : hips->gameObject().getComponentsInChildren<Joint>()) EXPECT_FALSE(j->active());
 }
 
-TEST_F(RagdollTest, AHingeHoldsItsLimitsInTheDirectionItNames) {
+class RagdollHinge : public RagdollTest, public testing::WithParamInterface<float> {};
+
+// The limits count from the pose the ragdoll was built in, also when it is thrown from
+// another: a rider crouched on his pegs (knees bent 100 degrees) can still straighten them.
+TEST_P(RagdollHinge, HoldsItsLimitsInTheDirectionItNamesFromTheBuildPose) {
     buildWorld(50.0f);
     buildBody(nullptr, {0, 1.2f, 0});
+    for (Transform* s : shins) s->setLocalRotation(euler(GetParam(), 0, 0));
+    steps(1);
     setPhysical(true);
     for (Rigidbody* b : bodies()) b->useGravity = false;
     hips->gameObject().getComponent<Rigidbody>()->isKinematic = true;  // hold the hips still
@@ -228,6 +234,11 @@ TEST_F(RagdollTest, AHingeHoldsItsLimitsInTheDirectionItNames) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ThrownFrom, RagdollHinge, testing::Values(0.0f, 100.0f),
+                         [](const testing::TestParamInfo<float>& p) {
+                             return p.param == 0.0f ? std::string("TheBuildPose") : std::string("ACrouch");
+                         });
 
 } // namespace
 } // namespace skid

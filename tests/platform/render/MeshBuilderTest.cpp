@@ -39,7 +39,9 @@ TEST(MeshBuilder, PrimitivesAreClosedOutwardAndSized) {
         {"cylinder", [] { return MeshBuilder::cylinder(0.5f, 2, 16); }, {0.5f, 1, 0.5f}, true},
         {"sphere", [] { return MeshBuilder::sphere(1.5f, 16, 8); }, {1.5f, 1.5f, 1.5f}, true},
         {"torus", [] { return MeshBuilder::torus(1, 0.25f, 16, 8); }, {1.25f, 1.25f, 0.25f}, true},
+        {"cone", [] { return MeshBuilder::cone(0.5f, 2, 12); }, {0.5f, 1, 0.5f}, true},
         {"plane", [] { return MeshBuilder::plane(4, 2); }, {2, 0, 1}, false},
+        {"quad", [] { return MeshBuilder::quad(4, 2); }, {2, 1, 0}, false},
     };
     for (const Case& c : cases) {
         const Mesh m = c.make();

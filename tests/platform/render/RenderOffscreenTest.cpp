@@ -124,6 +124,55 @@ TEST_P(OffscreenRender, DynamicMeshIsUploadedAgainWhenChanged) {
     EXPECT_LT(c.g, 30.0f);
 }
 
+// Two red lamps just above the ground under a noon sun, one in the shadow of a roof and one in
+// the open: how much redder the ground under each is than with the lamps off.
+TEST_P(OffscreenRender, LampsShowInShadeAndAreLostInSunlight) {
+    GameObject& cam = engine.createObject("Camera");
+    Camera& camera = cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 6, -8});
+    cam.transform().lookAt({0, 0, 0});
+    GameObject& sun = engine.createObject("Sun");
+    sun.transform().setRotation(euler(90, 0, 0));  // straight down
+    Light& s = sun.addComponent<Light>();
+    s.type = LightType::Directional;
+    auto grey = std::make_shared<Material>();
+    grey->color = {0.5f, 0.5f, 0.5f, 1};
+    engine.createObject("Ground").addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::plane(30, 30)), grey);
+    GameObject& roof = engine.createObject("Roof");
+    roof.transform().setPosition({4, 3, 0.5f});
+    roof.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::box({3, 0.2f, 2})), grey);
+    std::vector<Light*> lamps;
+    for (const float x : {4.0f, -4.0f}) {
+        GameObject& o = engine.createObject("Lamp");
+        o.transform().setPosition({x, 0.4f, 0});
+        Light& l = o.addComponent<Light>();
+        l.color = {1, 0, 0};
+        l.range = 2.0f;
+        lamps.push_back(&l);
+    }
+    const auto redness = [&](const Vec3& at) {
+        engine.run(1);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->readPixels(px, w, h));
+        const Vec4 clip = camera.projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera.viewMatrix() *
+                          Vec4(at, 1.0f);
+        const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
+        const int y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(h));
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return static_cast<float>(px[i]) - static_cast<float>(px[i + 1]);
+    };
+    const Vec3 shaded(4, 0, 0), sunlit(-4, 0, 0);
+    for (Light* l : lamps) l->intensity = 0.0f;
+    const float shadedOff = redness(shaded), sunlitOff = redness(sunlit);
+    for (Light* l : lamps) l->intensity = 1.0f;
+    renderer->scene().sunOutshinesLamps = 4.0f;
+    EXPECT_GT(redness(shaded) - shadedOff, 40.0f) << "a lamp in shade lights the ground";
+    EXPECT_LT(redness(sunlit) - sunlitOff, 6.0f) << "a lamp in the sun is lost in it";
+    renderer->scene().sunOutshinesLamps = 0.0f;
+    EXPECT_GT(redness(sunlit) - sunlitOff, 40.0f) << "unless the scene lets lamps light sunlit ground";
+}
+
 // Software GL pays for each light on every pixel it reaches, so the low preset lights a
 // bike's pair of brake lights as one; lights further apart, or any pair in the high preset,
 // stay separate.

@@ -88,6 +88,54 @@ TEST_F(Headless, ParticlesEmitFadeAndStop) {
     EXPECT_EQ(ps.particleCount(), 5);
 }
 
+// Where the particles of an emitter riding along +Z at 30 m/s are, along Z, in world space.
+std::vector<float> trailOf(Engine& engine, float inheritVelocity, float jumpAfter = -1.0f) {
+    GameObject& dust = engine.createObject("Dust");
+    ParticleSystem& ps = dust.addComponent<ParticleSystem>();
+    ParticleSettings s;
+    s.rate = 120.0f;
+    s.lifetime = 10.0f;
+    s.startSpeed = 0.0f;
+    s.gravity = Vec3(0.0f);
+    s.inheritVelocity = inheritVelocity;
+    s.maxParticles = 1000;
+    s.emitting = false;  // until the emitter is under way
+    ps.configure(s);
+    constexpr float dt = 1.0f / 20.0f;  // six particles a frame
+    engine.frame(dt);
+    ps.emitting = true;
+    for (int i = 0; i < 10; ++i) {
+        Vec3 at = dust.transform().position() + Vec3(0.0f, 0.0f, 30.0f * dt);
+        if (jumpAfter >= 0.0f && i == 5) at.z += jumpAfter;
+        dust.transform().setPosition(at);
+        engine.frame(dt);
+    }
+    std::vector<float> z;
+    const Mesh& m = *ps.mesh();
+    for (size_t q = 0; q + 3 < m.vertexCount(); q += 4) {
+        const Vec3 centre = (m.positions()[q] + m.positions()[q + 1] + m.positions()[q + 2] + m.positions()[q + 3]) * 0.25f;
+        z.push_back(dust.transform().transformPoint(centre).z);
+    }
+    std::sort(z.begin(), z.end());
+    return z;
+}
+
+TEST_F(Headless, AMovingEmitterLeavesAnEvenTrailKeepsItsParticlesAlongAndJumpsWithoutOne) {
+    const std::vector<float> trail = trailOf(engine, 0.0f);
+    ASSERT_GE(trail.size(), 50u);
+    float widest = 0.0f;
+    for (size_t i = 1; i < trail.size(); ++i) widest = std::max(widest, trail[i] - trail[i - 1]);
+    EXPECT_LT(widest, 0.3f) << "a particle every 0.25 m, not a clump every 1.5 m";
+
+    const std::vector<float> carried = trailOf(engine, 1.0f);
+    ASSERT_FALSE(carried.empty());
+    EXPECT_LT(carried.back() - carried.front(), 0.05f) << "carried along, they ride with the emitter";
+
+    const std::vector<float> jumped = trailOf(engine, 0.0f, 500.0f);
+    const auto across = std::count_if(jumped.begin(), jumped.end(), [](float z) { return z > 10.0f && z < 500.0f; });
+    EXPECT_EQ(across, 0) << "an emitter put elsewhere leaves nothing on the way";
+}
+
 } // namespace
 } // namespace skid
 

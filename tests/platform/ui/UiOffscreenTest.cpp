@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
@@ -98,6 +99,68 @@ TEST(UiOffscreen, AWidgetRemovedDuringTheFrameIsNotDrawn) {
     ASSERT_TRUE(renderer.readPixels(px, w, h));
     EXPECT_LT(px[(static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4 + 1], 20)
         << "the removed box is not drawn";
+}
+
+// A group fades what is under it, a group inside it fades further, and a group at zero hides
+// its text as well as its pictures.
+TEST(UiOffscreen, GroupsFadeEverythingUnderThem) {
+    Engine engine;
+    Status started;
+    Renderer& renderer = test::addOffscreenRenderer(engine, 320, 180, started);
+    if (!started.ok()) GTEST_SKIP() << "no display: " << started.error;
+    UiSystem& ui = engine.addSystem<UiSystem>();
+    ASSERT_TRUE(ui.loadFonts(test::fontDir()).ok());
+    Camera& c = engine.createObject("Camera").addComponent<Camera>();
+    c.drawSky = false;
+    c.clearColor = {0, 0, 0, 1};
+    GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    // Three green columns side by side: plain, under a half group, under a half group in a half group.
+    auto column = [&](const char* name, Transform& parent, float x) -> GameObject& {
+        GameObject& o = engine.createObject(name, &parent);
+        UiRect& r = o.addComponent<UiRect>();
+        r.anchorMin = r.anchorMax = r.pivot = Vec2(0, 0);
+        r.anchoredPosition = {x, 0};
+        r.sizeDelta = {300, 720};
+        o.addComponent<UiImage>().color = {0, 1, 0, 1};
+        return o;
+    };
+    column("Plain", canvas.transform(), 0);
+    GameObject& half = column("Half", canvas.transform(), 400);
+    half.addComponent<UiGroup>().alpha = 0.5f;
+    GameObject& quarter = column("Quarter", half.transform(), 400);
+    quarter.addComponent<UiGroup>().alpha = 0.5f;
+    GameObject& label = engine.createObject("Label", &canvas.transform());
+    label.addComponent<UiRect>().sizeDelta = {1280, 200};
+    UiText& t = label.addComponent<UiText>();
+    t.text = "NOS";
+    t.fontSize = 150;
+    t.color = {1, 0, 0, 1};
+    UiGroup& hidden = label.addComponent<UiGroup>();
+    hidden.alpha = 0.0f;
+    engine.run(2);
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.readPixels(px, w, h));
+    auto at = [&](int x, int y) {  // top-left origin
+        return px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 1];
+    };
+    auto red = [&]() {
+        int ink = 0;
+        for (size_t i = 0; i < px.size(); i += 4) ink += px[i] > 100;
+        return ink;
+    };
+    // At 320 x 180 a canvas unit is a quarter pixel: the columns start at x 0, 100 and 200.
+    EXPECT_GT(at(40, 20), 240);
+    EXPECT_NEAR(at(140, 20), 128, 12);
+    EXPECT_NEAR(at(240, 20), 64, 12);
+    EXPECT_EQ(red(), 0) << "text under a group at zero is not drawn";
+
+    hidden.alpha = 1.0f;
+    engine.run(1);
+    ASSERT_TRUE(renderer.readPixels(px, w, h));
+    EXPECT_GT(red(), 50) << "the same text shows once its group is up";
 }
 
 } // namespace

@@ -221,7 +221,7 @@ TEST(BikeEffects, WheelEffectCases) {
         rig.f.engine.flushLifecycle();
         GameObject* holder = b.Particle[static_cast<size_t>(c.wheel)];
         ASSERT_NE(holder, nullptr);
-        ParticleSystem& ps = *holder->getComponent<ParticleSystem>();
+        ParticleSystem& ps = *holder->getComponentInChildren<ParticleSystem>();
         AudioSource& src = *holder->getComponent<AudioSource>();
         src.setClip(quietBank().clip("roll_grass"));
         src.setVolume(c.start.volume);
@@ -259,7 +259,7 @@ TEST(BikeEffects, WheelParticleObjectIsMadeOncePerWheel) {
     EXPECT_NE(holder->getComponent<AudioSource>(), nullptr);
 
     // Leaving the ground stops the dust but not the sound.
-    ParticleSystem& ps = *holder->getComponent<ParticleSystem>();
+    ParticleSystem& ps = *holder->getComponentInChildren<ParticleSystem>();
     AudioSource& src = *holder->getComponent<AudioSource>();
     ps.emitting = true;
     src.setVolume(0.7f);

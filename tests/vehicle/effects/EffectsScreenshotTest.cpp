@@ -82,7 +82,7 @@ TEST_F(EffectsScreenshot, HandbrakeSlideWithMarksAndDust) {
     }
     GameObject* dust = f.bike().Particle[BikeControl::kRear];
     ASSERT_NE(dust, nullptr);
-    EXPECT_GT(dust->getComponent<ParticleSystem>()->particleCount(), 0);
+    EXPECT_GT(dust->getComponentInChildren<ParticleSystem>()->particleCount(), 0);
     EXPECT_GT(marks->mesh()->vertexCount(), 0u);
     const std::string out = std::string(SKID_EFFECTS_SHOT_DIR) + "/handbrake-slide.png";
     ASSERT_TRUE(renderer->saveScreenshot(out).ok()) << out;
