@@ -113,7 +113,7 @@ std::shared_ptr<Texture> GroundTextures::chevrons() {
         if (x < 3 || x > 60) return Vec4(0.12f, 0.12f, 0.12f, 1.0f);
         // A ">" pointing along +v, two to a tile.
         const float u = std::fabs(static_cast<float>(x) - 31.5f) / 32.0f;
-        const float v = static_cast<float>(y) / 32.0f - u * 0.8f;
+        const float v = static_cast<float>(y) / 32.0f + u * 0.8f;
         const bool yellow = static_cast<int>(std::floor(v * 2.0f)) % 2 == 0;
         return yellow ? Vec4(0.98f, 0.80f, 0.10f, 1.0f) : Vec4(0.10f, 0.10f, 0.10f, 1.0f);
     });

@@ -128,7 +128,7 @@ TEST_F(RiderShots, ThrownOffIntoAWallAndBackOn) {
     rig->keys->setAxis("Vertical", 0.4f);
     rig->keys->setAxis("Horizontal", 1.0f);
     ASSERT_TRUE(rideUntil([&] { return control->crash; }, 10.0f)) << "never crashed into the wall";
-    ride(0.25f);
+    ride(0.1f);
     photo("thrown_mid_air", Vec3(-2.4f, 0.6f, -1.6f), false);
     rig->keys->setAxis("Vertical", 0.0f);
     rig->keys->setAxis("Horizontal", 0.0f);
