@@ -1,7 +1,7 @@
-// The police bike in a real practice ride: only the player's bike wears the kit, its siren
-// plays at the listener, the "e" key switches lights and siren, and (under a display) the
-// lights are seen flashing red and then blue on the road at dusk, written as PNGs under the
-// build folder for a person to look at.
+// The police bike in a real practice ride and, chosen in the garage, in a race: only the
+// player's bike wears the kit, its siren plays at the listener, the "e" key switches lights and
+// siren, and (under a display) the lights are seen flashing red and then blue on the road at
+// dusk, written as PNGs under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Screenshot.h"
 #include "content/DataIndex.h"
+#include "progress/Player_DB.h"
 #include "tests/support/TestAssets.h"
 #include "vehicle/BikeCamera.h"
 #include "vehicle/BikeControl.h"
@@ -64,6 +65,20 @@ TEST(PoliceBikeScene, OnlyThePlayersBikeIsAPoliceBikeAndItsKeySwitchesIt) {
     EXPECT_TRUE(kit.activeLight);
     EXPECT_FALSE(kit.policeAudioSource->mute());
     EXPECT_TRUE(kit.policeAudioSource->isPlaying());
+}
+
+TEST(PoliceBikeScene, TheGaragesInterceptorRacesWithItsKit) {
+    ASSERT_GE(policeBikeIndex(), 0);
+    test::SceneRig rig;
+    // The garage's choice, as the menu leaves it for the race.
+    rig.engine.createObject("Player_DB").addComponent<Player_DB>().bikeChoice = policeBikeIndex();
+    rig.engine.run(1);  // created, it outlives the scene loads
+    ASSERT_TRUE(rig.load("Main_Game"));
+    rig.seconds(1.0f, kFrame);
+    const std::vector<PoliceLights*> kits = rig.engine.findAll<PoliceLights>();
+    ASSERT_EQ(kits.size(), 1u) << "the player's bike alone, not the opponents'";
+    EXPECT_TRUE(kits.front()->activeLight);
+    EXPECT_TRUE(kits.front()->policeAudioSource->isPlaying());
 }
 
 struct Image {
