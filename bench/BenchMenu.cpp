@@ -11,17 +11,23 @@
 //                                   counters first_trip_mb and tenth_trip_mb the resident memory
 //                                   after the first and the tenth trip (any growth between them is
 //                                   memory a trip leaves behind)
+//   Process_GarageFrameMs           a frame of the garage in a window, as a player browses it:
+//                                   real_time is the median frame in milliseconds (update, draw
+//                                   and the driver's work), the counter p99_ms the 99th percentile
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "content/GameContext.h"
 #include "content/Scenes.h"
+#include "frontend/Garage_Manager.h"
 #include "frontend/Info_Prompter.h"
 #include "frontend/Main_Menu_Manger.h"
 #include "frontend/SavedRecord.h"
@@ -183,6 +189,48 @@ void Process_RoundTripPeakMemory_MB(benchmark::State& state) {
 }
 
 BENCHMARK(Process_RoundTripPeakMemory_MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void Process_GarageFrameMs(benchmark::State& state) {
+    constexpr int kFrames = 600;
+    std::vector<double> ms;
+    bool drawn = false;
+    for (auto _ : state) {
+        MenuEngine m(RenderMode::Windowed);
+        drawn = m.drawn;
+        PrefsStore& prefs = *m.engine.system<PrefsStore>();
+        prefs.writeInt(SavedRecord::FirstRunDone, 1);
+        prefs.writeInt(SavedRecord::AdConsent, 1);  // no consent prompt over the garage
+        if (!m.engine.loadScene("Main_Menu")) {
+            state.SkipWithError("the menu did not build");
+            return;
+        }
+        m.engine.run(1, kFrame);
+        Main_Menu_Manger* menu = m.engine.findFirst<Main_Menu_Manger>();
+        Garage_Manager* garage = m.engine.findFirst<Garage_Manager>();
+        if (!menu || !garage) {
+            state.SkipWithError("the menu has no garage");
+            return;
+        }
+        menu->PlaySimple();
+        m.engine.run(120, kFrame);  // the garage's opening slide and the camera's way in
+        m.finish();
+        ms.clear();
+        for (int f = 0; f < kFrames; ++f) {
+            // Browsing: the next bike every two seconds, so the turntable and camera move.
+            if (f % 120 == 0) garage->DisplayNextBike();
+            const auto start = std::chrono::steady_clock::now();
+            m.engine.frame(kFrame);
+            m.finish();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        state.SetIterationTime(ms[ms.size() / 2] / 1000.0);
+    }
+    state.counters["p99_ms"] = ms.empty() ? 0.0 : ms[ms.size() * 99 / 100];
+    state.SetLabel(drawn ? "window 1280 x 720" : "headless (no display)");
+}
+
+BENCHMARK(Process_GarageFrameMs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace skid
