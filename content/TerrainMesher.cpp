@@ -25,7 +25,8 @@ struct Arrays {
 
     // `relief`: m above the nearest verge edge. A top-down projection would draw the grain out
     // into stripes down a cliff, so the climb is added along the way the slope faces.
-    uint32_t add(const Vec3& p, const Vec3& n, const Vec4& c, float tile, float relief) {
+    // Taken by value: callers pass this mesh's own vertices, which the first push may move.
+    uint32_t add(Vec3 p, Vec3 n, Vec4 c, float tile, float relief) {
         positions.push_back(p);
         normals.push_back(n);
         colors.push_back(c);

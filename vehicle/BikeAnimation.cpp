@@ -16,7 +16,8 @@ namespace skid {
 
 namespace {
 constexpr float kCrashSpeed = 50.0f;         // the bike must be faster than this
-constexpr float kProbeLength = 1.0f;         // m
+constexpr float kProbeLength = 1.0f;         // m, or what the bike covers in one step if that is more
+constexpr float kStepGain = 1.1f;            // the bike may gain speed within the step it looks ahead for
 constexpr float kAirborneProbeDrop = -0.25f; // per metre ahead
 constexpr float kSteerSpeed = 50.0f;         // "right" follows the steering above this speed
 constexpr float kSteerEase = 10.0f;          // per second
@@ -77,16 +78,36 @@ void BikeAnimation::onDisable() {
     if (!player || !BikeScript) return;
     if (!player->parent()) seatRider();
     if (BikeScript->crash) timer = 0.0f;
+    hitThisFrame_ = false;
 }
 
 void BikeAnimation::onDestroy() {
     if (animator) animator->removeIKListener(*this);
 }
 
+// The frame's look sees where the bike stands after the frame's last physics step. A frame
+// of two or three steps (20 or 30 fps) would move the bike between looks through places no
+// look saw, where it can come to rest against a wall the look before did not yet reach: the
+// probe also looks before each step that follows another of the same frame. The rider is
+// then thrown at once, with the speed he had before the wall stops the bike.
+void BikeAnimation::fixedUpdate() {
+    if (!BikeScript || !player) return;
+    const std::int64_t standsAfter = engine().time().fixedStepCount - 1;
+    if (standsAfter == lookedAfterStep_) return;
+    lookedAfterStep_ = standsAfter;
+    if (!probeHits()) return;
+    crash();
+    hitThisFrame_ = true;
+}
+
 void BikeAnimation::update() {
     if (!BikeScript || !player) return;
     const float dt = engine().time().deltaTime();
     if (timer != 0.0f) timer = approach(timer, 0.0f, dt);
+    // The rest counts from the last hit, which is this frame's when one of its steps made one.
+    if (hitThisFrame_) timer = RestTime;
+    hitThisFrame_ = false;
+    lookedAfterStep_ = engine().time().fixedStepCount;
     if (probeHits()) crash();
     if (timer == 0.0f) remount();
     if (animator && animator->enabled()) animationParameters(dt);
@@ -98,12 +119,21 @@ bool BikeAnimation::probeHits() const {
     PhysicsWorld* world = engine().system<PhysicsWorld>();
     if (!world || !eventPoint || !(BikeScript->speed > kCrashSpeed)) return false;
     const Vec3 local = BikeScript->grounded ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, kAirborneProbeDrop, 1.0f);
+    const Vec3 direction = glm::normalize(eventPoint->transformDirection(local));
     RaycastHit hit;
-    if (!world->raycast(eventPoint->position(), eventPoint->transformDirection(local), kProbeLength, kAllLayers, hit,
-                        true))
+    if (!world->raycast(eventPoint->position(), direction, probeReach(direction), kAllLayers, hit, true))
         return false;
     // A trigger (a checkpoint) or anything of the own bike and rider never throws him.
     return !hit.collider->isTrigger && &hit.collider->transform().root() != &transform().root();
+}
+
+// Above speed 135 one step carries the probe further than its metre: it then reaches as far
+// as the step will carry it, so no wall falls between two looks. Slower, the reach is the
+// designed metre, and the rider is thrown no earlier than before.
+float BikeAnimation::probeReach(const Vec3& direction) const {
+    if (!bikeRigidbody) return kProbeLength;
+    const float ahead = std::max(0.0f, glm::dot(bikeRigidbody->velocity(), direction));
+    return std::max(kProbeLength, ahead * engine().time().fixedDeltaTime * kStepGain);
 }
 
 void BikeAnimation::crash() {

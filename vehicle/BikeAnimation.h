@@ -6,9 +6,11 @@
 // after the last such hit the rider is put back, the bike lifted and set upright, and the ride
 // goes on. The only place that sets BikeControl.crash and crashedOnce.
 //
-// Per frame: the crash probe (a 1 m ray ahead of eventPoint, angled down 0.25 per metre while
-// airborne), the crash, the re-mount (every frame in which the timer is 0, so also in every
-// frame of normal riding), and the animation parameters:
+// Per frame, and before every physics step but a frame's first, so that no place the bike
+// passes goes unseen: the crash probe (a ray ahead of eventPoint, angled down 0.25 per metre
+// while airborne, 1 m long or as far as one step carries the bike if that is further) and the
+// crash. Per frame: the rest timer, the re-mount (every frame in which the timer is 0, so also
+// in every frame of normal riding), and the animation parameters:
 //   right    = BikeControl.steer above speed 50 while grounded, else easing to 0 at 10/s;
 //   grounded = held true for 0.2 s after the wheels leave the ground;
 //   speed    = the bike's speed, negative while reversing.
@@ -70,6 +72,7 @@ public:
 protected:
     void onCreated() override;
     void onStart() override;
+    void fixedUpdate() override;
     void update() override;
     void onDisable() override;
     void onDestroy() override;
@@ -77,6 +80,7 @@ protected:
 private:
     void setUp();
     bool probeHits() const;
+    float probeReach(const Vec3& direction) const;
     void crash();
     void throwRider();
     void keepOnTheBikesSide();
@@ -90,6 +94,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::uint64_t partsVersion_ = ~std::uint64_t{0};
+    bool hitThisFrame_ = false;           // a step of this frame threw the rider (again)
+    std::int64_t lookedAfterStep_ = -1;   // the physics step after which the probe last looked
 };
 
 } // namespace skid

@@ -44,8 +44,8 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
     const std::vector<Case> cases{
         {0, 4, 1, 85.7333378046751, {"Yuki", "Player", "Dex", "Marla"}},
         {0, 16, 1, 96.73333837836981,
-         {"Rafe 2", "Ines", "Yuki 2", "Yuki 3", "Yuki", "Player", "Dex 2", "Ines 2", "Bram 2", "Rafe", "Dex", "Marla",
-          "Dex 3", "Marla 2", "Marla 3", "Bram"}},
+         {"Rafe 2", "Ines", "Yuki 2", "Yuki 3", "Yuki", "Player", "Dex 2", "Ines 2", "Rafe", "Marla", "Bram 2", "Dex 3",
+          "Dex", "Marla 2", "Marla 3", "Bram"}},
         {1, 4, 2, 78.58333743177354, {"Yuki", "Dex", "Player", "Marla"}},
     };
     for (const Case& c : cases) {
