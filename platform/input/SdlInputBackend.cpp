@@ -10,7 +10,7 @@ namespace skid {
 namespace {
 
 constexpr float kStandardGravity = 9.80665f;  // m/s² per g
-constexpr float kKeyTilt = 0.6f;              // g of sideways tilt that Q/E stand for
+constexpr float kKeyTilt = 0.6f;              // g of sideways tilt that Z/X stand for
 constexpr Uint32 kSubsystems = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
 
 struct KeyMap {
@@ -209,7 +209,7 @@ void SdlInputBackend::poll(InputState& state, float) {
     if (accelerometer_) {
         state.acceleration = sensorG_;
     } else {
-        const float tilt = keyAxis(held_, Key::Q, Key::Q, Key::E, Key::E) * kKeyTilt +
+        const float tilt = keyAxis(held_, Key::Z, Key::Z, Key::X, Key::X) * kKeyTilt +
                            deadZone(controllerAxis(SDL_CONTROLLER_AXIS_RIGHTX));
         state.acceleration = Vec3(std::clamp(tilt, -1.0f, 1.0f), -1.0f, 0.0f);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Devices through SDL: keyboard, game controllers (plugged in and out while running),
-// mouse and fingers as pointers, and the phone's accelerometer. On a desktop Q/E or the
+// mouse and fingers as pointers, and the phone's accelerometer. On a desktop Z/X or the
 // right stick stand in for tilting the phone (acceleration.x).
 //
 // Axes: "Horizontal" = arrows/A-D + left stick x; "Vertical" = arrows/W-S + right trigger

@@ -57,8 +57,8 @@ TEST(SdlInputBackend, KeysDriveAxesJumpAndTilt) {
         {{SDL_SCANCODE_W, SDL_SCANCODE_UP}, 0, 1, 0, false},
         {{SDL_SCANCODE_S}, 0, -1, 0, false},
         {{SDL_SCANCODE_SPACE}, 0, 0, 0, true},
-        {{SDL_SCANCODE_E}, 0, 0, 0.6f, false},
-        {{SDL_SCANCODE_Q}, 0, 0, -0.6f, false},
+        {{SDL_SCANCODE_X}, 0, 0, 0.6f, false},
+        {{SDL_SCANCODE_Z}, 0, 0, -0.6f, false},
     };
     SdlInputBackend sdl;
     for (const Case& c : cases) {
