@@ -58,11 +58,13 @@ std::shared_ptr<Material> textured(const Vec4& colour, std::shared_ptr<Texture> 
 
 } // namespace
 
-void TrackDressing::surfaces(const TrackWorld& world, const BuiltTrack& built) {
+void TrackDressing::surfaces(const TrackWorld& world, const BuiltTrack& built, bool reversed) {
     std::map<std::string, Vec3> tints;
     for (const WorldSurfaceTint& t : world.surfaces) tints[t.surface] = t.color;
     std::map<std::string, std::shared_ptr<Material>> made;
-    const auto chevrons = textured(Vec4(1.0f), GroundTextures::chevrons(), 0.25f, 1.0f);
+    // A ramp's v runs with the track and the chevron points along +v; a reversed race reads
+    // the texture backwards. The chevron is symmetric across, so the flipped u shows nothing.
+    const auto chevrons = textured(Vec4(1.0f), GroundTextures::chevrons(), 0.25f, reversed ? -1.0f : 1.0f);
     for (GameObject* piece : built.surfaces) {
         auto* mesh = piece->getComponent<MeshRenderer>();
         if (!mesh || !mesh->material) continue;
@@ -133,7 +135,7 @@ void TrackDressing::gantry(Engine& e, GameObject& parent, const CentreSample& at
 
 void TrackDressing::dress(Engine& e, const TrackWorld& world, const RoadProximity& roads,
                           const BuiltTrack& built, bool reversed) {
-    surfaces(world, built);
+    surfaces(world, built, reversed);
     if (!built.root) return;
     GameObject& group = e.createObject("Dressing", &built.root->transform());
     const float direction = reversed ? -1.0f : 1.0f;
