@@ -26,12 +26,16 @@ size_t renderScaleIndex(int percent) {
 
 PlayerSettings PlayerSettings::read(const PrefsStore& prefs) {
     PlayerSettings s;
-    if (prefs.hasKey(VolumeKey)) s.volumePercent = onStep(prefs.readInt(VolumeKey), 0, kMaxVolume, kVolumeStep);
+    // Below 0 nothing the page offers is near: its nearest, 0, would be silence nobody chose.
+    if (prefs.hasKey(VolumeKey))
+        if (const int volume = prefs.readInt(VolumeKey); volume >= 0)
+            s.volumePercent = onStep(volume, 0, kMaxVolume, kVolumeStep);
     const int graphics = prefs.readInt(GraphicsKey);
     s.graphics = graphics >= kLow && graphics <= kHigh ? graphics : kAutomatic;
     s.renderScalePercent = kRenderScales[renderScaleIndex(prefs.readInt(RenderScaleKey))];
     if (prefs.hasKey(TiltKey)) s.tiltPercent = onStep(prefs.readInt(TiltKey), kMinTilt, kMaxTilt, kTiltStep);
     s.fullscreen = prefs.readInt(FullscreenKey) == 1;
+    s.touchButtonsShown = prefs.readInt(TouchButtonsKey) == 1;
     return s;
 }
 

@@ -9,9 +9,13 @@
 //   "SET_TiltSensitivity" tilt steering, percent of the bike's own: 50 ... 200 in steps of 10;
 //                         absent: 100
 //   "SET_Fullscreen"      1: the window covers the screen
-// A value the game never writes (a hand-edited 700, a negative volume) reads as the nearest
-// value the page offers, or as the default where nothing is near: no setting can mute the
-// game by accident or make the renderer draw at a scale it does not have.
+//   "SET_TouchButtons"    1: the riding screen shows its touch buttons from the start; 0 or
+//                         absent: once a finger has touched the screen (a phone's own data
+//                         may show them from the start anyway)
+// A value the game never writes (a hand-edited 700, a negative tilt) reads as the nearest
+// value the page offers, or as the default where nothing is near. Silence is only ever the
+// player's choice: a volume below the page's range reads as the default, not as 0, so no
+// setting can mute the game by accident or make the renderer draw at a scale it does not have.
 #include <array>
 #include <string_view>
 
@@ -25,6 +29,7 @@ struct PlayerSettings {
     static constexpr std::string_view RenderScaleKey = "SET_RenderScale";
     static constexpr std::string_view TiltKey = "SET_TiltSensitivity";
     static constexpr std::string_view FullscreenKey = "SET_Fullscreen";
+    static constexpr std::string_view TouchButtonsKey = "SET_TouchButtons";
 
     static constexpr int kVolumeStep = 10, kMaxVolume = 100;
     static constexpr int kTiltStep = 10, kMinTilt = 50, kMaxTilt = 200;
@@ -37,6 +42,7 @@ struct PlayerSettings {
     int renderScalePercent = kAutomatic;
     int tiltPercent = 100;
     bool fullscreen = false;
+    bool touchButtonsShown = false;  // from the start of a ride, not only once touched
 
     static PlayerSettings read(const PrefsStore& prefs);
 

@@ -21,7 +21,8 @@ bool isFixedKey(std::string_view key) {
                                    TopSpeedTime, GetSetGoReported, ExpertRiderReported, StreetChampReported,
                                    RacingChampReported, KaChingReported, BikeKeeperReported, BigShotReported,
                                    MarvellousMalesReported, FlyHighReported, LikeTheWindReported, PendingReward, AdConsent,
-                                   P::VolumeKey, P::GraphicsKey, P::RenderScaleKey, P::TiltKey, P::FullscreenKey})
+                                   P::VolumeKey, P::GraphicsKey, P::RenderScaleKey, P::TiltKey, P::FullscreenKey,
+                                   P::TouchButtonsKey})
         if (key == fixed) return true;
     // "LV" + a level number + a suffix belongs to the level records.
     return key.size() > 2 && key.starts_with("LV") && key[2] >= '0' && key[2] <= '9';
