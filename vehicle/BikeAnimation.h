@@ -21,6 +21,7 @@
 // Belongs on the bike's root object: its yaw is the heading the bike is set upright with, and
 // its root is what the crash probe ignores.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -32,6 +33,7 @@ class Animator;
 class AudioSource;
 class BikeControl;
 class Collider;
+class PhysicsWorld;
 class Rigidbody;
 class Transform;
 
@@ -87,6 +89,7 @@ private:
     void seatRider();
     void remount();
     void liftClearOfTheGround();
+    std::optional<float> staticGroundBelow(const PhysicsWorld& world, Vec3 from, float length) const;
     void animationParameters(float dt);
     void refreshRagdollParts();
 

@@ -1,8 +1,11 @@
 // A crash in the real test ride, headless: into the wall faster than speed 50, thrown, at
-// rest on the ground, watched by the camera, and back on an upright bike that rides on.
+// rest on the ground, watched by the camera, and back on an upright bike that rides on; and a
+// bike that came to rest against a low wall set upright on the road, not on the wall.
 #include <gtest/gtest.h>
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "vehicle/BikeAnimation.h"
@@ -90,6 +93,46 @@ TEST(RiderCrash, IntoTheWallThrownToRestWatchedAndBackOnTheBike) {
     rig.seconds(facesTheWall ? 2.5f : 1.0f);  // ahead, the far wall is 30 m across the road
     EXPECT_GT(glm::length(bike.transform().position() - restart), 3.0f) << "the bike rides on";
     EXPECT_FALSE(control.crash);
+}
+
+TEST(RiderCrash, ABikeLyingAgainstALowWallIsSetUprightOnTheRoadBesideIt) {
+    test::SceneRig rig;
+    ASSERT_TRUE(rig.load("Test_Ride"));
+    rig.seconds(1.0f);
+    GameObject& bike = *rig.engine.find("Bike");
+    BikeControl& control = *bike.getComponent<BikeControl>();
+    BikeAnimation& anim = *bike.getComponent<BikeAnimation>();
+    Rigidbody& body = *bike.getComponent<Rigidbody>();
+    PhysicsWorld& world = *rig.engine.system<PhysicsWorld>();
+    const Vec3 at = body.position();
+    const PhysicsWorld::WheelCast road = world.castWheel(at, Vec3(0, 1, 0), 3.0f, &body, 89.0f);
+    ASSERT_TRUE(road.hit);
+    const float rideHeight = at.y - road.point.y;  // the origin above the road, standing on the wheels
+
+    // A low wall whose foot covers where the bike lies, 0.8 m high. It stands on a layer the
+    // bike does not touch, so no contact pushes the bike about: only the look for ground meets it.
+    constexpr int kWallLayer = 20;
+    constexpr float kWallHeight = 0.8f;
+    GameObject& wall = rig.engine.createObject("LowWall");
+    wall.setLayer(kWallLayer);
+    wall.transform().setPosition(Vec3(at.x, road.point.y + 0.5f * kWallHeight, at.z));
+    wall.addComponent<BoxCollider>(Vec3(2.0f, kWallHeight, 2.0f));
+    world.setIgnoreLayerCollision(kWallLayer, bike.layer());
+
+    // Down on its side against it, a hand's width above the road, the rest time nearly over.
+    body.moveRotation(euler(0.0f, bike.transform().eulerAngles().y, 90.0f));
+    body.movePosition(Vec3(at.x, road.point.y + 0.15f, at.z));
+    body.setVelocity(Vec3(0.0f));
+    control.crash = true;
+    anim.timer = 0.1f;
+    float lifted = -1e9f;
+    for (int f = 0; f < 30 && control.crash; ++f) {
+        rig.engine.frame(kFrame);
+        if (!control.crash) lifted = body.position().y - road.point.y;
+    }
+    ASSERT_FALSE(control.crash) << "never set upright";
+    EXPECT_LT(lifted, rideHeight + 0.45f) << "set on the wall's top, " << kWallHeight << " m up";
+    EXPECT_GT(lifted, rideHeight - 0.3f) << "wheels left in the road";
 }
 
 } // namespace
