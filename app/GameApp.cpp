@@ -207,6 +207,7 @@ void fillMenu(Engine& engine, RunReport& report) {
     menu.renderScalePercent = s.renderScalePercent;
     menu.tiltPercent = s.tiltPercent;
     menu.fullscreen = s.fullscreen;
+    menu.touchButtons = s.touchButtonsShown;
     report.menu = menu;
 }
 

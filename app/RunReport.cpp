@@ -47,7 +47,8 @@ std::string toJson(const RunReport& r) {
                        {"graphics", m.graphics},
                        {"renderScalePercent", m.renderScalePercent},
                        {"tiltPercent", m.tiltPercent},
-                       {"fullscreen", m.fullscreen}}}};
+                       {"fullscreen", m.fullscreen},
+                       {"touchButtons", m.touchButtons}}}};
     }
     if (r.firstFrameAt) j["firstFrameAt"] = *r.firstFrameAt;
     if (r.frameTimeMedianMs) j["frameTimeMedianMs"] = *r.frameTimeMedianMs;

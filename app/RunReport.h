@@ -38,6 +38,7 @@ struct MenuReport {
     int renderScalePercent = 0;  // 0: the preset's own
     int tiltPercent = 100;
     bool fullscreen = false;
+    bool touchButtons = false;  // shown from the start of a ride
 };
 
 struct RunReport {

@@ -206,6 +206,7 @@ void wireSettings(Main_Menu_Manger& menu, Front& f) {
     page.renderScaleText = w.renderScale.value;
     page.tiltText = w.tiltSensitivity.value;
     page.fullscreenSwitch = &switchOn(*w.fullscreen);
+    page.touchButtonsSwitch = &switchOn(*w.touchButtons);
     SettingsPage* p = &page;
     for (int q = 0; q < 3; ++q) {
         page.graphicsButtons[q] = w.graphics[static_cast<size_t>(q)]->gameObject().getComponent<UiImage>();
@@ -218,6 +219,7 @@ void wireSettings(Main_Menu_Manger& menu, Front& f) {
     bind(w.tiltSensitivity.down, [p] { p->TiltDown(); });
     bind(w.tiltSensitivity.up, [p] { p->TiltUp(); });
     bind(w.fullscreen->getComponent<UiButton>(), [p] { p->ToggleFullscreen(); });
+    bind(w.touchButtons->getComponent<UiButton>(), [p] { p->ToggleTouchButtons(); });
 }
 
 void wireScreens(Engine& e, const MainMenuLinks& links, Front& f) {

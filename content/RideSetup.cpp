@@ -15,6 +15,7 @@
 #include "content/TrackLoader.h"
 #include "content/TrackVisuals.h"
 #include "content/TrackWorldBuilder.h"
+#include "frontend/PlayerSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListenerAnchor.h"
 #include "platform/audio/AudioSource.h"
@@ -22,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -315,6 +317,9 @@ std::optional<DashboardWidgets> RideSetup::dashboard(Engine& e, BikeCamera& came
         TouchControls::wire({w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}, *control, &camera);
     TouchButtonFade& fade = w.canvas->addComponent<TouchButtonFade>();
     if (effects) fade.look = effects->touchButtons;
+    // The player's switch can only add the buttons: a phone's data shows them either way.
+    if (const PrefsStore* prefs = e.system<PrefsStore>(); prefs && PlayerSettings::read(*prefs).touchButtonsShown)
+        fade.look.show = TouchButtonsShow::Always;
     for (UiButton* b : {w.left, w.right, w.throttle, w.brake, w.handbrake, w.boostButton}) fade.add(*b);
     fade.keyHints = &w.keyHints->addComponent<UiGroup>();
     return w;

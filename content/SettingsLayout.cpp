@@ -17,16 +17,16 @@ const Vec2 kCentre{0.5f, 0.5f};
 const Vec4 kTrack{0.12f, 0.13f, 0.17f, 1.0f};
 const Vec4 kKnobOn{0.2f, 0.75f, 0.35f, 1.0f};
 const Vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr int kRowsPerColumn = 4;
+constexpr int kRowsPerColumn = 5;
 
-// Where a row's widgets go: two columns of four rows on a wide screen, one column of eight on
-// a narrow one (a phone held upright). `dx` is the widget's place from its row's name.
+// Where a row's widgets go: two columns of five rows on a wide screen, one column of them all
+// on a narrow one (a phone held upright). `dx` is the widget's place from its row's name.
 struct Grid {
     static constexpr float kColumn = 260.0f;  // canvas units from the panel's centre to a column
     static constexpr float kRow = 96.0f;
-    static constexpr float kFirstRow = 150.0f;
+    static constexpr float kFirstRow = 200.0f;
     static constexpr float kNarrowColumn = -20.0f;
-    static constexpr float kNarrowRow = 98.0f;
+    static constexpr float kNarrowRow = 88.0f;
     static constexpr float kNarrowFirstRow = 350.0f;
 
     static Vec2 wide(int column, int row, float dx) {
@@ -90,7 +90,7 @@ SettingsWidgets SettingsLayout::build(Engine& e, const UiSprites& s, Transform& 
     SettingsWidgets w;
     GameObject& cover = W::cover(e, "Settings", dialogs, {0, 0, 0, 0.6f});
     w.root = &cover;
-    GameObject& panel = W::panel(e, "Panel", cover.transform(), kCentre, {0, 0}, {1100, 560}, {0.05f, 0.06f, 0.10f, 0.97f});
+    GameObject& panel = W::panel(e, "Panel", cover.transform(), kCentre, {0, 0}, {1100, 680}, {0.05f, 0.06f, 0.10f, 0.97f});
     W::narrow(panel, kCentre, {0, 0}, Vec2(620, 1000));
     Transform& p = panel.transform();
     W::label(e, "Title", p, {0.5f, 1}, {0, -42}, {600, 50}, "SETTINGS", 40, true, W::kGold);
@@ -104,6 +104,8 @@ SettingsWidgets SettingsLayout::build(Engine& e, const UiSprites& s, Transform& 
     w.tilt = &choice(e, s, p, "Tilt", "TILT", 2, 200, w.tiltImage);
     name(e, p, 0, 3, "FULLSCREEN");
     w.fullscreen = &toggle(e, s, p, "FullscreenSwitch", 0, 3);
+    name(e, p, 0, 4, "TOUCH BUTTONS");
+    w.touchButtons = &toggle(e, s, p, "TouchButtonsSwitch", 0, 4);
 
     name(e, p, 1, 0, "VOLUME");
     w.volume = stepper(e, s, p, "Volume", 0);

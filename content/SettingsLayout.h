@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel, over everything on the main page's dialog canvas. On the left the
-// switches of music, sound and fullscreen and the choice of touch or tilt controls; on the
+// switches of music, sound and fullscreen, the choice of touch or tilt controls and the
+// switch that shows the riding screen's touch buttons from the start; on the
 // right the master volume, the graphics preset (low, medium, high), the render scale and the
 // tilt sensitivity, each with a step down and a step up either side of its value; "DONE" at
 // the bottom. Each switch is a pill with the children "Image" (the knob, drawn last so it
@@ -29,6 +30,7 @@ struct SettingsWidgets {
     GameObject* music = nullptr;  // switches
     GameObject* sound = nullptr;
     GameObject* fullscreen = nullptr;
+    GameObject* touchButtons = nullptr;
     UiButton* touch = nullptr;
     UiButton* tilt = nullptr;
     UiImage* touchImage = nullptr;  // the choice's marker: white when chosen

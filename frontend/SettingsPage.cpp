@@ -52,10 +52,15 @@ void SettingsPage::SetGraphics(int quality) {
     store(PlayerSettings::GraphicsKey, quality);
 }
 
-void SettingsPage::ToggleFullscreen() {
-    const bool on = !settings().fullscreen;
-    if (fullscreenSwitch) fullscreenSwitch->Play(on ? MenuToggleSwitch::kOn : MenuToggleSwitch::kOff);
-    store(PlayerSettings::FullscreenKey, on ? 1 : 0);
+void SettingsPage::toggle(MenuToggleSwitch* shown, std::string_view key, bool on) {
+    if (shown) shown->Play(on ? MenuToggleSwitch::kOn : MenuToggleSwitch::kOff);
+    store(key, on ? 1 : 0);
+}
+
+void SettingsPage::ToggleFullscreen() { toggle(fullscreenSwitch, PlayerSettings::FullscreenKey, !settings().fullscreen); }
+
+void SettingsPage::ToggleTouchButtons() {
+    toggle(touchButtonsSwitch, PlayerSettings::TouchButtonsKey, !settings().touchButtonsShown);
 }
 
 void SettingsPage::refresh() {
@@ -67,6 +72,7 @@ void SettingsPage::refresh() {
     for (int q = 0; q < 3; ++q)
         if (graphicsButtons[q]) graphicsButtons[q]->color = q + 1 == graphics ? kChosen : kNotChosen;
     if (fullscreenSwitch && !fullscreenSwitch->playing()) fullscreenSwitch->setOn(s.fullscreen);
+    if (touchButtonsSwitch && !touchButtonsSwitch->playing()) touchButtonsSwitch->setOn(s.touchButtonsShown);
 }
 
 } // namespace skid

@@ -1,6 +1,7 @@
 #pragma once
 // The settings beyond the main menu's three switches, on the same panel: master volume,
-// graphics preset and render scale, tilt sensitivity and fullscreen. Each change is written
+// graphics preset and render scale, tilt sensitivity, fullscreen and whether the riding
+// screen shows its touch buttons from the start. Each change is written
 // at once under its own key (PlayerSettings) and put into effect (SettingsApplier); the page
 // shows what is in effect each time it opens, so a preset the renderer picked by itself
 // shows as the one it picked.
@@ -26,6 +27,7 @@ public:
     UiText* tiltText = nullptr;
     UiImage* graphicsButtons[3] = {nullptr, nullptr, nullptr};  // low, medium, high
     MenuToggleSwitch* fullscreenSwitch = nullptr;
+    MenuToggleSwitch* touchButtonsSwitch = nullptr;
 
     void VolumeDown() { changeVolume(-1); }
     void VolumeUp() { changeVolume(1); }
@@ -36,6 +38,7 @@ public:
     void TiltDown() { changeTilt(-1); }
     void TiltUp() { changeTilt(1); }
     void ToggleFullscreen();
+    void ToggleTouchButtons();
 
     // Texts and highlights from the saved record and the renderer.
     void refresh();
@@ -48,6 +51,8 @@ private:
     void changeRenderScale(int direction);
     void changeTilt(int direction);
     void store(std::string_view key, int value);
+    // Flips a switch's setting, its knob sliding across as the value is written.
+    void toggle(MenuToggleSwitch* shown, std::string_view key, bool on);
     PlayerSettings settings() const;
 };
 

@@ -283,7 +283,8 @@ TEST_F(MenuScene, ANewPlayersFirstSessionFromTheSplashToARaceAndOutThroughTheQui
     ASSERT_TRUE(shown(settings));
     EXPECT_EQ(text(settings + "Volume/Value"), "100%");
     EXPECT_EQ(text(settings + "RenderScale/Value"), "AUTO");
-    for (const char* control : {"MusicSwitch", "SoundSwitch", "Tilt", "MEDIUM", "FullscreenSwitch"}) tap(settings + control);
+    for (const char* control : {"MusicSwitch", "SoundSwitch", "Tilt", "MEDIUM", "FullscreenSwitch", "TouchButtonsSwitch"})
+        tap(settings + control);
     for (int i = 0; i < 3; ++i) tap(settings + "Volume/Down");
     for (int i = 0; i < 2; ++i) tap(settings + "RenderScale/Up");
     for (int i = 0; i < 5; ++i) tap(settings + "TiltSensitivity/Up");
@@ -305,7 +306,7 @@ TEST_F(MenuScene, ANewPlayersFirstSessionFromTheSplashToARaceAndOutThroughTheQui
     EXPECT_EQ(menu.at("settings"), nlohmann::json({{"music", false}, {"sound", false}, {"controls", "tilt"},
                                                    {"volumePercent", 70}, {"graphics", "medium"},
                                                    {"renderScalePercent", 75}, {"tiltPercent", 150},
-                                                   {"fullscreen", true}}));
+                                                   {"fullscreen", true}, {"touchButtons", true}}));
 
     // Play: the garage, level 0 ridden by the autopilot, and back on the main page.
     tap(page + "Column/Play");

@@ -1,7 +1,10 @@
 // The riding screen on a desktop: the touch buttons wait for the first finger while key hints
-// stand in, then fade when no finger uses them; a phone's look shows them from the start.
+// stand in, then fade when no finger uses them; a phone's look, or the player's own switch on
+// the settings page, shows them from the start.
 #include <gtest/gtest.h>
 
+#include "frontend/PlayerSettings.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiText.h"
 #include "tests/content/SceneRig.h"
@@ -12,8 +15,9 @@ namespace skid {
 namespace {
 
 struct Screen {
-    explicit Screen(TouchButtonsShow show = TouchButtonsShow::OnceTouched) {
+    explicit Screen(TouchButtonsShow show = TouchButtonsShow::OnceTouched, bool playerSwitch = false) {
         rig.effects.touchButtons.show = show;
+        if (playerSwitch) rig.engine.system<PrefsStore>()->writeInt(PlayerSettings::TouchButtonsKey, 1);
         EXPECT_TRUE(rig.load("Test_Ride"));
         fade = rig.engine.findFirst<TouchButtonFade>();
         EXPECT_NE(fade, nullptr);
@@ -84,11 +88,17 @@ TEST(TouchButtonFade, TheHintsGoByThemselvesAndOnlyAMouseOnAButtonShowsTheButton
     EXPECT_TRUE(s.fade->buttonsShown()) << "the mouse pressed a button";
 }
 
-TEST(TouchButtonFade, APhoneShowsTheButtonsFromTheStartWithoutHints) {
-    Screen s(TouchButtonsShow::Always);
-    s.rig.seconds(0.1f);
-    EXPECT_EQ(s.alphaOf("Brake"), 1.0f);
-    EXPECT_FALSE(s.hints().activeInHierarchy());
+TEST(TouchButtonFade, APhoneOrThePlayersSwitchShowsTheButtonsFromTheStartWithoutHints) {
+    const struct {
+        TouchButtonsShow look;
+        bool playerSwitch;
+    } cases[] = {{TouchButtonsShow::Always, false}, {TouchButtonsShow::OnceTouched, true}, {TouchButtonsShow::Always, true}};
+    for (const auto& c : cases) {
+        Screen s(c.look, c.playerSwitch);
+        s.rig.seconds(0.1f);
+        EXPECT_EQ(s.alphaOf("Brake"), 1.0f) << c.playerSwitch;
+        EXPECT_FALSE(s.hints().activeInHierarchy()) << c.playerSwitch;
+    }
 }
 
 } // namespace
