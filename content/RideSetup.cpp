@@ -281,11 +281,7 @@ BikeCamera& RideSetup::chaseCamera(Engine& e, GameObject& bikeRoot, const Effect
     c.fieldOfView = 60.0f;
     c.farClip = 900.0f;
     cam.addComponent<AudioListenerAnchor>();
-    NearCameraHider& hider = cam.addComponent<NearCameraHider>();
-    // From the rider's eyes the windscreen right below them would cover the road ahead.
-    for (const char* name : {"Helmet", "Visor", "Screen"})
-        if (Transform* t = bikeRoot.transform().findDeep(name))
-            if (auto* mesh = t->gameObject().getComponent<MeshRenderer>()) hider.parts.push_back(mesh);
+    cam.addComponent<NearCameraHider>();
     BikeCamera& chase = cam.addComponent<BikeCamera>();
     chase.target = &target;
     chase.distance = 4.6f;
