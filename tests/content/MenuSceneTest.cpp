@@ -5,7 +5,7 @@
 // applied to the bike in the next race; another is a new player's first session, from an empty
 // record through the splash, the main page, free coins, the settings (still set when the
 // executable starts again), the garage and a race back to the main page, and out through the
-// quit question.
+// quit question. The keyboard alone walks the garage, and the main page and the settings.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/Garage_Manager.h"
+#include "frontend/PlayerSettings.h"
 #include "frontend/SavedRecord.h"
 #include "platform/services/ScriptedUrlOpener.h"
 #include "platform/ui/UiButton.h"
@@ -79,6 +80,18 @@ protected:
     std::string focused() {
         auto* focus = rig->engine.findFirst<UiKeyboardFocus>();
         return focus && focus->focused() ? focus->focused()->gameObject().name() : "";
+    }
+    // The focused button with its parent's name, for buttons of one name ("Volume/Down").
+    std::string focusedPath() {
+        auto* focus = rig->engine.findFirst<UiKeyboardFocus>();
+        if (!focus || !focus->focused()) return "";
+        const Transform& t = focus->focused()->transform();
+        return (t.parent() ? t.parent()->gameObject().name() + "/" : "") + t.gameObject().name();
+    }
+    // Presses `k` until `path` has the focus, at most `limit` times.
+    bool walkTo(Key k, const std::string& path, int limit = 8) {
+        for (int i = 0; i < limit && focusedPath() != path; ++i) key(k);
+        return focusedPath() == path;
     }
     int starsShown(int level) {
         // Star k sits in the k-th slot: find them through the level button's slots in order.
@@ -230,6 +243,60 @@ TEST_F(MenuScene, TheKeyboardWalksTheGarageAndEscapeGoesBackOneScreen) {
     seconds(0.5f);
     EXPECT_FALSE(shown("MenuCanvas/Garage"));
     EXPECT_TRUE(shown("MenuCanvas/MainPage/Buttons"));
+}
+
+TEST_F(MenuScene, TheKeyboardWorksTheMainPageAndTheSettingsAndEscapeClosesThem) {
+    rig = std::make_unique<test::SceneRig>();
+    prefs().writeInt(SavedRecord::FirstRunDone, 1);
+    prefs().writeInt(SavedRecord::AdConsent, 1);
+    ASSERT_TRUE(rig->load("Main_Menu"));
+    const std::string page = "MenuCanvas/MainPage/Buttons/";
+    const std::string settings = "MenuCanvas/MainPage/Dialogs/Settings/Panel/";
+    seconds(8.0f);
+    key(Key::Return);  // the splash's prompt
+    ASSERT_TRUE(shown(page + "Column/Play"));
+
+    key(Key::Down);
+    EXPECT_FALSE(focused().empty()) << "the first key shows the focus";
+    ASSERT_TRUE(walkTo(Key::Up, "Column/Play"));
+    ASSERT_TRUE(walkTo(Key::Down, "Column/Settings", 2)) << "settings sit right below play";
+    key(Key::Return);
+    ASSERT_TRUE(shown(settings));
+    // The volume two steps down, on its own row across from the switches.
+    for (int i = 0; i < 6; ++i) {
+        key(Key::Up);
+        const UiButton* f = rig->engine.findFirst<UiKeyboardFocus>()->focused();
+        ASSERT_TRUE(f && f->transform().isChildOf(at(settings)->transform()))
+            << "the focus left the settings for the page under them: " << focusedPath();
+    }
+    ASSERT_TRUE(walkTo(Key::Right, "Volume/Down", 4)) << focusedPath();
+    key(Key::Return);
+    key(Key::Return);
+    EXPECT_EQ(text(settings + "Volume/Value"), "80%");
+    EXPECT_EQ(prefs().readInt(PlayerSettings::VolumeKey), 80);
+
+    // Across to the switches and down their column to the touch buttons' switch.
+    for (int i = 0; i < 3; ++i) key(Key::Left);
+    ASSERT_TRUE(walkTo(Key::Up, "Panel/MusicSwitch", 5)) << focusedPath();
+    ASSERT_TRUE(walkTo(Key::Down, "Panel/TouchButtonsSwitch", 6)) << focusedPath();
+    key(Key::Return);
+    EXPECT_EQ(prefs().readInt(PlayerSettings::TouchButtonsKey), 1);
+    ASSERT_TRUE(walkTo(Key::Down, "Panel/Done", 2)) << focusedPath();
+
+    // Escape closes the settings, then asks before leaving the game; "keep riding" stays.
+    key(Key::Escape);
+    seconds(0.5f);
+    EXPECT_FALSE(shown(settings));
+    ASSERT_TRUE(shown(page + "Column/Play"));
+    key(Key::Escape);
+    ASSERT_TRUE(shown("MenuCanvas/MainPage/Dialogs/QuitQuestion"));
+    key(Key::Down);
+    ASSERT_TRUE(walkTo(Key::Right, "Panel/No", 2)) << focusedPath();
+    key(Key::Return);
+    seconds(0.5f);
+    EXPECT_FALSE(shown("MenuCanvas/MainPage/Dialogs/QuitQuestion"));
+    EXPECT_TRUE(shown(page + "Column/Play"));
+    EXPECT_EQ(prefs().readInt(PlayerSettings::TouchButtonsKey), 1) << "kept after the settings closed";
 }
 
 TEST_F(MenuScene, ANewPlayersFirstSessionFromTheSplashToARaceAndOutThroughTheQuitQuestion) {
