@@ -28,8 +28,8 @@ constexpr float kReverseIK = -1.0f;          // below this signed speed only the
 constexpr float kLeftFootSpeed = 30.0f;      // the left foot finds its peg above this speed
 constexpr float kThrowSpeed = 20.0f;         // m/s at most (speed 54) for the thrown rider
 constexpr float kPartClearance = 0.15f;      // m a thrown part starts clear of a surface (its radius)
-constexpr float kGroundProbe = 3.0f;         // m below the bike that the ground is looked for
-constexpr float kGroundAbove = 0.3f;         // m above its origin: a fallen bike's origin is a hand's width up
+constexpr float kGroundProbe = 3.0f;         // m above and below the bike that the ground is looked for
+constexpr float kGroundAbove = 0.3f;         // m: a fallen bike's ground is at most this far above its origin
 constexpr float kAnyGroundSlope = 89.0f;     // degrees: whatever faces up counts as ground
 constexpr int kMaxBodiesPassed = 8;          // moving bodies a look for solid ground sees through
 
@@ -212,11 +212,7 @@ void BikeAnimation::remount() {
 
 // A bike that lay on its side has its origin a hand's width above the ground: turned upright
 // about that origin its wheels would stand deep in the road, where they cannot push it out.
-// It is lifted until its wheels hang just clear of the ground below it. That ground is the
-// road's or the land's, under the origin: a look from higher up would first meet the top of a
-// low wall or crate the bike lies against, or another bike, and set the bike on it. Only a
-// bike with no ground under it at all (sunk into the road) looks from higher up, to come back
-// out on top.
+// It is lifted until its wheels hang just clear of the ground below it.
 void BikeAnimation::liftClearOfTheGround() {
     PhysicsWorld* world = engine().system<PhysicsWorld>();
     if (!world || !myBike) return;
@@ -227,25 +223,32 @@ void BikeAnimation::liftClearOfTheGround() {
         hang = std::max(hang, -mount.y + w.collider->suspensionDistance + w.collider->radius);
     }
     const Vec3 at = bikeRigidbody->position();
-    std::optional<float> ground = staticGroundBelow(*world, at + Vec3(0.0f, kGroundAbove, 0.0f), kGroundAbove + kGroundProbe);
-    if (!ground) ground = staticGroundBelow(*world, at + Vec3(0.0f, kGroundProbe, 0.0f), 2.0f * kGroundProbe);
+    const std::optional<float> ground = groundUnder(*world, at);
     if (!ground || at.y >= *ground + hang) return;
     bikeRigidbody->movePosition(Vec3(at.x, *ground + hang, at.z));
 }
 
-// The height of the first upward face of static geometry along `length` m down from `from`,
-// seen through every body on the way (other bikes, thrown riders).
-std::optional<float> BikeAnimation::staticGroundBelow(const PhysicsWorld& world, Vec3 from, float length) const {
+// The ground under a fallen bike is the first upward face of static geometry at most a hand's
+// width above its origin, looked for from kGroundProbe up: the top of a low wall or crate the
+// bike lies against is higher, and another bike or a thrown rider is no ground at all; the
+// look goes on through them. A bike with no such ground under it has sunk into the road: it
+// comes back out on the first static face above it.
+std::optional<float> BikeAnimation::groundUnder(const PhysicsWorld& world, const Vec3& at) const {
     const Vec3 up(0.0f, 1.0f, 0.0f);
+    Vec3 from = at + up * kGroundProbe;
+    float length = 2.0f * kGroundProbe;
+    std::optional<float> above;
     for (int i = 0; i <= kMaxBodiesPassed && length > 0.0f; ++i) {
         const PhysicsWorld::WheelCast hit = world.castWheel(from, up, length, bikeRigidbody, kAnyGroundSlope);
-        if (!hit.hit) return std::nullopt;
-        if (!hit.collider || !hit.collider->attachedRigidbody()) return hit.point.y;
+        if (!hit.hit) break;
+        const bool solid = !hit.collider || !hit.collider->attachedRigidbody();
+        if (solid && hit.point.y <= at.y + kGroundAbove) return hit.point.y;
+        if (solid && !above) above = hit.point.y;
         const float passed = hit.distance + 1e-3f;
         from -= up * passed;
         length -= passed;
     }
-    return std::nullopt;
+    return above;
 }
 
 // ---- Ragdoll -------------------------------------------------------------------------------

@@ -89,7 +89,7 @@ private:
     void seatRider();
     void remount();
     void liftClearOfTheGround();
-    std::optional<float> staticGroundBelow(const PhysicsWorld& world, Vec3 from, float length) const;
+    std::optional<float> groundUnder(const PhysicsWorld& world, const Vec3& at) const;
     void animationParameters(float dt);
     void refreshRagdollParts();
 

@@ -43,10 +43,10 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
     };
     const std::vector<Case> cases{
         {0, 4, 1, 85.7333378046751, {"Yuki", "Player", "Dex", "Marla"}},
-        {0, 16, 1, 106.7166722323745,
-         {"Ines", "Dex", "Ines 2", "Yuki 3", "Rafe", "Yuki", "Yuki 2", "Rafe 2", "Dex 2", "Bram 2", "Dex 3", "Player",
-          "Marla 2", "Bram", "Marla 3", "Marla"}},
-        {1, 4, 2, 71.36667038872838, {"Yuki", "Dex", "Player", "Marla"}},
+        {0, 16, 1, 108.9166723471135,
+         {"Ines", "Dex", "Rafe 2", "Yuki 2", "Rafe", "Dex 2", "Ines 2", "Dex 3", "Yuki 3", "Bram 2", "Player", "Yuki",
+          "Bram", "Marla 2", "Marla 3", "Marla"}},
+        {1, 4, 2, 78.58333743177354, {"Yuki", "Dex", "Player", "Marla"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("track " + std::to_string(c.track) + ", " + std::to_string(c.riders) + " riders, seed " +
