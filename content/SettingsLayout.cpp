@@ -23,8 +23,8 @@ constexpr int kRowsPerColumn = 5;
 // on a narrow one (a phone held upright). `dx` is the widget's place from its row's name.
 struct Grid {
     static constexpr float kColumn = 260.0f;  // canvas units from the panel's centre to a column
-    static constexpr float kRow = 96.0f;
-    static constexpr float kFirstRow = 200.0f;
+    static constexpr float kRow = 90.0f;
+    static constexpr float kFirstRow = 195.0f;
     static constexpr float kNarrowColumn = -20.0f;
     static constexpr float kNarrowRow = 88.0f;
     static constexpr float kNarrowFirstRow = 350.0f;
@@ -90,7 +90,7 @@ SettingsWidgets SettingsLayout::build(Engine& e, const UiSprites& s, Transform& 
     SettingsWidgets w;
     GameObject& cover = W::cover(e, "Settings", dialogs, {0, 0, 0, 0.6f});
     w.root = &cover;
-    GameObject& panel = W::panel(e, "Panel", cover.transform(), kCentre, {0, 0}, {1100, 680}, {0.05f, 0.06f, 0.10f, 0.97f});
+    GameObject& panel = W::panel(e, "Panel", cover.transform(), kCentre, {0, 0}, {1100, 620}, {0.05f, 0.06f, 0.10f, 0.97f});
     W::narrow(panel, kCentre, {0, 0}, Vec2(620, 1000));
     Transform& p = panel.transform();
     W::label(e, "Title", p, {0.5f, 1}, {0, -42}, {600, 50}, "SETTINGS", 40, true, W::kGold);
