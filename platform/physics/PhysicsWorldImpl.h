@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -127,10 +128,30 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
         // Bullet sweeps only convex bodies; ours are compounds (see PhysicsWorldSweep.cpp).
         void integrateTransforms(btScalar timeStep) override;
 
+        // Static pieces and triggers live in the broadphase only, outside the list of objects
+        // that Bullet's island pass walks every step (see addStatic).
+        void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+        void removeCollisionObject(btCollisionObject* o) override;
+        void removeRigidBody(btRigidBody* body) override;  // Bullet's skips the one above
+        void addStatic(btCollisionObject& o);
+        void removeStatic(btCollisionObject& o);
+
+    protected:
+        void calculateSimulationIslands() override;
+
     private:
         btVector3 sweptEnd(btRigidBody& body, btVector3 to);
+        void fileInOrder(btCollisionObject& o);
+        void dropFromOrder(btCollisionObject& o);
 
         const std::vector<Rigidbody*>& bodies_;
+        // Every object in the order Bullet's own list would hold it with the statics in it
+        // (a removal moves the last one into the gap). The islands, and with them the order
+        // in which the solver meets the contacts, follow the list's order of the bodies, so
+        // the bodies are kept in this order to ride exactly as they would.
+        std::vector<btCollisionObject*> order_;
+        std::unordered_map<const btCollisionObject*, size_t> slot_;
+        bool reorder_ = false;
     };
 
     std::array<LayerMask, kLayerCount> collides{};
