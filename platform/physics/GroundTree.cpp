@@ -33,26 +33,28 @@ btDbvtVolume GroundTree::boundsOf(const btCollisionObject& object) {
 }
 
 void GroundTree::insert(Collider& c, const btCollisionObject& object) {
-    if (c.groundLeaf_) remove(c);
+    if (c.groundTree_) const_cast<GroundTree*>(c.groundTree_)->remove(c);
     c.groundLeaf_ = tree_.insert(boundsOf(object), &c);
+    c.groundTree_ = this;
     ++revision_;
 }
 
 void GroundTree::update(Collider& c, const btCollisionObject& object) {
-    if (!c.groundLeaf_) return;
+    if (!contains(c)) return;
     btDbvtVolume bounds = boundsOf(object);
     tree_.update(c.groundLeaf_, bounds);
     ++revision_;
 }
 
 void GroundTree::remove(Collider& c) {
-    if (!c.groundLeaf_) return;
+    if (!contains(c)) return;
     tree_.remove(c.groundLeaf_);
     c.groundLeaf_ = nullptr;
+    c.groundTree_ = nullptr;
     ++revision_;
 }
 
-bool GroundTree::contains(const Collider& c) const { return c.groundLeaf_ != nullptr; }
+bool GroundTree::contains(const Collider& c) const { return c.groundTree_ == this && c.groundLeaf_; }
 
 void GroundTree::overlapping(const btVector3& lo, const btVector3& hi, std::vector<Collider*>& out) const {
     struct Policy : btDbvt::ICollide {

@@ -5,6 +5,10 @@
 // query hands a wheel the pieces round it to keep between steps. Bodies are not in it; they
 // move every step and are few.
 //
+// The world keeps a second one of its static triggers (node gates, checkpoints): a ray that
+// meets triggers (a crash probe's) then walks the two trees and the few bodies instead of the
+// broadphase. A collider is in one tree at most.
+//
 // Each leaf holds the collider's broadphase bounds, so a ray that crosses a leaf is one that
 // Bullet's own ray test would have given the object too. Internal to the physics world.
 #include <cstdint>

@@ -182,6 +182,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
 
     TriangleMeshCache meshes;  // before the colliders' shapes, which share its trees
     GroundTree ground;  // static solids, for the rays that skip triggers
+    GroundTree staticTriggers;  // with the solids, for the rays that meet triggers
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
@@ -234,7 +235,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     Rigidbody* resolveBody(const Collider& c) const;
     static Vec3 pointVelocityBefore(const Collider& c, const Vec3& p);
     static Rigidbody* attachedOf(const Collider& c) { return c.attached_; }
-    // A ray that skips triggers meets the ground tree and the bodies only; `nearby` (a
+    // A ray meets the ground tree (and, when it meets triggers, the static triggers' tree and
+    // the triggers riding on bodies) and the bodies, never the broadphase; `nearby` (a
     // wheel's) keeps the static solids round the ray between calls.
     bool castRay(const Vec3& from, const Vec3& to, LayerMask mask, bool triggers, const btCollisionObject* ignore,
                  float minUpDot, const Vec3& up, bool backfaces, RaycastHit& out, const btCollisionObject** hitObject,

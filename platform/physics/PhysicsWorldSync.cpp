@@ -79,11 +79,12 @@ void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
 
 void PhysicsWorld::Impl::addOwnObject(Collider& c) {
     world.addStatic(*c.object_);
-    if (!c.isTrigger && !c.attached_) ground.insert(c, *c.object_);
+    if (!c.attached_) (c.isTrigger ? staticTriggers : ground).insert(c, *c.object_);
 }
 
 void PhysicsWorld::Impl::removeOwnObject(Collider& c) {
     ground.remove(c);
+    staticTriggers.remove(c);
     world.removeStatic(*c.object_);
 }
 
@@ -229,6 +230,7 @@ void PhysicsWorld::Impl::placeObject(Collider& c) {
     c.object_->setWorldTransform(toBt(t.position() + t.rotation() * (c.shapeCenter() * c.builtScale_), t.rotation()));
     world.updateSingleAabb(c.object_.get());
     ground.update(c, *c.object_);
+    staticTriggers.update(c, *c.object_);
     if (!c.attached_) t.clearChanged();
 }
 
