@@ -37,6 +37,7 @@ void GroundTree::insert(Collider& c, const btCollisionObject& object) {
     c.groundLeaf_ = tree_.insert(boundsOf(object), &c);
     c.groundTree_ = this;
     ++revision_;
+    ++unsettled_;
 }
 
 void GroundTree::update(Collider& c, const btCollisionObject& object) {
@@ -52,6 +53,14 @@ void GroundTree::remove(Collider& c) {
     c.groundLeaf_ = nullptr;
     c.groundTree_ = nullptr;
     ++revision_;
+    ++unsettled_;
+}
+
+void GroundTree::settle() {
+    // A quarter of the leaves new or gone: the rebuild costs about as much as a few hundred rays.
+    if (unsettled_ == 0 || 4 * unsettled_ < tree_.m_leaves) return;
+    tree_.optimizeTopDown();
+    unsettled_ = 0;
 }
 
 bool GroundTree::contains(const Collider& c) const { return c.groundTree_ == this && c.groundLeaf_; }

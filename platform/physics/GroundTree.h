@@ -35,6 +35,11 @@ public:
     void remove(Collider& c);
     bool contains(const Collider& c) const;
 
+    // Rebuilds the tree's inner nodes when many pieces came or went since the last time: one
+    // by one, a scene's thousands of inserts leave a tree that every ray walks deep into.
+    // Call between queries (the world does after each full pass).
+    void settle();
+
     // Bumped by every insert, update and removal: a list of colliders taken from the tree is
     // good while the revision it was taken at holds.
     std::uint64_t revision() const { return revision_; }
@@ -60,6 +65,7 @@ private:
 
     btDbvt tree_;
     std::uint64_t revision_ = 0;
+    int unsettled_ = 0;  // inserts and removals since the last rebuild
     mutable btAlignedObjectArray<const btDbvtNode*> stack_;  // kept between ray casts
 };
 

@@ -318,6 +318,8 @@ void PhysicsWorld::Impl::syncAll(float h) {
             syncCollider(*c, true);
             fileCollider(*c);
         }
+        ground.settle();
+        staticTriggers.settle();
     } else {
         for (Collider* c : riding) syncCollider(*c, false);
         syncMoved();
