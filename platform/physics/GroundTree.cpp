@@ -56,10 +56,14 @@ void GroundTree::remove(Collider& c) {
     ++unsettled_;
 }
 
+// Bullet merges sets this small bottom up, at a cost that grows with the cube of their size:
+// its default of 128 took longer than the rays it saved.
+constexpr int kBottomUpBelow = 8;
+
 void GroundTree::settle() {
     // A quarter of the leaves new or gone: the rebuild costs about as much as a few hundred rays.
     if (unsettled_ == 0 || 4 * unsettled_ < tree_.m_leaves) return;
-    tree_.optimizeTopDown();
+    tree_.optimizeTopDown(kBottomUpBelow);
     unsettled_ = 0;
 }
 
