@@ -227,6 +227,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void dispatchContacts();
     void syncJoints();
     void keepCentresInFront();
+    void frontFaceRay(btCollisionWorld::ClosestRayResultCallback& ray) const;
     void dropConstraint(Joint& j);
     void dropJointsOf(const Rigidbody& body);
     // True when the pair is a trigger and boxes only: their overlaps are then recorded (from

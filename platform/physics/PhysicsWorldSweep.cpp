@@ -110,6 +110,25 @@ btVector3 PhysicsWorld::Impl::BodiesOnlyWorld::sweptEnd(btRigidBody& body, btVec
 // surface within a step: a thin sheet (a track's wall) has no inside for contacts to push a
 // limb out of, so a limb pressed into one by the rest of the body would creep through it.
 // The centre is put back just in front, and the part of the velocity that drove it in is gone.
+// What Bullet's world ray test does for the ray, without the walk of its broadphase: only the
+// static solids (the ground tree) and bodies that do not move by themselves can be hit.
+void PhysicsWorld::Impl::frontFaceRay(btCollisionWorld::ClosestRayResultCallback& ray) const {
+    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    from.setOrigin(ray.m_rayFromWorld);
+    to.setOrigin(ray.m_rayToWorld);
+    const auto visit = [&](btCollisionObject& o) {
+        if (ray.m_closestHitFraction == btScalar(0) || !ray.needsCollision(o.getBroadphaseHandle())) return;
+        btCollisionWorld::rayTestSingle(from, to, &o, o.getCollisionShape(), o.getWorldTransform(), ray);
+    };
+    ground.raycast(ray.m_rayFromWorld, ray.m_rayToWorld, [&](const Collider* c) { visit(*c->object_); });
+    const GroundTree::Ray bounds(ray.m_rayFromWorld, ray.m_rayToWorld);
+    for (const Rigidbody* b : bodies) {
+        const btBroadphaseProxy* proxy = b->inWorld_ ? b->body_->getBroadphaseHandle() : nullptr;
+        if (proxy && b->body_->isStaticOrKinematicObject() && bounds.crosses(proxy->m_aabbMin, proxy->m_aabbMax))
+            visit(*b->body_);
+    }
+}
+
 void PhysicsWorld::Impl::keepCentresInFront() {
     for (Rigidbody* b : bodies) {
         if (!b->inWorld_ || !b->continuousCollision || b->isKinematic) continue;
@@ -119,7 +138,7 @@ void PhysicsWorld::Impl::keepCentresInFront() {
         btTransform pose = body.getWorldTransform();
         if ((pose.getOrigin() - from).length2() < kNoMove * kNoMove) continue;
         FrontFaceRay ray(&body, from, pose.getOrigin(), *world.getBroadphase()->getOverlappingPairCache());
-        world.rayTest(from, pose.getOrigin(), ray);
+        frontFaceRay(ray);
         if (!ray.hasHit()) continue;
         const btVector3 n = ray.m_hitNormalWorld;
         pose.setOrigin(ray.m_hitPointWorld + n * kCentreClearance);
