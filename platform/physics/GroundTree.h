@@ -44,9 +44,11 @@ public:
     // good while the revision it was taken at holds.
     std::uint64_t revision() const { return revision_; }
 
-    // Every collider whose bounds the segment from -> to crosses, in no fixed order.
+    // Every collider whose bounds the segment from -> to crosses, in no fixed order. A swept
+    // shape's own bounds about its centre (lo, hi) widen each leaf's, as in Bullet's sweeps.
     template <class Visit>
-    void raycast(const btVector3& from, const btVector3& to, Visit&& visit) const;
+    void raycast(const btVector3& from, const btVector3& to, Visit&& visit, const btVector3& lo = btVector3(0, 0, 0),
+                 const btVector3& hi = btVector3(0, 0, 0)) const;
     // Every collider whose bounds overlap the box.
     void overlapping(const btVector3& lo, const btVector3& hi, std::vector<Collider*>& out) const;
 
@@ -70,15 +72,16 @@ private:
 };
 
 template <class Visit>
-void GroundTree::raycast(const btVector3& from, const btVector3& to, Visit&& visit) const {
+void GroundTree::raycast(const btVector3& from, const btVector3& to, Visit&& visit, const btVector3& lo,
+                         const btVector3& hi) const {
     struct Policy : btDbvt::ICollide {
         explicit Policy(Visit& v) : visit(v) {}
         void Process(const btDbvtNode* leaf) override { visit(static_cast<Collider*>(leaf->data)); }
         Visit& visit;
     } policy(visit);
     Ray ray(from, to);
-    tree_.rayTestInternal(tree_.m_root, ray.from, to, ray.inverseDirection, ray.signs, ray.length,
-                          btVector3(0, 0, 0), btVector3(0, 0, 0), stack_, policy);
+    tree_.rayTestInternal(tree_.m_root, ray.from, to, ray.inverseDirection, ray.signs, ray.length, lo, hi, stack_,
+                          policy);
 }
 
 } // namespace skid

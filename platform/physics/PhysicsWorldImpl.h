@@ -120,8 +120,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     class BodiesOnlyWorld : public btDiscreteDynamicsWorld {
     public:
         BodiesOnlyWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
-                        const std::vector<Rigidbody*>& bodies)
-            : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies) {}
+                        const std::vector<Rigidbody*>& bodies, const GroundTree& ground)
+            : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies), ground_(ground) {}
 
         void updateAabbs() override;
         void saveKinematicState(btScalar timeStep) override;
@@ -141,10 +141,13 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
 
     private:
         btVector3 sweptEnd(btRigidBody& body, btVector3 to);
+        void staticSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                         ConvexResultCallback& sweep) const;
         void fileInOrder(btCollisionObject& o);
         void dropFromOrder(btCollisionObject& o);
 
         const std::vector<Rigidbody*>& bodies_;
+        const GroundTree& ground_;
         // Every object in the order Bullet's own list would hold it with the statics in it
         // (a removal moves the last one into the gap). The islands, and with them the order
         // in which the solver meets the contacts, follow the list's order of the bodies, so
@@ -187,7 +190,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
+    BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies, ground};
     std::set<physics_detail::PairKey> touching;
     // Bodies that pass through each other (a thrown rider and his own bike), by component.
     std::set<std::pair<const Rigidbody*, const Rigidbody*>> ignoredPairs;
