@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
 #include "vehicle/BikeAnimation.h"
 
 namespace skid {
@@ -103,6 +104,9 @@ RiderParts RiderBuilder::build(Engine& e, GameObject& bikeRoot, const RiderKit& 
     r.animator = &riderRoot->gameObject().addComponent<Animator>();
     r.animator->skeleton = kit.skeleton;
     r.animator->controller = kit.ride;
+    // Without a screen his pose feeds only his ragdoll, which asks for it when he is thrown.
+    const Renderer* renderer = e.system<Renderer>();
+    r.animator->poseOnDemand = renderer && renderer->mode() == RenderMode::Headless;
 
     BikeAnimation& a = bikeRoot.addComponent<BikeAnimation>();
     a.ikActive = true;

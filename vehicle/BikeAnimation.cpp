@@ -138,6 +138,8 @@ float BikeAnimation::probeReach(const Vec3& direction) const {
 }
 
 void BikeAnimation::crash() {
+    // A rider nobody draws is posed only now, as the last frame left him, for his ragdoll.
+    if (animator && animator->enabled()) animator->pose();
     if (player->parent()) {
         if (crashSound) crashSound->play();
         player->setParent(nullptr, true);

@@ -16,7 +16,15 @@ const std::string kNoState;
 
 void Animator::onCreated() { bind(); }
 
-void Animator::lateUpdate() { evaluate(engine().time().deltaTime()); }
+void Animator::lateUpdate() {
+    const float dt = engine().time().deltaTime();
+    if (!poseOnDemand) return evaluate(dt);
+    if (!std::isfinite(dt) || dt < 0.0f || !bind()) return;
+    advance(dt);
+    sample();
+    takeGoals();
+    posePending_ = true;
+}
 
 Transform* Animator::bone(int i) const {
     return i >= 0 && i < static_cast<int>(bones_.size()) ? bones_[static_cast<size_t>(i)] : nullptr;
@@ -233,9 +241,8 @@ void Animator::sample() {
 // ---- IK pass -----------------------------------------------------------------------------------
 
 void Animator::forwardKinematics() {
-    const Transform* parent = transform().parent();
-    const Vec3 rootPos = parent ? parent->position() : Vec3(0.0f);
-    const Quat rootRot = parent ? parent->rotation() : Quat(1, 0, 0, 0);
+    const Vec3& rootPos = rootPosition_;
+    const Quat& rootRot = rootRotation_;
     for (size_t i = 0; i < bones_.size(); ++i) {
         localPosition_[i] = bindPosition_[i] + pose_.offset[i];
         localRotation_[i] = bindRotation_[i] * pose_.rotation[i];
@@ -248,11 +255,18 @@ void Animator::forwardKinematics() {
     }
 }
 
-void Animator::inverseKinematics() {
+// The goals of this pass from the IK hooks, and the skeleton's parent pose they are solved in.
+void Animator::takeGoals() {
+    const Transform* parent = transform().parent();
+    rootPosition_ = parent ? parent->position() : Vec3(0.0f);
+    rootRotation_ = parent ? parent->rotation() : Quat(1, 0, 0, 0);
     for (Goal& g : goals_) g.positionSet = g.rotationSet = false;
     // Index loops: a hook may add or remove listeners.
     for (size_t i = 0; i < gameObject().components().size(); ++i) gameObject().components()[i]->onIK();
     for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onIK();
+}
+
+void Animator::solveGoals() {
     for (int g = 0; g < kIKGoalCount; ++g) solveGoal(static_cast<AvatarIKGoal>(g));
 }
 
@@ -334,8 +348,16 @@ void Animator::evaluate(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f || !bind()) return;
     advance(dt);
     sample();
+    takeGoals();
+    posePending_ = true;
+    pose();
+}
+
+void Animator::pose() {
+    if (!posePending_) return;
+    posePending_ = false;
     forwardKinematics();
-    inverseKinematics();
+    solveGoals();
     applyPose();
 }
 

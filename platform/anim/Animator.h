@@ -65,6 +65,14 @@ public:
     // One frame of dt seconds: advance, sample, IK pass, pose. The loop calls it late in the
     // frame; tools and benchmarks may call it directly.
     void evaluate(float dt);
+
+    // Set when nothing draws the skeleton (a run without a screen). Each frame then moves the
+    // state machine on, samples the pose and takes the IK goals as before, but leaves the bones
+    // alone until pose() is called (by whatever hands them to the physics: a thrown rider's
+    // ragdoll), which poses them exactly as that frame would have.
+    bool poseOnDemand = false;
+    // Poses the bones from the last frame's pass if it left them alone; nothing to do otherwise.
+    void pose();
     // The transform of bone i (nullptr when it was not found under this object).
     Transform* bone(int i) const;
 
@@ -105,7 +113,8 @@ private:
     void startState(int state, float fade);
     void sample();
     void forwardKinematics();
-    void inverseKinematics();
+    void takeGoals();
+    void solveGoals();
     void solveGoal(AvatarIKGoal goal);
     void applyPose();
 
@@ -139,6 +148,10 @@ private:
     std::vector<Quat> worldRotation_;
     std::array<Goal, kIKGoalCount> goals_{};
     std::vector<Component*> listeners_;
+    // A pass whose bones wait for pose(): where the skeleton's parent stood in it.
+    bool posePending_ = false;
+    Vec3 rootPosition_{0.0f};
+    Quat rootRotation_{1, 0, 0, 0};
 };
 
 } // namespace skid

@@ -20,6 +20,7 @@ namespace skid {
 
 class PhysicsWorld;
 class Rigidbody;
+class GroundTree;
 
 class Collider : public Component {
 public:
@@ -56,7 +57,8 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
     int childIndex_ = -1;             // index in the attached body's compound, else -1
-    btDbvtNode* groundLeaf_ = nullptr;  // its leaf in the world's GroundTree, if a static solid
+    btDbvtNode* groundLeaf_ = nullptr;  // its leaf in one of the world's GroundTrees (solids or triggers)
+    const GroundTree* groundTree_ = nullptr;  // the tree that leaf is in
     ShapeKey builtKey_{};
     Vec3 builtScale_{1.0f};
     bool builtTrigger_ = false;

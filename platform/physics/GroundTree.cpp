@@ -33,26 +33,41 @@ btDbvtVolume GroundTree::boundsOf(const btCollisionObject& object) {
 }
 
 void GroundTree::insert(Collider& c, const btCollisionObject& object) {
-    if (c.groundLeaf_) remove(c);
+    if (c.groundTree_) const_cast<GroundTree*>(c.groundTree_)->remove(c);
     c.groundLeaf_ = tree_.insert(boundsOf(object), &c);
+    c.groundTree_ = this;
     ++revision_;
+    ++unsettled_;
 }
 
 void GroundTree::update(Collider& c, const btCollisionObject& object) {
-    if (!c.groundLeaf_) return;
+    if (!contains(c)) return;
     btDbvtVolume bounds = boundsOf(object);
     tree_.update(c.groundLeaf_, bounds);
     ++revision_;
 }
 
 void GroundTree::remove(Collider& c) {
-    if (!c.groundLeaf_) return;
+    if (!contains(c)) return;
     tree_.remove(c.groundLeaf_);
     c.groundLeaf_ = nullptr;
+    c.groundTree_ = nullptr;
     ++revision_;
+    ++unsettled_;
 }
 
-bool GroundTree::contains(const Collider& c) const { return c.groundLeaf_ != nullptr; }
+// Bullet merges sets this small bottom up, at a cost that grows with the cube of their size:
+// its default of 128 took longer than the rays it saved.
+constexpr int kBottomUpBelow = 8;
+
+void GroundTree::settle() {
+    // A quarter of the leaves new or gone: the rebuild costs about as much as a few hundred rays.
+    if (unsettled_ == 0 || 4 * unsettled_ < tree_.m_leaves) return;
+    tree_.optimizeTopDown(kBottomUpBelow);
+    unsettled_ = 0;
+}
+
+bool GroundTree::contains(const Collider& c) const { return c.groundTree_ == this && c.groundLeaf_; }
 
 void GroundTree::overlapping(const btVector3& lo, const btVector3& hi, std::vector<Collider*>& out) const {
     struct Policy : btDbvt::ICollide {

@@ -5,6 +5,10 @@
 // query hands a wheel the pieces round it to keep between steps. Bodies are not in it; they
 // move every step and are few.
 //
+// The world keeps a second one of its static triggers (node gates, checkpoints): a ray that
+// meets triggers (a crash probe's) then walks the two trees and the few bodies instead of the
+// broadphase. A collider is in one tree at most.
+//
 // Each leaf holds the collider's broadphase bounds, so a ray that crosses a leaf is one that
 // Bullet's own ray test would have given the object too. Internal to the physics world.
 #include <cstdint>
@@ -31,13 +35,20 @@ public:
     void remove(Collider& c);
     bool contains(const Collider& c) const;
 
+    // Rebuilds the tree's inner nodes when many pieces came or went since the last time: one
+    // by one, a scene's thousands of inserts leave a tree that every ray walks deep into.
+    // Call between queries (the world does after each full pass).
+    void settle();
+
     // Bumped by every insert, update and removal: a list of colliders taken from the tree is
     // good while the revision it was taken at holds.
     std::uint64_t revision() const { return revision_; }
 
-    // Every collider whose bounds the segment from -> to crosses, in no fixed order.
+    // Every collider whose bounds the segment from -> to crosses, in no fixed order. A swept
+    // shape's own bounds about its centre (lo, hi) widen each leaf's, as in Bullet's sweeps.
     template <class Visit>
-    void raycast(const btVector3& from, const btVector3& to, Visit&& visit) const;
+    void raycast(const btVector3& from, const btVector3& to, Visit&& visit, const btVector3& lo = btVector3(0, 0, 0),
+                 const btVector3& hi = btVector3(0, 0, 0)) const;
     // Every collider whose bounds overlap the box.
     void overlapping(const btVector3& lo, const btVector3& hi, std::vector<Collider*>& out) const;
 
@@ -56,19 +67,21 @@ private:
 
     btDbvt tree_;
     std::uint64_t revision_ = 0;
+    int unsettled_ = 0;  // inserts and removals since the last rebuild
     mutable btAlignedObjectArray<const btDbvtNode*> stack_;  // kept between ray casts
 };
 
 template <class Visit>
-void GroundTree::raycast(const btVector3& from, const btVector3& to, Visit&& visit) const {
+void GroundTree::raycast(const btVector3& from, const btVector3& to, Visit&& visit, const btVector3& lo,
+                         const btVector3& hi) const {
     struct Policy : btDbvt::ICollide {
         explicit Policy(Visit& v) : visit(v) {}
         void Process(const btDbvtNode* leaf) override { visit(static_cast<Collider*>(leaf->data)); }
         Visit& visit;
     } policy(visit);
     Ray ray(from, to);
-    tree_.rayTestInternal(tree_.m_root, ray.from, to, ray.inverseDirection, ray.signs, ray.length,
-                          btVector3(0, 0, 0), btVector3(0, 0, 0), stack_, policy);
+    tree_.rayTestInternal(tree_.m_root, ray.from, to, ray.inverseDirection, ray.signs, ray.length, lo, hi, stack_,
+                          policy);
 }
 
 } // namespace skid

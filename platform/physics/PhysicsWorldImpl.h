@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -119,18 +120,41 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     class BodiesOnlyWorld : public btDiscreteDynamicsWorld {
     public:
         BodiesOnlyWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
-                        const std::vector<Rigidbody*>& bodies)
-            : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies) {}
+                        const std::vector<Rigidbody*>& bodies, const GroundTree& ground)
+            : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies), ground_(ground) {}
 
         void updateAabbs() override;
         void saveKinematicState(btScalar timeStep) override;
         // Bullet sweeps only convex bodies; ours are compounds (see PhysicsWorldSweep.cpp).
         void integrateTransforms(btScalar timeStep) override;
 
+        // Static pieces and triggers live in the broadphase only, outside the list of objects
+        // that Bullet's island pass walks every step (see addStatic).
+        void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+        void removeCollisionObject(btCollisionObject* o) override;
+        void removeRigidBody(btRigidBody* body) override;  // Bullet's skips the one above
+        void addStatic(btCollisionObject& o);
+        void removeStatic(btCollisionObject& o);
+
+    protected:
+        void calculateSimulationIslands() override;
+
     private:
         btVector3 sweptEnd(btRigidBody& body, btVector3 to);
+        void staticSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                         ConvexResultCallback& sweep) const;
+        void fileInOrder(btCollisionObject& o);
+        void dropFromOrder(btCollisionObject& o);
 
         const std::vector<Rigidbody*>& bodies_;
+        const GroundTree& ground_;
+        // Every object in the order Bullet's own list would hold it with the statics in it
+        // (a removal moves the last one into the gap). The islands, and with them the order
+        // in which the solver meets the contacts, follow the list's order of the bodies, so
+        // the bodies are kept in this order to ride exactly as they would.
+        std::vector<btCollisionObject*> order_;
+        std::unordered_map<const btCollisionObject*, size_t> slot_;
+        bool reorder_ = false;
     };
 
     std::array<LayerMask, kLayerCount> collides{};
@@ -161,11 +185,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
 
     TriangleMeshCache meshes;  // before the colliders' shapes, which share its trees
     GroundTree ground;  // static solids, for the rays that skip triggers
+    GroundTree staticTriggers;  // with the solids, for the rays that meet triggers
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
+    BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies, ground};
     std::set<physics_detail::PairKey> touching;
     // Bodies that pass through each other (a thrown rider and his own bike), by component.
     std::set<std::pair<const Rigidbody*, const Rigidbody*>> ignoredPairs;
@@ -205,6 +230,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void dispatchContacts();
     void syncJoints();
     void keepCentresInFront();
+    void frontFaceRay(btCollisionWorld::ClosestRayResultCallback& ray) const;
     void dropConstraint(Joint& j);
     void dropJointsOf(const Rigidbody& body);
     // True when the pair is a trigger and boxes only: their overlaps are then recorded (from
@@ -213,7 +239,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     Rigidbody* resolveBody(const Collider& c) const;
     static Vec3 pointVelocityBefore(const Collider& c, const Vec3& p);
     static Rigidbody* attachedOf(const Collider& c) { return c.attached_; }
-    // A ray that skips triggers meets the ground tree and the bodies only; `nearby` (a
+    // A ray meets the ground tree (and, when it meets triggers, the static triggers' tree and
+    // the triggers riding on bodies) and the bodies, never the broadphase; `nearby` (a
     // wheel's) keeps the static solids round the ray between calls.
     bool castRay(const Vec3& from, const Vec3& to, LayerMask mask, bool triggers, const btCollisionObject* ignore,
                  float minUpDot, const Vec3& up, bool backfaces, RaycastHit& out, const btCollisionObject** hitObject,

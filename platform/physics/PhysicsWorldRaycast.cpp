@@ -239,10 +239,14 @@ bool PhysicsWorld::Impl::castRay(const Vec3& from, const Vec3& to, LayerMask mas
     cb.from = toBt(from);
     cb.to = toBt(to);
     if (!backfaces) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    const GroundTree::Ray ray(cb.from, cb.to);
+    const auto visit = [&cb](const Collider* c) { cb.visit(c->object_.get()); };
     if (triggers) {
-        world.rayTest(cb.from, cb.to, cb);
+        ground.raycast(cb.from, cb.to, visit);
+        staticTriggers.raycast(cb.from, cb.to, visit);
+        for (const Collider* c : riding)
+            if (c->object_ && crossesBounds(ray, *c->object_)) cb.visit(c->object_.get());
     } else {
-        const GroundTree::Ray ray(cb.from, cb.to);
         if (nearby) {
             const Vec3 lo = glm::min(from, to), hi = glm::max(from, to);
             if (nearby->revision != ground.revision() || !inside(lo, hi, nearby->lo, nearby->hi)) {
@@ -255,11 +259,11 @@ bool PhysicsWorld::Impl::castRay(const Vec3& from, const Vec3& to, LayerMask mas
             for (const Collider* c : nearby->colliders)
                 if (crossesBounds(ray, *c->object_)) cb.visit(c->object_.get());
         } else {
-            ground.raycast(cb.from, cb.to, [&cb](const Collider* c) { cb.visit(c->object_.get()); });
+            ground.raycast(cb.from, cb.to, visit);
         }
-        for (const Rigidbody* body : bodies)
-            if (body->inWorld_ && crossesBounds(ray, *body->body_)) cb.visit(body->body_.get());
     }
+    for (const Rigidbody* body : bodies)
+        if (body->inWorld_ && crossesBounds(ray, *body->body_)) cb.visit(body->body_.get());
     if (!cb.best.collider) return false;
     out = cb.best;
     out.distance = cb.m_closestHitFraction * glm::length(to - from);

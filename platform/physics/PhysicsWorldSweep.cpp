@@ -8,6 +8,7 @@
 // are never swept against other moving bodies, which also keeps a ragdoll's limbs from
 // catching on each other.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include "platform/physics/GridTriangleMeshShape.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -93,7 +94,7 @@ btVector3 PhysicsWorld::Impl::BodiesOnlyWorld::sweptEnd(btRigidBody& body, btVec
         StaticSweep sweep(&body, from.getOrigin(), to, *getBroadphase()->getOverlappingPairCache());
         btTransform end = from;
         end.setOrigin(to);
-        convexSweepTest(&sphere, from, end, sweep);
+        staticSweep(sphere, from, end, sweep);
         if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.0f) return to;
         const btVector3 move = to - from.getOrigin();
         const btVector3& n = sweep.m_hitNormalWorld;
@@ -105,11 +106,56 @@ btVector3 PhysicsWorld::Impl::BodiesOnlyWorld::sweptEnd(btRigidBody& body, btVec
     return from.getOrigin();
 }
 
+// What Bullet's convexSweepTest does, without the walk of its broadphase: a sweep against the
+// static world can only meet the static solids (the ground tree) and bodies that do not move
+// by themselves.
+void PhysicsWorld::Impl::BodiesOnlyWorld::staticSweep(const btConvexShape& shape, const btTransform& from,
+                                                      const btTransform& to, ConvexResultCallback& sweep) const {
+    btVector3 lo, hi;
+    {
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+        btTransform turn = btTransform::getIdentity();
+        turn.setRotation(from.getRotation());
+        shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, lo, hi);
+    }
+    const auto visit = [&](btCollisionObject& o) {
+        if (sweep.m_closestHitFraction == btScalar(0) || !sweep.needsCollision(o.getBroadphaseHandle())) return;
+        objectQuerySingle(&shape, from, to, &o, o.getCollisionShape(), o.getWorldTransform(), sweep, 0.0f);
+    };
+    ground_.raycast(from.getOrigin(), to.getOrigin(), [&](const Collider* c) { visit(*c->object_); }, lo, hi);
+    const GroundTree::Ray bounds(from.getOrigin(), to.getOrigin());
+    for (const Rigidbody* b : bodies_) {
+        const btBroadphaseProxy* proxy = b->inWorld_ ? b->body_->getBroadphaseHandle() : nullptr;
+        if (proxy && b->body_->isStaticOrKinematicObject() && bounds.crosses(proxy->m_aabbMin - hi, proxy->m_aabbMax - lo))
+            visit(*b->body_);
+    }
+}
+
 // However slowly it moves, and whatever moved it (its velocity, the solver's push out of a
 // contact, a joint's pull), the centre of a swept body never crosses the front of a static
 // surface within a step: a thin sheet (a track's wall) has no inside for contacts to push a
 // limb out of, so a limb pressed into one by the rest of the body would creep through it.
 // The centre is put back just in front, and the part of the velocity that drove it in is gone.
+// What Bullet's world ray test does for the ray, without the walk of its broadphase: only the
+// static solids (the ground tree) and bodies that do not move by themselves can be hit.
+void PhysicsWorld::Impl::frontFaceRay(btCollisionWorld::ClosestRayResultCallback& ray) const {
+    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    from.setOrigin(ray.m_rayFromWorld);
+    to.setOrigin(ray.m_rayToWorld);
+    const auto visit = [&](btCollisionObject& o) {
+        if (ray.m_closestHitFraction == btScalar(0) || !ray.needsCollision(o.getBroadphaseHandle())) return;
+        btCollisionWorld::rayTestSingle(from, to, &o, o.getCollisionShape(), o.getWorldTransform(), ray);
+    };
+    ground.raycast(ray.m_rayFromWorld, ray.m_rayToWorld, [&](const Collider* c) { visit(*c->object_); });
+    const GroundTree::Ray bounds(ray.m_rayFromWorld, ray.m_rayToWorld);
+    for (const Rigidbody* b : bodies) {
+        const btBroadphaseProxy* proxy = b->inWorld_ ? b->body_->getBroadphaseHandle() : nullptr;
+        if (proxy && b->body_->isStaticOrKinematicObject() && bounds.crosses(proxy->m_aabbMin, proxy->m_aabbMax))
+            visit(*b->body_);
+    }
+}
+
 void PhysicsWorld::Impl::keepCentresInFront() {
     for (Rigidbody* b : bodies) {
         if (!b->inWorld_ || !b->continuousCollision || b->isKinematic) continue;
@@ -119,7 +165,7 @@ void PhysicsWorld::Impl::keepCentresInFront() {
         btTransform pose = body.getWorldTransform();
         if ((pose.getOrigin() - from).length2() < kNoMove * kNoMove) continue;
         FrontFaceRay ray(&body, from, pose.getOrigin(), *world.getBroadphase()->getOverlappingPairCache());
-        world.rayTest(from, pose.getOrigin(), ray);
+        frontFaceRay(ray);
         if (!ray.hasHit()) continue;
         const btVector3 n = ray.m_hitNormalWorld;
         pose.setOrigin(ray.m_hitPointWorld + n * kCentreClearance);

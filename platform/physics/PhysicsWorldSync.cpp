@@ -78,13 +78,14 @@ void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
 }
 
 void PhysicsWorld::Impl::addOwnObject(Collider& c) {
-    world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    if (!c.isTrigger && !c.attached_) ground.insert(c, *c.object_);
+    world.addStatic(*c.object_);
+    if (!c.attached_) (c.isTrigger ? staticTriggers : ground).insert(c, *c.object_);
 }
 
 void PhysicsWorld::Impl::removeOwnObject(Collider& c) {
     ground.remove(c);
-    world.removeCollisionObject(c.object_.get());
+    staticTriggers.remove(c);
+    world.removeStatic(*c.object_);
 }
 
 void PhysicsWorld::Impl::buildBody(Rigidbody& body) {
@@ -229,6 +230,7 @@ void PhysicsWorld::Impl::placeObject(Collider& c) {
     c.object_->setWorldTransform(toBt(t.position() + t.rotation() * (c.shapeCenter() * c.builtScale_), t.rotation()));
     world.updateSingleAabb(c.object_.get());
     ground.update(c, *c.object_);
+    staticTriggers.update(c, *c.object_);
     if (!c.attached_) t.clearChanged();
 }
 
@@ -316,6 +318,8 @@ void PhysicsWorld::Impl::syncAll(float h) {
             syncCollider(*c, true);
             fileCollider(*c);
         }
+        ground.settle();
+        staticTriggers.settle();
     } else {
         for (Collider* c : riding) syncCollider(*c, false);
         syncMoved();
@@ -329,6 +333,76 @@ void PhysicsWorld::Impl::syncAll(float h) {
     pushTransforms(full);
     if (full) syncWheels();
     syncJoints();
+}
+
+// A track's thousands of static pieces and triggers never join an island, yet Bullet's island
+// pass walks its whole list of objects every step. Ours get a broadphase proxy with the bounds
+// and filters addCollisionObject would give them, so their pairs with bodies are found and
+// handled as before, and stay out of that list.
+void PhysicsWorld::Impl::BodiesOnlyWorld::addStatic(btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(getBroadphase()->createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                                       btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                                       getDispatcher()));
+    fileInOrder(o);
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::removeStatic(btCollisionObject& o) {
+    dropFromOrder(o);
+    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+        getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, getDispatcher());
+        getBroadphase()->destroyProxy(proxy, getDispatcher());
+        o.setBroadphaseHandle(nullptr);
+    }
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    if (o->getBroadphaseHandle()) fileInOrder(*o);
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::removeCollisionObject(btCollisionObject* o) {
+    dropFromOrder(*o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::removeRigidBody(btRigidBody* body) {
+    dropFromOrder(*body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::fileInOrder(btCollisionObject& o) {
+    if (!slot_.emplace(&o, order_.size()).second) return;
+    order_.push_back(&o);
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::dropFromOrder(btCollisionObject& o) {
+    const auto found = slot_.find(&o);
+    if (found == slot_.end()) return;
+    const size_t at = found->second;
+    slot_.erase(found);
+    btCollisionObject* last = order_.back();
+    order_.pop_back();
+    if (last != &o) {
+        order_[at] = last;
+        slot_[last] = at;
+    }
+    reorder_ = true;
+}
+
+void PhysicsWorld::Impl::BodiesOnlyWorld::calculateSimulationIslands() {
+    if (reorder_) {
+        reorder_ = false;
+        int k = 0;
+        for (btCollisionObject* o : order_) {
+            if (o->getWorldArrayIndex() < 0) continue;  // a static of ours
+            m_collisionObjects[k] = o;
+            o->setWorldArrayIndex(k);
+            ++k;
+        }
+    }
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
 void PhysicsWorld::Impl::BodiesOnlyWorld::updateAabbs() {

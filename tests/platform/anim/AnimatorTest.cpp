@@ -186,6 +186,28 @@ TEST_F(AnimatorRig, SwitchedOffItLeavesTheBonesAlone) {
     EXPECT_NEAR(signedPitch(thigh), -60.0f, 0.05f);
 }
 
+// Posed on demand (nothing draws him), a rider's bones wait for pose(), which must give them
+// the frame's pose: solved where his bike and goals stood then, not where they stand now.
+TEST_F(AnimatorRig, PosedOnDemandTheBonesWaitThenTakeTheFramesPose) {
+    GameObject& bike = engine.createObject("Bike");
+    animator->transform().setParent(&bike.transform(), false);
+    animator->poseOnDemand = true;
+    animator->Play("Sit");
+    animator->setIKPositionWeight(AvatarIKGoal::RightFoot, 1.0f);
+    const Vec3 goal(0.1f, 0.35f, 0.35f);
+    setter->hook = [&] { animator->setIKPosition(AvatarIKGoal::RightFoot, goal); };
+    engine.frame(1.0f / 60.0f);
+    EXPECT_NEAR(signedPitch(thigh), 0.0f, 1e-4f) << "nothing posed yet";
+
+    const Vec3 moved(1.0f, 0.0f, 0.0f);
+    bike.transform().setPosition(moved);
+    animator->pose();
+    EXPECT_LT(glm::length(foot->position() - (goal + moved)), 1e-3f) << "the frame's solution, carried by the bike";
+    thigh->setLocalRotation(euler(45, 0, 0));
+    animator->pose();
+    EXPECT_NEAR(signedPitch(thigh), 45.0f, 1e-3f) << "a second call has nothing left to pose";
+}
+
 TEST(AnimationLibrary, RefusesBadDataNamingTheField) {
     struct Case {
         const char* json;

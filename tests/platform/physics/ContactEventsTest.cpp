@@ -147,6 +147,10 @@ TEST_F(ContactEventsTest, RaycastHonoursLayerMaskTriggersAndDistance) {
     Rigidbody& crate = makeBox("Crate", Vec3(0, 1, 8), Vec3(1), 1.0f);
     crate.useGravity = false;
     crate.gameObject().setLayer(10);
+    // A trigger riding on the crate, reaching half a metre in front of it.
+    GameObject& sensor = engine.createObject("Sensor", &crate.transform());
+    sensor.setLayer(10);
+    sensor.addComponent<BoxCollider>(Vec3(2)).isTrigger = true;
     engine.flushLifecycle();
 
     struct Case {
@@ -162,6 +166,7 @@ TEST_F(ContactEventsTest, RaycastHonoursLayerMaskTriggersAndDistance) {
         {layerBit(9), false, 100.0f, "Wall", 4.8f},
         {layerBit(10), false, 100.0f, "Crate", 7.4f},
         {layerMask({0, 10}), false, 100.0f, "Crate", 7.4f},
+        {layerBit(10), true, 100.0f, "Sensor", 6.9f},
         {layerBit(0), false, 100.0f, nullptr, 0.0f},  // the trigger is on layer 0 but skipped
         {kAllLayers, false, 4.0f, nullptr, 0.0f},
         {kNoLayers, true, 100.0f, nullptr, 0.0f},

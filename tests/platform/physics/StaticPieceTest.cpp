@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/physics/TriangleMeshCache.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -64,6 +66,29 @@ TEST_F(StaticPieceTest, MovedPiecesAreFoundWhereTheyNowStand) {
         if (holder) engine.destroy(*holder);
         steps(1);
     }
+}
+
+// Static pieces stay out of Bullet's list of objects, which its island pass walks every step,
+// and the bodies keep the order they would have in it with the pieces there: Bullet fills a
+// removed body's place with the last object, and the solver meets the contacts in that order.
+TEST_F(StaticPieceTest, PiecesStayOutOfBulletsObjectListAndBodiesKeepItsOrder) {
+    for (const char* name : {"A", "B", "C"}) {
+        GameObject& o = engine.createObject(name);
+        o.transform().setPosition(Vec3(static_cast<float>(name[0] - 'A') * 10.0f, 50.0f, 0.0f));
+        o.addComponent<BoxCollider>(Vec3(1));
+        o.addComponent<Rigidbody>();
+    }
+    engine.flushLifecycle();
+    steps(1);
+    GameObject& piece = makePieces();  // filed after the bodies: last in Bullet's own list
+    engine.destroy(*engine.find("A"));
+    steps(1);
+    std::vector<std::string> listed;
+    const btCollisionObjectArray& objects = world.bulletWorld().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        listed.push_back(static_cast<const Rigidbody*>(objects[i]->getUserPointer())->gameObject().name());
+    EXPECT_EQ(listed, (std::vector<std::string>{"B", "C"})) << "the last piece took A's place, not C";
+    EXPECT_EQ(hitAt(piece.transform().position()), "Piece") << "the pieces are still in the world";
 }
 
 TEST_F(StaticPieceTest, LayerChangeAndReEnableAfterSettlingTakeEffect) {
