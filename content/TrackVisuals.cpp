@@ -56,6 +56,7 @@ void TrackVisuals::addMesh(GameObject& piece, const TrackMesh& source) {
     mesh->setNormals(source.normals);
     mesh->setUvs(source.uvs);
     mesh->setTriangles(source.indices);
+    mesh->releaseAfterUpload = true;  // colliders keep the track's own copy; this one is only drawn
     piece.addComponent<MeshRenderer>(std::move(mesh), material(source.surface));
 }
 

@@ -32,6 +32,7 @@ constexpr float kLandBlock = 512.0f;  // m: coarse land and water are drawn in b
 
 MeshRenderer& addRenderer(Engine& e, GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
                           std::shared_ptr<Material> material, bool shadows, float from, float to) {
+    mesh->releaseAfterUpload = true;  // the world's meshes are only drawn once built
     GameObject& o = e.createObject(name, &parent.transform());
     auto& r = o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
     r.castShadows = shadows;

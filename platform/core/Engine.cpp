@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace skid {
 
 Engine::Engine() = default;
@@ -252,14 +256,30 @@ bool Engine::loadScene(const std::string& name) {
     return true;
 }
 
+namespace {
+// A scene that goes leaves its memory free in malloc's lists, resident and scattered among
+// what stays, so that the resident set grew a little with every trip to a race and back:
+// the free pages go back to the system, and each scene starts from what the survivors hold.
+void returnFreePages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
 void Engine::unloadOldScene() {
+    bool destroyed = false;
     for (auto& o : objects_)
-        if (!o->survives_ && !o->staged_ && !o->transform().parent()) o->runDestroy();
+        if (!o->survives_ && !o->staged_ && !o->transform().parent()) {
+            o->runDestroy();
+            destroyed = true;
+        }
     // Children of surviving roots survive with them; orphaned children of destroyed roots
     // were destroyed above through their root.
     pendingDestroy_ = true;
     collectDestroyed();
     for (auto& s : systems_) s->sceneUnloaded(*this);
+    if (destroyed) returnFreePages();
 }
 
 void Engine::noteRefusal(const std::string& scene, const DataError& why) {

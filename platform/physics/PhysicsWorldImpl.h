@@ -186,7 +186,16 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     TriangleMeshCache meshes;  // before the colliders' shapes, which share its trees
     GroundTree ground;  // static solids, for the rays that skip triggers
     GroundTree staticTriggers;  // with the solids, for the rays that meet triggers
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and algorithms (4.4 MB, most of a
+    // headless ride's heap); a race has a few hundred pairs at most, and past the pool Bullet
+    // takes more from the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,42 +1,98 @@
 #include "platform/render/GlResources.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
+
+#include <glm/gtc/packing.hpp>
 
 namespace skid {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 16;  // position 3, normal 3, tangent 4, colour 4, uv 2
 constexpr uint64_t kKeepFrames = 120;
 
-std::vector<float> interleave(const Mesh& m) {
+// What the GPU keeps of a vertex. Software GL holds its buffers in RAM, so each byte counts:
+// position as floats, the normal packed into 10 bits a component, the colour in bytes when it
+// stays within 0..1 (halves when brighter), uvs as floats and only when the mesh has them.
+// No shader reads tangents, so they stay on the CPU.
+struct VertexFormat {
+    bool byteColour = true;
+    bool hasUv = false;
+    GLsizei stride() const { return 12 + 4 + (byteColour ? 4 : 8) + (hasUv ? 8 : 0); }
+};
+
+VertexFormat formatOf(const Mesh& m) {
+    VertexFormat f;
+    f.byteColour = std::all_of(m.colors().begin(), m.colors().end(), [](const Vec4& c) {
+        return glm::all(glm::greaterThanEqual(c, Vec4(0.0f))) && glm::all(glm::lessThanEqual(c, Vec4(1.0f)));
+    });
+    f.hasUv = m.uvs().size() == m.vertexCount();
+    return f;
+}
+
+uint32_t packNormal(const Vec3& n) {
+    const auto part = [](float v, int shift) {
+        const auto q = static_cast<int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+        return (static_cast<uint32_t>(q) & 0x3FFu) << shift;
+    };
+    return part(n.x, 0) | part(n.y, 10) | part(n.z, 20);
+}
+
+template <class T>
+void put(std::vector<uint8_t>& out, size_t& at, const T& value) {
+    std::memcpy(out.data() + at, &value, sizeof value);
+    at += sizeof value;
+}
+
+std::vector<uint8_t> interleave(const Mesh& m, const VertexFormat& f) {
     const size_t n = m.vertexCount();
-    std::vector<float> out(n * kFloatsPerVertex);
-    const bool hasN = m.normals().size() == n, hasT = m.tangents().size() == n;
-    const bool hasC = m.colors().size() == n, hasU = m.uvs().size() == n;
+    std::vector<uint8_t> out(n * static_cast<size_t>(f.stride()));
+    const bool hasN = m.normals().size() == n, hasC = m.colors().size() == n;
+    size_t at = 0;
     for (size_t i = 0; i < n; ++i) {
-        float* v = &out[i * kFloatsPerVertex];
-        const Vec3 p = m.positions()[i];
-        const Vec3 nn = hasN ? m.normals()[i] : Vec3(0, 1, 0);
-        const Vec4 t = hasT ? m.tangents()[i] : Vec4(1, 0, 0, 1);
+        put(out, at, m.positions()[i]);
+        put(out, at, packNormal(hasN ? m.normals()[i] : Vec3(0, 1, 0)));
         const Vec4 c = hasC ? m.colors()[i] : Vec4(1.0f);
-        const Vec2 u = hasU ? m.uvs()[i] : Vec2(0.0f);
-        const float vals[kFloatsPerVertex] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, t.x, t.y,
-                                             t.z, t.w, c.r, c.g, c.b, c.a, u.x, u.y};
-        std::copy(vals, vals + kFloatsPerVertex, v);
+        if (f.byteColour) put(out, at, glm::packUnorm4x8(c));
+        else put(out, at, glm::packHalf4x16(c));
+        if (f.hasUv) put(out, at, m.uvs()[i]);
     }
     return out;
 }
 
-void setupLayout() {
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const struct { GLuint loc; GLint size; size_t offset; } attrs[] = {
-        {0, 3, 0}, {1, 3, 3}, {2, 4, 6}, {3, 4, 10}, {4, 2, 14}};
-    for (const auto& a : attrs) {
-        glEnableVertexAttribArray(a.loc);
-        glVertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(a.offset * sizeof(float)));
+// Attribute locations as the shaders declare them: position, normal, tangent, colour, uv.
+void setupLayout(const VertexFormat& f) {
+    const GLsizei stride = f.stride();
+    const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(12));
+    glDisableVertexAttribArray(2);
+    glEnableVertexAttribArray(3);
+    if (f.byteColour) glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(16));
+    else glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, at(16));
+    if (f.hasUv) {
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(f.byteColour ? 20 : 24));
+    } else {
+        // A disabled array reads the attribute's current value; nothing else sets it.
+        glDisableVertexAttribArray(4);
+        glVertexAttrib4f(4, 0.0f, 0.0f, 0.0f, 1.0f);
     }
+}
+
+std::vector<uint8_t> alphaOf(const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> alpha(rgba.size() / 4);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+    return alpha;
+}
+
+// Indices as 16 bits where the vertices allow it.
+std::vector<uint16_t> shortIndices(const std::vector<uint32_t>& indices) {
+    return {indices.begin(), indices.end()};
 }
 
 void deleteMesh(GpuMesh& g) {
@@ -58,7 +114,7 @@ void GlResources::releaseAll() {
 }
 
 const GpuMesh* GlResources::mesh(const std::shared_ptr<const Mesh>& ptr) {
-    if (!ptr || ptr->triangles().empty() || ptr->positions().empty()) return nullptr;
+    if (!ptr || ptr->triangleCount() == 0 || ptr->vertexCount() == 0) return nullptr;
     const Mesh& m = *ptr;
     MeshEntry& e = meshes_[&m];
     e.lastUsed = frame_;
@@ -68,28 +124,38 @@ const GpuMesh* GlResources::mesh(const std::shared_ptr<const Mesh>& ptr) {
     }
     GpuMesh& g = e.gpu;
     if (g.vao && g.version == m.version()) return &g;
+    if (m.released()) return nullptr;  // its arrays are gone, and the copy here is not of them
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        setupLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    } else {
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     // A mesh that changes again after its first upload is a dynamic one (skid marks).
     const GLenum usage = g.uploads > 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    const std::vector<float> data = interleave(m);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.triangles().size() * sizeof(uint32_t)),
-                 m.triangles().data(), usage);
+    const VertexFormat format = formatOf(m);
+    setupLayout(format);
+    const std::vector<uint8_t> data = interleave(m, format);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), usage);
+    const std::vector<uint32_t>& indices = m.triangles();
+    if (m.vertexCount() <= 65536) {
+        const std::vector<uint16_t> shorts = shortIndices(indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)),
+                     shorts.data(), usage);
+        g.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), usage);
+        g.indexType = GL_UNSIGNED_INT;
+    }
     glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(m.triangles().size());
+    g.indexCount = static_cast<GLsizei>(indices.size());
     g.version = m.version();
+    e.keepWhileOwned = m.releaseAfterUpload;
     ++g.uploads;
+    m.releaseData();  // the GPU holds it now, if the mesh asks to let its arrays go
     return &g;
 }
 
@@ -106,8 +172,18 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& ptr) {
     if (!e.id) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t.pixels().empty() ? nullptr : t.pixels().data());
+    if (t.whiteWithAlpha) {
+        const std::vector<uint8_t> alpha = alphaOf(t.pixels());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     alpha.empty() ? nullptr : alpha.data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int k = 0; k < 4; ++k) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + k, swizzle[k]);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().empty() ? nullptr : t.pixels().data());
+        const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        for (int k = 0; k < 4; ++k) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + k, swizzle[k]);
+    }
     const bool mips = t.mipmaps && preset_.mipmaps;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     // Trilinear filtering costs software GL a second mip fetch per sample; Low does without.
@@ -129,17 +205,19 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& ptr) {
 void GlResources::collect(uint64_t frame) {
     frame_ = frame;
     if (frame % 60 != 0) return;
-    drop([frame](uint64_t lastUsed, bool ownerGone) { return ownerGone || frame - lastUsed > kKeepFrames; });
+    drop([frame](uint64_t lastUsed, bool ownerGone, bool keepWhileOwned) {
+        return ownerGone || (!keepWhileOwned && frame - lastUsed > kKeepFrames);
+    });
 }
 
 void GlResources::releaseOrphans() {
-    drop([](uint64_t, bool ownerGone) { return ownerGone; });
+    drop([](uint64_t, bool ownerGone, bool) { return ownerGone; });
 }
 
 template <class Unused>
 void GlResources::drop(Unused unused) {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (unused(it->second.lastUsed, it->second.owner.expired())) {
+        if (unused(it->second.lastUsed, it->second.owner.expired(), it->second.keepWhileOwned)) {
             deleteMesh(it->second.gpu);
             it = meshes_.erase(it);
         } else {
@@ -147,7 +225,7 @@ void GlResources::drop(Unused unused) {
         }
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (unused(it->second.lastUsed, it->second.owner.expired())) {
+        if (unused(it->second.lastUsed, it->second.owner.expired(), false)) {
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         } else {

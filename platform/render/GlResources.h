@@ -17,6 +17,7 @@ namespace skid {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;  // 16-bit for meshes of up to 65536 vertices
     uint64_t version = 0;
     int uploads = 0;
 };
@@ -28,10 +29,12 @@ public:
     GlResources& operator=(const GlResources&) = delete;
     ~GlResources();
 
-    // The GPU mesh for `mesh`, uploaded again if it changed. nullptr for an empty mesh.
+    // The GPU mesh for `mesh`, uploaded again if it changed. nullptr for an empty mesh, and for
+    // a released one (Mesh::releaseData) that has no copy here.
     const GpuMesh* mesh(const std::shared_ptr<const Mesh>& mesh);
     GLuint texture(const std::shared_ptr<const Texture>& texture);
-    // Drops GPU copies of objects not used for a while, and of objects that are gone.
+    // Drops GPU copies of objects not used for a while, and of objects that are gone; a released
+    // mesh's copy, which could not be made again, stays as long as its mesh.
     void collect(uint64_t frame);
     // Drops at once the GPU copies of objects that are gone (a scene just unloaded), so the
     // next scene's copies never sit beside the last one's.
@@ -48,6 +51,7 @@ private:
     };
     struct MeshEntry {
         GpuMesh gpu;
+        bool keepWhileOwned = false;  // its mesh let its arrays go, so it could not be made again
         uint64_t lastUsed = 0;
         std::weak_ptr<const Mesh> owner;
     };

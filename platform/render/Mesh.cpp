@@ -38,6 +38,19 @@ void Mesh::clear() {
     touch();
 }
 
+void Mesh::releaseData() const {
+    if (!releaseAfterUpload || released_) return;
+    releasedVertices_ = positions_.size();
+    releasedIndices_ = triangles_.size();
+    positions_ = {};
+    normals_ = {};
+    tangents_ = {};
+    colors_ = {};
+    uvs_ = {};
+    triangles_ = {};
+    released_ = true;
+}
+
 void Mesh::recalculateNormals() {
     std::vector<Vec3> n(positions_.size(), Vec3(0.0f));
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {

@@ -559,7 +559,7 @@ void Renderer::shadowPass(Frame& f) {
         if (!insideFrustum(f.lightPlanes, d.centre, d.radius)) continue;
         glUniformMatrix4fv(g.shadowProgram.loc("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
         glBindVertexArray(d.gpu->vao);
-        glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, d.gpu->indexCount, d.gpu->indexType, nullptr);
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -656,7 +656,7 @@ void Renderer::drawList(const Frame& f, const std::vector<RenderDraw>& list) {
         glUniform1f(p.loc("uUvScale"), m.uvScale);
         glBindTexture(GL_TEXTURE_2D, tex);
         glBindVertexArray(d.gpu->vao);
-        glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, d.gpu->indexCount, d.gpu->indexType, nullptr);
         ++stats_.drawCalls;
         stats_.triangles += d.gpu->indexCount / 3;
     }

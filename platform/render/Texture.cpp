@@ -23,6 +23,7 @@ std::shared_ptr<Texture> Texture::softDisc(int size) {
     const int n = std::max(size, 2);
     auto t = std::make_shared<Texture>();
     t->repeat = false;
+    t->whiteWithAlpha = true;
     t->setPixelSource(n, n, [n] {
         std::vector<uint8_t> px(static_cast<size_t>(n) * static_cast<size_t>(n) * 4, 255);
         for (int y = 0; y < n; ++y)

@@ -42,6 +42,9 @@ public:
 
     bool repeat = true;    // wrap instead of clamping at the edges
     bool mipmaps = true;   // off for UI sprites and font atlases
+    // White with the picture in alpha (font atlases): the GPU keeps one byte a texel instead
+    // of four, and the colour channels read as white.
+    bool whiteWithAlpha = false;
     uint64_t version() const { return version_; }
 
 private:

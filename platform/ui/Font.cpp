@@ -79,6 +79,7 @@ void Font::bake() const {
     });
     atlas_->mipmaps = false;
     atlas_->repeat = false;
+    atlas_->whiteWithAlpha = true;
     file_ = {};
 }
 

@@ -16,6 +16,7 @@ std::shared_ptr<Texture> rasterise(int w, int h, Field sdf) {
     auto t = std::make_shared<Texture>();
     t->mipmaps = false;
     t->repeat = false;
+    t->whiteWithAlpha = true;
     t->setPixelSource(w, h, [w, h, sdf = std::move(sdf)] {
         std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
         for (int y = 0; y < h; ++y)

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Survivor.h"
 
@@ -149,4 +155,47 @@ TEST(SceneLoad, RefusedBuildLeavesNothingOfItselfAndKeepsTheReason) {
     EXPECT_EQ(engine.find("refusedPiece1"), nullptr);
     engine.frame(0.0f);
     EXPECT_EQ(engine.findAll<Marker>().size(), 1u);
+}
+
+namespace {
+
+double residentMb() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Many small pieces (as a track's objects are), each followed by one that outlives the
+// scene, so that what the scene frees lies scattered below memory still in use.
+class Clutter : public Component {
+public:
+    std::vector<std::unique_ptr<char[]>> pieces;
+    std::vector<std::unique_ptr<char[]>>* kept = nullptr;
+    void onCreated() override {
+        for (int i = 0; i < 100000; ++i) {
+            pieces.emplace_back(new char[480]);
+            std::fill_n(pieces.back().get(), 480, 'x');  // resident, not just reserved
+            if (i % 64 == 0) kept->emplace_back(new char[16]);
+        }
+    }
+};
+
+} // namespace
+
+// The memory a scene held goes back to the system when the scene goes, not only to malloc's
+// free lists; else the resident set grows with each trip to a race and back.
+TEST(SceneLoad, UnloadGivesTheSceneMemoryBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "needs glibc's own allocator";
+#endif
+    std::vector<std::unique_ptr<char[]>> kept;
+    Engine engine;
+    engine.scenes().add("Cluttered", [&kept](SceneBuild& b) {
+        b.step([&e = b.engine(), &kept] { e.createObject("clutter").addComponent<Clutter>().kept = &kept; });
+    });
+    engine.scenes().add("Empty", [](SceneBuild&) {});
+    ASSERT_TRUE(engine.loadScene("Cluttered"));
+    const double full = residentMb();
+    ASSERT_TRUE(engine.loadScene("Empty"));
+    EXPECT_LT(residentMb(), full - 30.0) << "about 48 MB were freed";
 }

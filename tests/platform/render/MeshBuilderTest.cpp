@@ -93,6 +93,35 @@ TEST(Mesh, AppendOffsetsIndicesAndKeepsArraysAligned) {
     EXPECT_FALSE(bare.valid());
 }
 
+// A mesh lets its arrays go only when it asks to, keeps what is read without them (bounds,
+// counts, version), and is whole again once given new arrays.
+TEST(Mesh, ReleasesItsArraysOnlyWhenAskedAndKeepsBoundsAndCounts) {
+    Mesh kept = MeshBuilder::box({2, 2, 2});
+    kept.releaseData();
+    EXPECT_FALSE(kept.released());
+    EXPECT_EQ(kept.positions().size(), kept.vertexCount());
+
+    Mesh m = MeshBuilder::box({2, 4, 2});
+    m.releaseAfterUpload = true;
+    const size_t vertices = m.vertexCount(), triangles = m.triangleCount();
+    const float radius = m.boundsRadius();
+    const uint64_t version = m.version();
+    m.releaseData();
+    EXPECT_TRUE(m.released());
+    EXPECT_TRUE(m.positions().empty());
+    EXPECT_TRUE(m.triangles().empty());
+    EXPECT_EQ(m.vertexCount(), vertices);
+    EXPECT_EQ(m.triangleCount(), triangles);
+    EXPECT_FLOAT_EQ(m.boundsRadius(), radius);
+    EXPECT_EQ(m.version(), version) << "the GPU copy stays current";
+
+    const Mesh small = MeshBuilder::box({1, 1, 1});
+    m.assign(small.positions(), small.normals(), {}, {}, small.uvs(), small.triangles());
+    EXPECT_FALSE(m.released());
+    EXPECT_EQ(m.vertexCount(), small.vertexCount());
+    EXPECT_GT(m.version(), version);
+}
+
 TEST(Mesh, NotValidWithAVertexValueThatIsNotFinite) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

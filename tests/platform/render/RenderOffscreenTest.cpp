@@ -54,6 +54,19 @@ protected:
         if (!st.ok()) GTEST_SKIP() << "no display for offscreen rendering: " << st.error;
         if (renderer->window()->isGles() != GetParam()) GTEST_SKIP() << "this context kind is not available";
     }
+    // A camera looking down +z at nothing but black.
+    void blackBackdrop() {
+        GameObject& cam = engine.createObject("Camera");
+        cam.addComponent<Camera>().drawSky = false;
+        cam.getComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    }
+    Vec3 centrePixel() {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        renderer->readPixels(px, w, h);
+        const size_t i = (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
+        return Vec3(px[i], px[i + 1], px[i + 2]);
+    }
     Engine engine;
     Renderer* renderer = nullptr;
 };
@@ -98,9 +111,7 @@ TEST_P(OffscreenRender, PostEffectsChangeTheImageAtRunTime) {
 }
 
 TEST_P(OffscreenRender, DynamicMeshIsUploadedAgainWhenChanged) {
-    GameObject& cam = engine.createObject("Camera");
-    cam.addComponent<Camera>().drawSky = false;
-    cam.getComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    blackBackdrop();
     auto mat = std::make_shared<Material>();
     mat->lit = false;
     auto mesh = std::make_shared<Mesh>(MeshBuilder::plane(1, 1));
@@ -109,19 +120,65 @@ TEST_P(OffscreenRender, DynamicMeshIsUploadedAgainWhenChanged) {
     quad.transform().setRotation(euler(-90, 0, 0));  // face the camera
     quad.addComponent<MeshRenderer>(mesh, mat);
     engine.run(1);
-    auto centre = [&] {
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        renderer->readPixels(px, w, h);
-        const size_t i = (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
-        return Vec3(px[i], px[i + 1], px[i + 2]);
-    };
-    EXPECT_GT(centre().r, 200.0f) << "the quad faces the camera and is drawn white";
+    EXPECT_GT(centrePixel().r, 200.0f) << "the quad faces the camera and is drawn white";
     mesh->setColors(std::vector<Vec4>(mesh->vertexCount(), Vec4(1, 0, 0, 1)));
     engine.run(1);
-    const Vec3 c = centre();
+    const Vec3 c = centrePixel();
     EXPECT_GT(c.r, 200.0f);
     EXPECT_LT(c.g, 30.0f);
+}
+
+// Each mesh goes to the GPU in its leanest form: colours in bytes or, when brighter than
+// white, in halves; 16-bit indices or 32-bit ones past 65536 vertices; with or without uvs.
+// All of them draw the same colour, and a mesh that let its arrays go is still drawn after
+// long out of sight (its GPU copy could not be made again).
+TEST_P(OffscreenRender, PackedMeshesDrawTheirColoursAndOutliveTimeOutOfSight) {
+    blackBackdrop();
+    const Vec4 colour(0.4f, 0.6f, 0.2f, 1.0f);
+    struct Case {
+        const char* name;
+        float brightness;  // the vertices' colour over the material's
+        size_t padding;    // vertices no triangle uses
+        bool uvs;
+    };
+    const Case cases[] = {{"byte colours", 1.0f, 0, true},
+                          {"half colours", 2.0f, 0, true},
+                          {"32-bit indices", 1.0f, 70000, true},
+                          {"no uvs", 1.0f, 0, false}};
+    for (const Case& c : cases) {
+        const Mesh plane = MeshBuilder::plane(1, 1);
+        std::vector<Vec3> positions = plane.positions(), normals = plane.normals();
+        positions.resize(positions.size() + c.padding, Vec3(0.0f));
+        normals.resize(positions.size(), Vec3(0, 1, 0));
+        std::vector<Vec2> uvs;
+        if (c.uvs) uvs.resize(positions.size(), Vec2(0.5f));
+        std::vector<Vec4> colours(positions.size(), colour * Vec4(Vec3(c.brightness), 1.0f));
+        auto mesh = std::make_shared<Mesh>();
+        mesh->assign(std::move(positions), std::move(normals), {}, std::move(colours), std::move(uvs),
+                     plane.triangles());
+        mesh->releaseAfterUpload = true;
+        auto mat = std::make_shared<Material>();
+        mat->lit = false;
+        mat->color = Vec4(Vec3(1.0f / c.brightness), 1.0f);
+        GameObject& quad = engine.createObject("Quad");
+        quad.transform().setPosition({0, 0, 3});
+        quad.transform().setRotation(euler(-90, 0, 0));  // face the camera
+        quad.addComponent<MeshRenderer>(mesh, mat);
+        engine.run(1);
+        const Vec3 drawn = centrePixel();
+        EXPECT_NEAR(drawn.r, 102.0f, 3.0f) << c.name;
+        EXPECT_NEAR(drawn.g, 153.0f, 3.0f) << c.name;
+        EXPECT_NEAR(drawn.b, 51.0f, 3.0f) << c.name;
+        EXPECT_TRUE(mesh->released()) << c.name;
+        EXPECT_TRUE(mesh->positions().empty()) << c.name;
+        quad.setActive(false);
+        engine.run(200);
+        quad.setActive(true);
+        engine.run(1);
+        EXPECT_EQ(centrePixel(), drawn) << c.name << ": drawn again after 200 frames out of sight";
+        engine.destroy(quad);
+        engine.run(1);
+    }
 }
 
 // Two red lamps just above the ground under a noon sun, one in the shadow of a roof and one in
