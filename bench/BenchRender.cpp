@@ -77,6 +77,7 @@ void report(benchmark::State& state, Renderer& renderer, std::vector<double>& ms
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
     state.SetLabel(renderer.glRendererName() + ", preset " + toString(renderer.preset().quality));
 }
 

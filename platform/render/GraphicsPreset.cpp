@@ -7,7 +7,7 @@ namespace skid {
 
 GraphicsPreset GraphicsPreset::forQuality(GraphicsQuality q) {
     switch (q) {
-    case GraphicsQuality::Low: return {q, 512, 1.0f, true, 0.5f, false, 2};
+    case GraphicsQuality::Low: return {q, 512, 1.0f, true, 0.5f, false, 2, 0.6f};
     case GraphicsQuality::Medium: return {q, 1024, 4.0f, true};
     case GraphicsQuality::High: break;
     }

@@ -214,6 +214,47 @@ TEST(OffscreenLights, LowPresetMergesOnlyNearlyCoincidingLights) {
     }
 }
 
+// The low preset brings the fog in and draws nothing wholly past its end (the far land and
+// props, which software GL pays for by the vertex); a mesh that reaches inside it, and every
+// mesh on the other presets, is still drawn.
+TEST(OffscreenFog, LowPresetLeavesOutOnlyWhatLiesWhollyPastItsFog) {
+    struct Case {
+        GraphicsQuality quality;
+        float distance;  // m from the camera to the crate's centre
+        float size;      // m across
+        bool drawn;
+    };
+    // The scene's fog ends at 400 m.
+    const float lowEnd = 400.0f * GraphicsPreset::forQuality(GraphicsQuality::Low).fogScale;
+    const std::vector<Case> cases = {
+        {GraphicsQuality::Low, lowEnd - 20.0f, 4.0f, true},
+        {GraphicsQuality::Low, lowEnd + 20.0f, 4.0f, false},
+        {GraphicsQuality::Low, lowEnd + 20.0f, 60.0f, true},
+        {GraphicsQuality::High, lowEnd + 20.0f, 4.0f, true},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        RendererSettings s;
+        s.mode = RenderMode::Offscreen;
+        s.window.width = 160;
+        s.window.height = 90;
+        s.quality = c.quality;
+        Renderer& renderer = engine.addSystem<Renderer>(s);
+        if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display: " << st.error;
+        renderer.scene().fog = true;
+        renderer.scene().fogStart = 100.0f;
+        renderer.scene().fogEnd = 400.0f;
+        GameObject& cam = engine.createObject("Camera");
+        cam.addComponent<Camera>().drawSky = false;
+        GameObject& crate = engine.createObject("Crate");
+        crate.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::box(Vec3(c.size))), std::make_shared<Material>());
+        crate.transform().setPosition({0, 0, c.distance});
+        engine.run(1);
+        EXPECT_EQ(renderer.stats().drawCalls, c.drawn ? 1 : 0)
+            << toString(c.quality) << ", " << c.size << " m crate " << c.distance << " m away";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenRender, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
 
