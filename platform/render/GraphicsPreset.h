@@ -35,6 +35,8 @@ struct GraphicsPreset {
     static GraphicsPreset forQuality(GraphicsQuality q);
     // From glGetString(GL_RENDERER): software rasterisers → Low, phone GPUs → Medium, else High.
     static GraphicsPreset forRenderer(std::string_view rendererName);
+    // Whether GL_RENDERER names a rasteriser that runs on the CPU (llvmpipe and friends).
+    static bool isSoftware(std::string_view rendererName);
 };
 
 const char* toString(GraphicsQuality q);

@@ -254,7 +254,10 @@ Status Renderer::start() {
 
 void Renderer::timePasses(bool on) {
     if (!gl_) return;
-    if (on) gl_->passes.start(!gl_->gles);
+    // On a software rasteriser a query's time takes in the waits for the passes around it:
+    // the passes' query times added up to more than the whole frame (the opaque pass read
+    // 39 ms by queries, 22 ms by fences), so there each pass is fenced instead.
+    if (on) gl_->passes.start(!gl_->gles && !GraphicsPreset::isSoftware(glRenderer_));
     else gl_->passes.stop();
 }
 

@@ -173,6 +173,18 @@ TEST_P(OffscreenRender, LampsShowInShadeAndAreLostInSunlight) {
     EXPECT_GT(redness(sunlit) - sunlitOff, 40.0f) << "unless the scene lets lamps light sunlit ground";
 }
 
+// A small offscreen renderer on one preset; without a display it has no GL.
+Renderer& tinyRenderer(Engine& engine, GraphicsQuality quality) {
+    RendererSettings s;
+    s.mode = RenderMode::Offscreen;
+    s.window.width = 160;
+    s.window.height = 90;
+    s.quality = quality;
+    Renderer& renderer = engine.addSystem<Renderer>(s);
+    (void)renderer.start();
+    return renderer;
+}
+
 // Software GL pays for each light on every pixel it reaches, so the low preset lights a
 // bike's pair of brake lights as one; lights further apart, or any pair in the high preset,
 // stay separate.
@@ -189,13 +201,8 @@ TEST(OffscreenLights, LowPresetMergesOnlyNearlyCoincidingLights) {
     };
     for (const Case& c : cases) {
         Engine engine;
-        RendererSettings s;
-        s.mode = RenderMode::Offscreen;
-        s.window.width = 160;
-        s.window.height = 90;
-        s.quality = c.quality;
-        Renderer& renderer = engine.addSystem<Renderer>(s);
-        if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display: " << st.error;
+        Renderer& renderer = tinyRenderer(engine, c.quality);
+        if (!renderer.hasGl()) GTEST_SKIP() << "no display";
         GameObject& cam = engine.createObject("Camera");
         cam.addComponent<Camera>();
         cam.transform().setPosition({0, 1, -3});
@@ -234,13 +241,8 @@ TEST(OffscreenFog, LowPresetLeavesOutOnlyWhatLiesWhollyPastItsFog) {
     };
     for (const Case& c : cases) {
         Engine engine;
-        RendererSettings s;
-        s.mode = RenderMode::Offscreen;
-        s.window.width = 160;
-        s.window.height = 90;
-        s.quality = c.quality;
-        Renderer& renderer = engine.addSystem<Renderer>(s);
-        if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display: " << st.error;
+        Renderer& renderer = tinyRenderer(engine, c.quality);
+        if (!renderer.hasGl()) GTEST_SKIP() << "no display";
         renderer.scene().fog = true;
         renderer.scene().fogStart = 100.0f;
         renderer.scene().fogEnd = 400.0f;
