@@ -3,7 +3,7 @@
 // the dashboard). Needs a display (run under xvfb-run; llvmpipe is the slow target we hold to
 // 8 ms median, 16.7 ms p99). Reports the median and the 99th percentile of single frames as
 // counters, then times a further kTimedFrames frames pass by pass (GPU timer queries, or CPU
-// fences on GL ES) and reports each pass's median as <pass>_ms: every change to the frame
+// fences on GL ES and software GL) and reports each pass's median as <pass>_ms: every change to the frame
 // shows where it went. The per-pass frames are not in the frame times.
 #include <benchmark/benchmark.h>
 
@@ -77,6 +77,7 @@ void report(benchmark::State& state, Renderer& renderer, std::vector<double>& ms
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
     state.SetLabel(renderer.glRendererName() + ", preset " + toString(renderer.preset().quality));
 }
 

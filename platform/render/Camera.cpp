@@ -17,11 +17,15 @@ float Camera::verticalFieldOfView(float aspect) const {
     return clamp(fov, 1.0f, 179.0f);
 }
 
-Mat4 Camera::projectionMatrix(float aspect) const {
-    const float fov = verticalFieldOfView(aspect > 0.0f ? aspect : 1.0f) * kDegToRad;
+float Camera::farPlane(float farLimit) const {
     const float n = std::max(nearClip, 1e-4f);
-    const float f = std::max(farClip, n * 2.0f);
-    return glm::perspective(fov, aspect > 0.0f ? aspect : 1.0f, n, f);
+    const float f = farLimit > 0.0f ? std::min(farClip, farLimit) : farClip;
+    return std::max(f, n * 2.0f);
+}
+
+Mat4 Camera::projectionMatrix(float aspect, float farLimit) const {
+    const float fov = verticalFieldOfView(aspect > 0.0f ? aspect : 1.0f) * kDegToRad;
+    return glm::perspective(fov, aspect > 0.0f ? aspect : 1.0f, std::max(nearClip, 1e-4f), farPlane(farLimit));
 }
 
 Quat Camera::viewRotation() const { return transform().rotation() * viewShake; }

@@ -40,7 +40,10 @@ public:
     // degrees.
     float verticalFieldOfView(float aspect) const;
     // Projection for OpenGL clip space; the view space here looks down -Z (see viewMatrix).
-    Mat4 projectionMatrix(float aspect) const;
+    // `farLimit` > 0 brings the far plane in to it when farClip lies beyond.
+    Mat4 projectionMatrix(float aspect, float farLimit = 0.0f) const;
+    // The far plane drawn with that limit, metres.
+    float farPlane(float farLimit = 0.0f) const;
     // World to view space: our +Z forward becomes OpenGL's -Z.
     Mat4 viewMatrix() const;
 };

@@ -2,27 +2,40 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
+#include <string>
 
 namespace skid {
 
 GraphicsPreset GraphicsPreset::forQuality(GraphicsQuality q) {
     switch (q) {
-    case GraphicsQuality::Low: return {q, 512, 1.0f, true, 0.5f, false, 2};
+    case GraphicsQuality::Low: return {q, 512, 1.0f, true, 0.5f, false, 2, 0.6f};
     case GraphicsQuality::Medium: return {q, 1024, 4.0f, true};
     case GraphicsQuality::High: break;
     }
     return {GraphicsQuality::High, 2048, 8.0f, true};
 }
 
-GraphicsPreset GraphicsPreset::forRenderer(std::string_view rendererName) {
+namespace {
+
+// Whether the renderer's name, in any case, contains any of the words.
+bool namesAny(std::string_view rendererName, std::initializer_list<const char*> words) {
     std::string name(rendererName);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto has = [&name](const char* word) { return name.find(word) != std::string::npos; };
-    if (has("llvmpipe") || has("softpipe") || has("swiftshader") || has("software"))
-        return forQuality(GraphicsQuality::Low);
-    if (has("mali") || has("adreno") || has("powervr") || has("videocore"))
-        return forQuality(GraphicsQuality::Medium);
+    return std::any_of(words.begin(), words.end(),
+                       [&name](const char* word) { return name.find(word) != std::string::npos; });
+}
+
+} // namespace
+
+bool GraphicsPreset::isSoftware(std::string_view rendererName) {
+    return namesAny(rendererName, {"llvmpipe", "softpipe", "swiftshader", "software"});
+}
+
+GraphicsPreset GraphicsPreset::forRenderer(std::string_view rendererName) {
+    if (isSoftware(rendererName)) return forQuality(GraphicsQuality::Low);
+    if (namesAny(rendererName, {"mali", "adreno", "powervr", "videocore"})) return forQuality(GraphicsQuality::Medium);
     return forQuality(GraphicsQuality::High);
 }
 

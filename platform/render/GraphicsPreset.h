@@ -26,10 +26,17 @@ struct GraphicsPreset {
     // is paid for on every pixel of every mesh in its reach: on software GL the four bikes'
     // brake lights took a practice ride's frame a quarter longer than the lone test ride's.
     int maxLights = 8;
+    // The scene's fog starts and ends at this fraction of the distances the scene sets, and
+    // below 1 nothing past the fog's end is drawn: the far plane comes in to it and whole
+    // meshes beyond it are left out. On software GL the far land and props, which the fog
+    // all but hides, were a third of a race frame's triangles and a quarter of its draws.
+    float fogScale = 1.0f;
 
     static GraphicsPreset forQuality(GraphicsQuality q);
     // From glGetString(GL_RENDERER): software rasterisers → Low, phone GPUs → Medium, else High.
     static GraphicsPreset forRenderer(std::string_view rendererName);
+    // Whether GL_RENDERER names a rasteriser that runs on the CPU (llvmpipe and friends).
+    static bool isSoftware(std::string_view rendererName);
 };
 
 const char* toString(GraphicsQuality q);

@@ -254,7 +254,10 @@ Status Renderer::start() {
 
 void Renderer::timePasses(bool on) {
     if (!gl_) return;
-    if (on) gl_->passes.start(!gl_->gles);
+    // On a software rasteriser a query's time takes in the waits for the passes around it:
+    // the passes' query times added up to more than the whole frame (the opaque pass read
+    // 39 ms by queries, 22 ms by fences), so there each pass is fenced instead.
+    if (on) gl_->passes.start(!gl_->gles && !GraphicsPreset::isSoftware(glRenderer_));
     else gl_->passes.stop();
 }
 
@@ -402,6 +405,8 @@ struct Renderer::Frame {
     Vec4 lightPlanes[6];
     int lightSlots = 0;
     GLuint target = 0;          // where the finished 3D image goes (before the UI)
+    float fogStart = 0.0f, fogEnd = 0.0f;  // the scene's fog as the preset draws it, m
+    float drawLimit = 0.0f;     // m: nothing beyond is drawn (0: the camera's far plane)
 };
 
 void Renderer::render(Engine& engine) {
@@ -432,10 +437,17 @@ void Renderer::drawFrame(Engine& engine, bool toWindow) {
         // memory): a scene for the window is drawn into a target of its own and copied in.
         const bool ownTarget = scaled || toWindow;
         if (ownTarget) g.scaled.ensure(sw, sh, false);
+        // Past the end of a fog brought in every pixel is the fog's colour: nothing there is
+        // drawn (the far plane comes in too, for the triangles of meshes that reach past it).
+        const float fogScale = clamp(preset_.fogScale, 0.05f, 1.0f);
+        const float drawLimit = scene_.fog && fogScale < 1.0f ? scene_.fogEnd * fogScale : 0.0f;
         Frame f{engine, *cam, sw, sh, cam->transform().position(),
-                cam->projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * cam->viewMatrix(),
+                cam->projectionMatrix(static_cast<float>(w) / static_cast<float>(h), drawLimit) * cam->viewMatrix(),
                 gatherLights(engine, cam->transform().position(), preset_.quality == GraphicsQuality::Low,
                              preset_.maxLights)};
+        f.fogStart = scene_.fogStart * fogScale;
+        f.fogEnd = scene_.fogEnd * fogScale;
+        f.drawLimit = drawLimit;
         f.target = ownTarget ? g.scaled.fbo : finalFbo;
         drawScene(f);
         if (ownTarget) {
@@ -522,6 +534,7 @@ void Renderer::collectDraws(Frame& f) {
         const float distance2 = glm::dot(d, d);
         if (mr->drawTo > 0.0f && distance2 > mr->drawTo * mr->drawTo) continue;
         if (mr->drawFrom > 0.0f && distance2 < mr->drawFrom * mr->drawFrom) continue;
+        if (f.drawLimit > 0.0f && distance2 > (f.drawLimit + radius) * (f.drawLimit + radius)) continue;
         RenderDraw draw{mr, gpu, model, distance2, centre, radius};
         for (const LocalLight& l : f.lights.local) {
             const Vec3 ld = l.position - centre;
@@ -613,7 +626,7 @@ void Renderer::frameUniforms(const Frame& f, GlProgram& p) {
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(p.loc("uFogOn"), scene_.fog ? 1 : 0);
     glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(scene_.fogColor));
-    glUniform2f(p.loc("uFogRange"), scene_.fogStart, 1.0f / std::max(scene_.fogEnd - scene_.fogStart, 0.01f));
+    glUniform2f(p.loc("uFogRange"), f.fogStart, 1.0f / std::max(f.fogEnd - f.fogStart, 0.01f));
     if (f.lightSlots == 0) return;
     // Unused slots of the variant get no colour, so they add nothing.
     Vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
@@ -718,7 +731,7 @@ void Renderer::postPass(const Frame& f) {
     glUniform1i(g.post.loc("uDof"), e.depthOfField ? 1 : 0);
     glUniform1f(g.post.loc("uFocus"), e.focusDistance);
     glUniform1f(g.post.loc("uFocusRange"), e.focusRange);
-    glUniform2f(g.post.loc("uClip"), std::max(f.camera.nearClip, 1e-4f), f.camera.farClip);
+    glUniform2f(g.post.loc("uClip"), std::max(f.camera.nearClip, 1e-4f), f.camera.farPlane(f.drawLimit));
     glBindVertexArray(g.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;

@@ -82,7 +82,7 @@ public:
     Status saveScreenshot(const std::string& path);
     const FrameStats& stats() const { return stats_; }
     // Times every pass of the frames from now on (benchmarks): GPU timer queries on desktop GL,
-    // CPU fences on GL ES. Without GL there is nothing to time.
+    // CPU fences on GL ES and on software rasterisers. Without GL there is nothing to time.
     void timePasses(bool on);
     // The passes of the latest frame timed; all 0 until one is in.
     PassTimer::Times passTimes() const;

@@ -230,6 +230,18 @@ TEST_P(OffscreenRender, LampsShowInShadeAndAreLostInSunlight) {
     EXPECT_GT(redness(sunlit) - sunlitOff, 40.0f) << "unless the scene lets lamps light sunlit ground";
 }
 
+// A small offscreen renderer on one preset; without a display it has no GL.
+Renderer& tinyRenderer(Engine& engine, GraphicsQuality quality) {
+    RendererSettings s;
+    s.mode = RenderMode::Offscreen;
+    s.window.width = 160;
+    s.window.height = 90;
+    s.quality = quality;
+    Renderer& renderer = engine.addSystem<Renderer>(s);
+    (void)renderer.start();
+    return renderer;
+}
+
 // Software GL pays for each light on every pixel it reaches, so the low preset lights a
 // bike's pair of brake lights as one; lights further apart, or any pair in the high preset,
 // stay separate.
@@ -246,13 +258,8 @@ TEST(OffscreenLights, LowPresetMergesOnlyNearlyCoincidingLights) {
     };
     for (const Case& c : cases) {
         Engine engine;
-        RendererSettings s;
-        s.mode = RenderMode::Offscreen;
-        s.window.width = 160;
-        s.window.height = 90;
-        s.quality = c.quality;
-        Renderer& renderer = engine.addSystem<Renderer>(s);
-        if (const Status st = renderer.start(); !st.ok()) GTEST_SKIP() << "no display: " << st.error;
+        Renderer& renderer = tinyRenderer(engine, c.quality);
+        if (!renderer.hasGl()) GTEST_SKIP() << "no display";
         GameObject& cam = engine.createObject("Camera");
         cam.addComponent<Camera>();
         cam.transform().setPosition({0, 1, -3});
@@ -268,6 +275,42 @@ TEST(OffscreenLights, LowPresetMergesOnlyNearlyCoincidingLights) {
         engine.run(1);
         EXPECT_EQ(renderer.stats().lights, c.expectedLights)
             << toString(c.quality) << ", " << c.apart << " m apart";
+    }
+}
+
+// The low preset brings the fog in and draws nothing wholly past its end (the far land and
+// props, which software GL pays for by the vertex); a mesh that reaches inside it, and every
+// mesh on the other presets, is still drawn.
+TEST(OffscreenFog, LowPresetLeavesOutOnlyWhatLiesWhollyPastItsFog) {
+    struct Case {
+        GraphicsQuality quality;
+        float distance;  // m from the camera to the crate's centre
+        float size;      // m across
+        bool drawn;
+    };
+    // The scene's fog ends at 400 m.
+    const float lowEnd = 400.0f * GraphicsPreset::forQuality(GraphicsQuality::Low).fogScale;
+    const std::vector<Case> cases = {
+        {GraphicsQuality::Low, lowEnd - 20.0f, 4.0f, true},
+        {GraphicsQuality::Low, lowEnd + 20.0f, 4.0f, false},
+        {GraphicsQuality::Low, lowEnd + 20.0f, 60.0f, true},
+        {GraphicsQuality::High, lowEnd + 20.0f, 4.0f, true},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Renderer& renderer = tinyRenderer(engine, c.quality);
+        if (!renderer.hasGl()) GTEST_SKIP() << "no display";
+        renderer.scene().fog = true;
+        renderer.scene().fogStart = 100.0f;
+        renderer.scene().fogEnd = 400.0f;
+        GameObject& cam = engine.createObject("Camera");
+        cam.addComponent<Camera>().drawSky = false;
+        GameObject& crate = engine.createObject("Crate");
+        crate.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::box(Vec3(c.size))), std::make_shared<Material>());
+        crate.transform().setPosition({0, 0, c.distance});
+        engine.run(1);
+        EXPECT_EQ(renderer.stats().drawCalls, c.drawn ? 1 : 0)
+            << toString(c.quality) << ", " << c.size << " m crate " << c.distance << " m away";
     }
 }
 
