@@ -34,11 +34,6 @@ int RoadProximity::bucketZ(float z) const {
     return static_cast<int>(std::floor((z - origin_.y) / kBucket));
 }
 
-const std::vector<uint32_t>* RoadProximity::bucket(int bx, int bz) const {
-    if (bx < 0 || bz < 0 || bx >= columns_ || bz >= rows_) return nullptr;
-    return &buckets_[static_cast<size_t>(bz * columns_ + bx)];
-}
-
 float RoadProximity::segmentDistance2(const Vec3& p, uint32_t k, float& t) const {
     const Vec3& a = line_.samples()[k].position;
     const Vec3& b = line_.samples()[k + 1].position;
@@ -58,23 +53,35 @@ RoadPoint RoadProximity::nearest(const Vec3& p, float within) const {
     uint32_t bestK = 0;
     float bestT = 0.0f;
     bool any = false;
-    for (int r = 0; r <= rings; ++r) {
-        for (int bz = cz - r; bz <= cz + r; ++bz)
-            for (int bx = cx - r; bx <= cx + r; ++bx) {
-                if (std::max(std::abs(bx - cx), std::abs(bz - cz)) != r) continue;  // the ring only
-                const auto* list = bucket(bx, bz);
-                if (!list) continue;
-                for (uint32_t k : *list) {
-                    float t = 0.0f;
-                    const float d2 = segmentDistance2(p, k, t);
-                    if (d2 < best) {
-                        best = d2;
-                        bestK = k;
-                        bestT = t;
-                        any = true;
-                    }
-                }
+    const auto visit = [&](int bx, int bz) {
+        for (uint32_t k : buckets_[static_cast<size_t>(bz * columns_ + bx)]) {
+            float t = 0.0f;
+            const float d2 = segmentDistance2(p, k, t);
+            if (d2 < best) {
+                best = d2;
+                bestK = k;
+                bestT = t;
+                any = true;
             }
+        }
+    };
+    // Land far off the road asks from well outside the buckets: the rings that miss them all
+    // hold nothing, and once a ring takes them all in no later one holds anything either.
+    const int outsideX = std::max({0, -cx, cx - (columns_ - 1)});
+    const int outsideZ = std::max({0, -cz, cz - (rows_ - 1)});
+    const int enclosing = std::max({cx, columns_ - 1 - cx, cz, rows_ - 1 - cz});
+    for (int r = std::max(outsideX, outsideZ); r <= std::min(rings, enclosing); ++r) {
+        // The ring's cells in rows from the bottom, each row left to right: ties between
+        // equally near segments go to the first one met, as they always have.
+        const int bx0 = std::max(cx - r, 0), bx1 = std::min(cx + r, columns_ - 1);
+        for (int bz = std::max(cz - r, 0); bz <= std::min(cz + r, rows_ - 1); ++bz) {
+            if (bz == cz - r || bz == cz + r) {
+                for (int bx = bx0; bx <= bx1; ++bx) visit(bx, bz);
+                continue;
+            }
+            if (cx - r >= 0) visit(cx - r, bz);
+            if (r > 0 && cx + r < columns_) visit(cx + r, bz);
+        }
         // Everything in the next ring lies at least r buckets away.
         const float reach = static_cast<float>(r) * kBucket;
         if (any && best <= reach * reach) break;

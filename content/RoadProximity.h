@@ -32,7 +32,6 @@ public:
 private:
     int bucketX(float x) const;
     int bucketZ(float z) const;
-    const std::vector<uint32_t>* bucket(int bx, int bz) const;
     // Squared ground distance from p to segment k and where along it (0 ... 1) that is.
     float segmentDistance2(const Vec3& p, uint32_t k, float& t) const;
 
