@@ -16,13 +16,30 @@ RoadProximity::RoadProximity(const CentreLine& line) : line_(line) {
     origin_ = lo;
     columns_ = static_cast<int>((hi.x - lo.x) / kBucket) + 1;
     rows_ = static_cast<int>((hi.y - lo.y) / kBucket) + 1;
-    buckets_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
-    for (uint32_t k = 0; k + 1 < s.size(); ++k) {
+    const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    // Two passes over the segments, counting then filling, so that each bucket's segments lie
+    // side by side in one array with what the distance needs of them.
+    const auto eachCell = [&](uint32_t k, auto&& f) {
         const Vec3& a = s[k].position;
         const Vec3& b = s[k + 1].position;
         for (int bz = bucketZ(std::min(a.z, b.z)); bz <= bucketZ(std::max(a.z, b.z)); ++bz)
             for (int bx = bucketX(std::min(a.x, b.x)); bx <= bucketX(std::max(a.x, b.x)); ++bx)
-                buckets_[static_cast<size_t>(bz * columns_ + bx)].push_back(k);
+                f(static_cast<size_t>(bz * columns_ + bx));
+    };
+    first_.assign(cells + 1, 0);
+    for (uint32_t k = 0; k + 1 < s.size(); ++k) eachCell(k, [&](size_t cell) { ++first_[cell + 1]; });
+    for (size_t c = 0; c < cells; ++c) first_[c + 1] += first_[c];
+    segments_.resize(first_[cells]);
+    std::vector<uint32_t> filled(first_.begin(), first_.end() - 1);
+    for (uint32_t k = 0; k + 1 < s.size(); ++k) {
+        const Vec3& a = s[k].position;
+        const Vec3& b = s[k + 1].position;
+        Segment seg;
+        seg.a = Vec2(a.x, a.z);
+        seg.ab = Vec2(b.x - a.x, b.z - a.z);
+        seg.length2 = glm::dot(seg.ab, seg.ab);
+        seg.k = k;
+        eachCell(k, [&](size_t cell) { segments_[filled[cell]++] = seg; });
     }
 }
 
@@ -34,19 +51,16 @@ int RoadProximity::bucketZ(float z) const {
     return static_cast<int>(std::floor((z - origin_.y) / kBucket));
 }
 
-float RoadProximity::segmentDistance2(const Vec3& p, uint32_t k, float& t) const {
-    const Vec3& a = line_.samples()[k].position;
-    const Vec3& b = line_.samples()[k + 1].position;
-    const Vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
-    const float len2 = glm::dot(ab, ab);
-    t = len2 > 1e-12f ? glm::dot(ap, ab) / len2 : 0.0f;
-    const Vec2 d = ap - ab * clamp01(t);
+float RoadProximity::segmentDistance2(const Vec3& p, const Segment& seg, float& t) {
+    const Vec2 ap(p.x - seg.a.x, p.z - seg.a.y);
+    t = seg.length2 > 1e-12f ? glm::dot(ap, seg.ab) / seg.length2 : 0.0f;
+    const Vec2 d = ap - seg.ab * std::clamp(t, 0.0f, 1.0f);
     return glm::dot(d, d);
 }
 
 RoadPoint RoadProximity::nearest(const Vec3& p, float within) const {
     RoadPoint out;
-    if (buckets_.empty()) return out;
+    if (first_.empty()) return out;
     const int cx = bucketX(p.x), cz = bucketZ(p.z);
     const int rings = static_cast<int>(within / kBucket) + 1;
     float best = within * within;
@@ -54,12 +68,13 @@ RoadPoint RoadProximity::nearest(const Vec3& p, float within) const {
     float bestT = 0.0f;
     bool any = false;
     const auto visit = [&](int bx, int bz) {
-        for (uint32_t k : buckets_[static_cast<size_t>(bz * columns_ + bx)]) {
+        const auto cell = static_cast<size_t>(bz * columns_ + bx);
+        for (uint32_t i = first_[cell]; i < first_[cell + 1]; ++i) {
             float t = 0.0f;
-            const float d2 = segmentDistance2(p, k, t);
+            const float d2 = segmentDistance2(p, segments_[i], t);
             if (d2 < best) {
                 best = d2;
-                bestK = k;
+                bestK = segments_[i].k;
                 bestT = t;
                 any = true;
             }
