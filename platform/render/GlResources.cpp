@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/render/MipChain.h"
+
 namespace skid {
 
 namespace {
@@ -109,7 +111,13 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& ptr) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t.pixels().empty() ? nullptr : t.pixels().data());
     const bool mips = t.mipmaps && preset_.mipmaps;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips && !t.pixels().empty()) {
+        int level = 1;
+        for (const MipLevel& m : mipChain(t.pixels().data(), t.width(), t.height()))
+            glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.rgba.data());
+    } else if (mips) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     // Trilinear filtering costs software GL a second mip fetch per sample; Low does without.
     const GLint minFilter = !mips ? GL_LINEAR
                             : preset_.quality == GraphicsQuality::Low ? GL_LINEAR_MIPMAP_NEAREST
