@@ -30,6 +30,7 @@ RoadProximity::RoadProximity(const CentreLine& line) : line_(line) {
     for (uint32_t k = 0; k + 1 < s.size(); ++k) eachCell(k, [&](size_t cell) { ++first_[cell + 1]; });
     for (size_t c = 0; c < cells; ++c) first_[c + 1] += first_[c];
     segments_.resize(first_[cells]);
+    reach_.assign(cells, Vec4(1e30f, 1e30f, -1e30f, -1e30f));
     std::vector<uint32_t> filled(first_.begin(), first_.end() - 1);
     for (uint32_t k = 0; k + 1 < s.size(); ++k) {
         const Vec3& a = s[k].position;
@@ -39,7 +40,12 @@ RoadProximity::RoadProximity(const CentreLine& line) : line_(line) {
         seg.ab = Vec2(b.x - a.x, b.z - a.z);
         seg.length2 = glm::dot(seg.ab, seg.ab);
         seg.k = k;
-        eachCell(k, [&](size_t cell) { segments_[filled[cell]++] = seg; });
+        eachCell(k, [&](size_t cell) {
+            segments_[filled[cell]++] = seg;
+            Vec4& box = reach_[cell];
+            box = Vec4(std::min({box.x, a.x, b.x}), std::min({box.y, a.z, b.z}), std::max({box.z, a.x, b.x}),
+                       std::max({box.w, a.z, b.z}));
+        });
     }
 }
 
@@ -69,6 +75,13 @@ RoadPoint RoadProximity::nearest(const Vec3& p, float within) const {
     bool any = false;
     const auto visit = [&](int bx, int bz) {
         const auto cell = static_cast<size_t>(bz * columns_ + bx);
+        // No segment of a bucket whose segments all lie further than the best so far can be
+        // nearer: the bucket is passed over. The margin covers the rounding of the segment
+        // distance, so that what is passed over could not have won by a hair either.
+        const Vec4& box = reach_[cell];
+        const float dx = std::max({box.x - p.x, p.x - box.z, 0.0f});
+        const float dz = std::max({box.y - p.z, p.z - box.w, 0.0f});
+        if ((dx * dx + dz * dz) * (1.0f - 1e-4f) >= best) return;
         for (uint32_t i = first_[cell]; i < first_[cell + 1]; ++i) {
             float t = 0.0f;
             const float d2 = segmentDistance2(p, segments_[i], t);

@@ -48,6 +48,9 @@ private:
     // Bucket c (row-major) holds segments_[first_[c]] up to first_[c + 1].
     std::vector<uint32_t> first_;
     std::vector<Segment> segments_;
+    // Per bucket, the box (x, z min, then x, z max) round all of its segments, which may reach
+    // past the bucket's own square.
+    std::vector<Vec4> reach_;
 };
 
 } // namespace skid
