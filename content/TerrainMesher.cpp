@@ -9,6 +9,10 @@ namespace skid {
 
 namespace {
 
+// Threads meshing the land at once: each that allocates keeps a heap of its own, whose spare
+// memory stays with the process, and past four the land comes no sooner.
+constexpr unsigned kMeshThreads = 4;
+
 constexpr float kSkirt = 6.0f;        // m a piece's skirt hangs below its edge
 constexpr float kWaterCell = 32.0f;   // m: the water is flat, it needs only enough vertices to light
 constexpr float kFineWithin = 90.0f;  // m from the road: the finest grid (the canyon's walls)
@@ -195,7 +199,7 @@ std::vector<TerrainPiece> TerrainMesher::layout() const {
 std::vector<TerrainPiece> TerrainMesher::build() const {
     std::vector<TerrainPiece> pieces = layout();
     // Each piece reads only the shape and writes only itself: the cores share them.
-    parallelFor(pieces.size(), [&](size_t i) { mesh(pieces[i]); });
+    parallelFor(pieces.size(), [&](size_t i) { mesh(pieces[i]); }, kMeshThreads);
     return pieces;
 }
 
