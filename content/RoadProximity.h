@@ -32,14 +32,25 @@ public:
 private:
     int bucketX(float x) const;
     int bucketZ(float z) const;
-    const std::vector<uint32_t>* bucket(int bx, int bz) const;
-    // Squared ground distance from p to segment k and where along it (0 ... 1) that is.
-    float segmentDistance2(const Vec3& p, uint32_t k, float& t) const;
+    // One segment of the centre line over the ground plane, from sample k to k + 1.
+    struct Segment {
+        Vec2 a{0.0f};
+        Vec2 ab{0.0f};
+        float length2 = 0.0f;
+        uint32_t k = 0;
+    };
+    // Squared ground distance from p to the segment and where along it (0 ... 1) that is.
+    static float segmentDistance2(const Vec3& p, const Segment& seg, float& t);
 
     const CentreLine& line_;
     Vec2 origin_{0.0f};
     int columns_ = 0, rows_ = 0;
-    std::vector<std::vector<uint32_t>> buckets_;  // row-major; segment k runs from sample k to k + 1
+    // Bucket c (row-major) holds segments_[first_[c]] up to first_[c + 1].
+    std::vector<uint32_t> first_;
+    std::vector<Segment> segments_;
+    // Per bucket, the box (x, z min, then x, z max) round all of its segments, which may reach
+    // past the bucket's own square.
+    std::vector<Vec4> reach_;
 };
 
 } // namespace skid

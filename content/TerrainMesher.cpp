@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ParallelFor.h"
+
 namespace skid {
 
 namespace {
+
+// Threads meshing the land at once: each that allocates keeps a heap of its own, whose spare
+// memory stays with the process, and past four the land comes no sooner.
+constexpr unsigned kMeshThreads = 4;
 
 constexpr float kSkirt = 6.0f;        // m a piece's skirt hangs below its edge
 constexpr float kWaterCell = 32.0f;   // m: the water is flat, it needs only enough vertices to light
@@ -192,28 +198,31 @@ std::vector<TerrainPiece> TerrainMesher::layout() const {
 
 std::vector<TerrainPiece> TerrainMesher::build() const {
     std::vector<TerrainPiece> pieces = layout();
-    for (TerrainPiece& piece : pieces) {
-        const Grid fine = sampled(piece.origin, piece.cell);
-        // The coarsest grid that follows the land closely enough: flat land needs few cells.
-        const float tolerance = toleranceFor(piece.roadDistance);
-        Grid chosen = fine;
-        for (int factor = static_cast<int>(std::lround(kFarCell / piece.cell)); factor > 1; factor /= 2) {
-            Grid candidate = coarser(fine, factor);
-            if (error(fine, candidate) <= tolerance) {
-                chosen = std::move(candidate);
-                break;
-            }
-        }
-        float lowest = 0.0f;
-        piece.cell = chosen.cell;
-        piece.land = land(chosen, lowest);
-        if (chosen.cell < kFarCell) {
-            float unused = 0.0f;
-            piece.farLand = land(coarser(fine, static_cast<int>(std::lround(kFarCell / fine.cell))), unused);
-        }
-        if (shape_.world().water.present && lowest < waterLevel()) piece.water = water(piece.origin);
-    }
+    // Each piece reads only the shape and writes only itself: the cores share them.
+    parallelFor(pieces.size(), [&](size_t i) { mesh(pieces[i]); }, kMeshThreads);
     return pieces;
+}
+
+void TerrainMesher::mesh(TerrainPiece& piece) const {
+    const Grid fine = sampled(piece.origin, piece.cell);
+    // The coarsest grid that follows the land closely enough: flat land needs few cells.
+    const float tolerance = toleranceFor(piece.roadDistance);
+    Grid chosen = fine;
+    for (int factor = static_cast<int>(std::lround(kFarCell / piece.cell)); factor > 1; factor /= 2) {
+        Grid candidate = coarser(fine, factor);
+        if (error(fine, candidate) <= tolerance) {
+            chosen = std::move(candidate);
+            break;
+        }
+    }
+    float lowest = 0.0f;
+    piece.cell = chosen.cell;
+    piece.land = land(chosen, lowest);
+    if (chosen.cell < kFarCell) {
+        float unused = 0.0f;
+        piece.farLand = land(coarser(fine, static_cast<int>(std::lround(kFarCell / fine.cell))), unused);
+    }
+    if (shape_.world().water.present && lowest < waterLevel()) piece.water = water(piece.origin);
 }
 
 } // namespace skid

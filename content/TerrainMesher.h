@@ -60,6 +60,8 @@ private:
             return samples[static_cast<size_t>((j + 1) * (cells + 3) + i + 1)];
         }
     };
+    // The land, far land and water meshes of a laid-out piece.
+    void mesh(TerrainPiece& piece) const;
     Grid sampled(const Vec2& origin, float cell) const;
     // Every `factor`-th line of `fine`, with its own ring.
     Grid coarser(const Grid& fine, int factor) const;

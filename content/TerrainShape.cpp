@@ -92,7 +92,7 @@ void TerrainShape::buildAverage() const {
 }
 
 float TerrainShape::averagedEdge(float x, float z) const {
-    if (average_.empty()) buildAverage();
+    std::call_once(averaged_, [this] { buildAverage(); });
     const float fx = clamp((x - lo_.x) / kLattice, 0.0f, static_cast<float>(columns_ - 1) - 1e-3f);
     const float fz = clamp((z - lo_.y) / kLattice, 0.0f, static_cast<float>(rows_ - 1) - 1e-3f);
     const int c = static_cast<int>(fx), r = static_cast<int>(fz);

@@ -8,6 +8,7 @@
 //
 // Everything that stands on the land (terrain meshes, props, the boundary) asks here, so
 // nothing floats above it or sinks into it.
+#include <mutex>
 #include <vector>
 
 #include "content/RoadProximity.h"
@@ -33,6 +34,7 @@ public:
     // Keeps references to `line` and `world`: both must outlive this shape.
     TerrainShape(const TrackData& track, const CentreLine& line, const TrackWorld& world);
 
+    // Safe to ask from several threads at once.
     TerrainSample sample(float x, float z) const;
     float height(float x, float z) const { return sample(x, z).height; }
     // Half the road's width plus the verge: how far from the centre line the ridden world
@@ -54,7 +56,8 @@ private:
     float surfaceHeight(const CentreSample& s, float lateral) const;
     float rise(const WorldSide& side, float beyond) const;
     float averagedEdge(float x, float z) const;
-    // Only land far from the road needs the average: it is worked out when first asked for.
+    // Only land far from the road needs the average: it is worked out when first asked for,
+    // once, however many threads ask at the same time.
     void buildAverage() const;
 
     TrackVerge verge_;
@@ -64,6 +67,7 @@ private:
     float lowestEdge_ = 0.0f;
     Vec2 lo_{0.0f}, hi_{0.0f};
     // Edge heights averaged over a coarse lattice (kLattice m) across the whole land.
+    mutable std::once_flag averaged_;
     mutable std::vector<float> average_;
     mutable int columns_ = 0, rows_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "content/TrackWorldLoader.h"
 #include "content/WorldBoundary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -58,7 +59,35 @@ void settleScenery(const TerrainShape& shape, const BuiltTrack& built) {
     }
 }
 
-void land(Engine& e, GameObject& root, const TerrainShape& shape) {
+// The land's meshes, made without the engine so that they can be made off the main thread.
+// Pieces drawn the same from near and far (coarse land, water) are merged into blocks:
+// software GL pays more for each draw than for the few triangles in it.
+struct LandMeshes {
+    std::vector<TerrainPiece> pieces;  // those with a far look, drawn one by one
+    std::map<std::pair<int, int>, std::shared_ptr<Mesh>> blocks;  // (block x * 2 + wet, block z)
+};
+
+LandMeshes meshLand(const TerrainShape& shape) {
+    LandMeshes out;
+    auto block = [&](const TerrainPiece& piece, bool wet) -> Mesh& {
+        const auto key = std::make_pair(static_cast<int>(std::floor(piece.origin.x / kLandBlock)) * 2 + (wet ? 1 : 0),
+                                        static_cast<int>(std::floor(piece.origin.y / kLandBlock)));
+        auto& m = out.blocks[key];
+        if (!m) m = std::make_shared<Mesh>();
+        return *m;
+    };
+    for (TerrainPiece& piece : TerrainMesher(shape).build()) {
+        if (piece.water) block(piece, true).append(*piece.water);
+        if (!piece.farLand) {
+            block(piece, false).append(*piece.land);
+            continue;
+        }
+        out.pieces.push_back(std::move(piece));
+    }
+    return out;
+}
+
+void addLand(Engine& e, GameObject& root, const TerrainShape& shape, LandMeshes meshes) {
     const WorldGround& g = shape.world().ground;
     auto ground = std::make_shared<Material>();
     ground->texture = GroundTextures::detail(g.texture);
@@ -66,30 +95,15 @@ void land(Engine& e, GameObject& root, const TerrainShape& shape) {
     auto water = std::make_shared<Material>();
     water->texture = GroundTextures::ripples();
     water->specular = 0.9f;
-    // Pieces drawn the same from near and far (coarse land, water) are merged into blocks:
-    // software GL pays more for each draw than for the few triangles in it.
-    std::map<std::pair<int, int>, std::shared_ptr<Mesh>> blocks;
-    auto block = [&](const TerrainPiece& piece, const char* kind) -> Mesh& {
-        const auto key = std::make_pair(static_cast<int>(std::floor(piece.origin.x / kLandBlock)) * 2 + (kind[0] == 'W'),
-                                        static_cast<int>(std::floor(piece.origin.y / kLandBlock)));
-        auto& m = blocks[key];
-        if (!m) m = std::make_shared<Mesh>();
-        return *m;
-    };
     int count = 0;
-    for (TerrainPiece& piece : TerrainMesher(shape).build()) {
-        if (piece.water) block(piece, "Water").append(*piece.water);
-        if (!piece.farLand) {
-            block(piece, "Land").append(*piece.land);
-            continue;
-        }
+    for (TerrainPiece& piece : meshes.pieces) {
         const std::string n = std::to_string(count++);
         addRenderer(e, root, "Land_" + n, std::move(piece.land), ground, false, 0.0f, TerrainMesher::kHandOver)
             .drawOrder = kLandOrder;
         addRenderer(e, root, "FarLand_" + n, std::move(piece.farLand), ground, false, TerrainMesher::kHandOver, 0.0f)
             .drawOrder = kLandOrder;
     }
-    for (auto& [key, mesh] : blocks) {
+    for (auto& [key, mesh] : meshes.blocks) {
         const bool wet = key.first % 2 != 0;
         addRenderer(e, root, std::string(wet ? "Water_" : "LandBlock_") + std::to_string(count++), mesh,
                     wet ? water : ground, false, 0.0f, 0.0f)
@@ -97,31 +111,40 @@ void land(Engine& e, GameObject& root, const TerrainShape& shape) {
     }
 }
 
-void props(Engine& e, GameObject& root, const TerrainShape& shape, float waterLevel) {
-    // Near looks by stretch, side and band (the band next to the road casts shadows); far
-    // looks, which cast none, by stretch and side.
+// The props' meshes, made without the engine as the land's are. Near looks by stretch, side
+// and band (the band next to the road casts shadows); far looks, which cast none, by stretch
+// and side.
+struct PropMeshes {
     struct Near {
         ShapeBatch solid, glow;
         bool shadows = false;
     };
     std::map<std::tuple<int, int, int>, Near> near;
     std::map<std::pair<int, int>, ShapeBatch> far;
+};
+
+PropMeshes meshProps(const TerrainShape& shape, float waterLevel) {
+    PropMeshes out;
     for (const ScatteredProp& p : PropScatter::scatter(shape, waterLevel)) {
         const bool inner = p.beyond < kShadowBand;
         const int stretch = static_cast<int>(p.along / kPropStretch), side = p.side < 0.0f ? 0 : 1;
-        Near& g = near[{stretch, side, inner ? 0 : 1}];
+        PropMeshes::Near& g = out.near[{stretch, side, inner ? 0 : 1}];
         g.shadows = inner;
         PropShapes::near(p.place, g.solid, g.glow);
-        PropShapes::far(p.place, far[{stretch, side}]);
+        PropShapes::far(p.place, out.far[{stretch, side}]);
     }
+    return out;
+}
+
+void addProps(Engine& e, GameObject& root, PropMeshes meshes) {
     const auto solid = ShapeBatch::material(false), glowing = ShapeBatch::material(true);
     int count = 0;
-    for (auto& [key, g] : near) {
+    for (auto& [key, g] : meshes.near) {
         const std::string n = std::to_string(count++);
         if (!g.solid.empty()) addRenderer(e, root, "Props_" + n, g.solid.take(), solid, g.shadows, 0.0f, kPropHandOver);
         if (!g.glow.empty()) addRenderer(e, root, "Lamps_" + n, g.glow.take(), glowing, false, 0.0f, kPropHandOver);
     }
-    for (auto& [key, batch] : far)
+    for (auto& [key, batch] : meshes.far)
         if (!batch.empty())
             addRenderer(e, root, "FarProps_" + std::to_string(count++), batch.take(), solid, false, kPropHandOver, 0.0f);
 }
@@ -169,9 +192,17 @@ GameObject& TrackWorldBuilder::build(Engine& e, const TrackData& track, const Tr
     settleScenery(shape, built);
     const Renderer* r = e.system<Renderer>();
     if (!r || !r->hasGl()) return root;
-    land(e, root, shape);
+    // The land and the props are meshed side by side; only then do they join the scene, land
+    // first as they always have.
     const float water = world.water.present ? TerrainMesher(shape).waterLevel() : -1e30f;
-    props(e, root, shape, water);
+    LandMeshes landMeshes;
+    PropMeshes propMeshes;
+    parallelFor(2, [&](size_t i) {
+        if (i == 0) landMeshes = meshLand(shape);
+        else propMeshes = meshProps(shape, water);
+    });
+    addLand(e, root, shape, std::move(landMeshes));
+    addProps(e, root, std::move(propMeshes));
     TrackDressing::dress(e, world, shape.roads(), built, reversed);
     return root;
 }

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/packing.hpp>
 
+#include "platform/render/MipChain.h"
+
 namespace skid {
 
 namespace {
@@ -185,7 +187,20 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& ptr) {
         for (int k = 0; k < 4; ++k) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + k, swizzle[k]);
     }
     const bool mips = t.mipmaps && preset_.mipmaps;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips && !t.pixels().empty()) {
+        int level = 1;
+        // Every level in the format of level 0: a mix of formats leaves the texture incomplete.
+        for (const MipLevel& m : mipChain(t.pixels().data(), t.width(), t.height())) {
+            if (t.whiteWithAlpha)
+                glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                             alphaOf(m.rgba).data());
+            else
+                glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             m.rgba.data());
+        }
+    } else if (mips) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     // Trilinear filtering costs software GL a second mip fetch per sample; Low does without.
     const GLint minFilter = !mips ? GL_LINEAR
                             : preset_.quality == GraphicsQuality::Low ? GL_LINEAR_MIPMAP_NEAREST
