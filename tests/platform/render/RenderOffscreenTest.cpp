@@ -181,6 +181,28 @@ TEST_P(OffscreenRender, PackedMeshesDrawTheirColoursAndOutliveTimeOutOfSight) {
     }
 }
 
+// A one-channel texture seen from far enough that smaller mip levels are sampled: every
+// level must be in level 0's format, or the texture is incomplete and draws as nothing.
+TEST_P(OffscreenRender, OneChannelTexturesKeepTheirMipLevelsWhole) {
+    blackBackdrop();
+    auto texture = std::make_shared<Texture>(512, 512, Vec4(1.0f));
+    texture->whiteWithAlpha = true;
+    ASSERT_TRUE(texture->mipmaps);
+    auto mat = std::make_shared<Material>();
+    mat->lit = false;
+    mat->color = Vec4(0.4f, 0.6f, 0.2f, 1.0f);
+    mat->texture = texture;
+    GameObject& quad = engine.createObject("Quad");
+    quad.transform().setPosition({0, 0, 3});
+    quad.transform().setRotation(euler(-90, 0, 0));  // face the camera
+    quad.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::plane(0.5f, 0.5f)), mat);
+    engine.run(1);
+    const Vec3 drawn = centrePixel();
+    EXPECT_NEAR(drawn.r, 102.0f, 3.0f);
+    EXPECT_NEAR(drawn.g, 153.0f, 3.0f);
+    EXPECT_NEAR(drawn.b, 51.0f, 3.0f);
+}
+
 // Two red lamps just above the ground under a noon sun, one in the shadow of a roof and one in
 // the open: how much redder the ground under each is than with the lamps off.
 TEST_P(OffscreenRender, LampsShowInShadeAndAreLostInSunlight) {
