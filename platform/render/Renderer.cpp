@@ -234,11 +234,14 @@ Status Renderer::start() {
     using namespace shaders;
     const bool es = gl_->gles;
     Status s = Status::success();
-    // A few variants now, so a shader error shows at start-up rather than mid-race.
-    const struct { int lights, taps; bool vertexLit, textured; } early[] = {
-        {0, 5, false, true}, {8, 5, false, true}, {8, 5, false, false}, {2, 4, true, false}};
+    // A few of the variants this preset draws now, lights included, so a shader error shows
+    // at start-up rather than mid-race. Only these: the driver keeps every program it links
+    // (most of a megabyte each on software GL), and one never drawn is memory for nothing.
+    const bool low = preset_.quality == GraphicsQuality::Low;
+    const int taps = preset_.shadowMapSize > 0 ? shadowTaps() : 0;
+    const struct { int lights; bool textured; } early[] = {{0, true}, {0, false}, {2, true}};
     for (const auto& v : early)
-        if (s.ok() && !gl_->scene(v.lights, v.taps, v.vertexLit, v.textured)) s = gl_->variantError;
+        if (s.ok() && !gl_->scene(v.lights, taps, low, v.textured)) s = gl_->variantError;
     if (s.ok()) s = gl_->shadowProgram.build("shadow", kShadowVertex, kShadowFragment, es);
     if (s.ok()) s = gl_->sky.build("sky", kSkyVertex, kSkyFragment, es);
     if (s.ok()) s = gl_->post.build("post", kFullscreenVertex, kPostFragment, es);
@@ -583,19 +586,22 @@ bool Renderer::chooseScenePrograms(Frame& f) {
     const int lightCount = static_cast<int>(f.lights.local.size());
     f.lightSlots = lightCount <= 2 ? lightCount : lightCount <= 4 ? 4 : shaders::kMaxLights;
     const bool low = preset_.quality == GraphicsQuality::Low;
-    const int taps = f.shadows ? (low ? 4 : 5) : 0;
+    const int taps = f.shadows ? shadowTaps() : 0;
     for (int shadowed = 0; shadowed < 2; ++shadowed)
         for (int textured = 0; textured < 2; ++textured) {
             const int t = shadowed ? taps : 0;
-            GlProgram* fallback = g.scene(shaders::kMaxLights, t > 0 ? 5 : 0, false, textured == 1);
-            if (!fallback) return false;  // start() built these, so only a lost context lands here
             GlProgram* lit = g.scene(f.lightSlots, t, low, textured == 1);
+            // The full per-pixel variant stands in only for one that failed to build; built
+            // every frame it would be a program the driver keeps and nothing draws.
+            if (!lit) lit = g.scene(shaders::kMaxLights, t > 0 ? 5 : 0, false, textured == 1);
+            if (!lit) return false;  // start() built its like, so only a lost context lands here
             GlProgram* dark = g.scene(0, t, low, textured == 1);
             auto& row = f.programs[shadowed];
-            row[1][textured] = lit ? lit : fallback;
-            row[0][textured] = dark ? dark : row[1][textured];
+            row[1][textured] = lit;
+            row[0][textured] = dark ? dark : lit;
         }
     stats_.lights = lightCount;
+    stats_.scenePrograms = static_cast<int>(g.sceneVariants.size());
     GlProgram* done[8] = {};
     int doneCount = 0;
     for (auto& shadowedRow : f.programs)

@@ -44,6 +44,7 @@ struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
     int lights = 0;
+    int scenePrograms = 0;  // scene shader variants built so far; the driver keeps every one
 };
 
 class Renderer : public EngineSystem {
@@ -97,6 +98,8 @@ private:
     void collectDraws(Frame& f);
     void shadowPass(Frame& f);
     bool chooseScenePrograms(Frame& f);
+    // Shadow-map samples a pixel takes: the low preset's four, the others' five.
+    int shadowTaps() const { return preset_.quality == GraphicsQuality::Low ? 4 : 5; }
     void frameUniforms(const Frame& f, GlProgram& program);
     void drawList(const Frame& f, const std::vector<RenderDraw>& list);
     void skyPass(const Frame& f);

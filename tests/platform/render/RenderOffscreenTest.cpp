@@ -264,6 +264,25 @@ Renderer& tinyRenderer(Engine& engine, GraphicsQuality quality) {
     return renderer;
 }
 
+// Every scene program the driver links stays in memory, so a frame builds only the variants
+// it draws (textured and plain, here without lamps or shadow), on top of the three that start()
+// checks for this preset; none for the other presets' lighting, none as an unused stand-in.
+TEST(OffscreenPrograms, AFrameBuildsOnlyTheVariantsItDraws) {
+    for (const GraphicsQuality quality : {GraphicsQuality::Low, GraphicsQuality::High}) {
+        Engine engine;
+        Renderer& renderer = tinyRenderer(engine, quality);
+        if (!renderer.hasGl()) GTEST_SKIP() << "no display";
+        engine.createObject("Camera").addComponent<Camera>();
+        engine.createObject("Ground").addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::plane(20, 20)),
+                                                                 std::make_shared<Material>());
+        engine.run(1);
+        const int afterOne = renderer.stats().scenePrograms;
+        EXPECT_LE(afterOne, 3 + 2) << toString(quality);
+        engine.run(20);
+        EXPECT_EQ(renderer.stats().scenePrograms, afterOne) << toString(quality) << ": built again later";
+    }
+}
+
 // Software GL pays for each light on every pixel it reaches, so the low preset lights a
 // bike's pair of brake lights as one; lights further apart, or any pair in the high preset,
 // stay separate.
