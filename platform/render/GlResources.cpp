@@ -92,6 +92,19 @@ std::vector<uint8_t> alphaOf(const std::vector<uint8_t>& rgba) {
     return alpha;
 }
 
+// One level of a texture in the format the GPU keeps it in: a white-with-alpha texture as its
+// alpha alone. Every level of a texture must share level 0's format, or it is incomplete.
+void uploadLevel(bool whiteWithAlpha, GLint level, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (whiteWithAlpha) {
+        const std::vector<uint8_t> alpha = alphaOf(rgba);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     alpha.empty() ? nullptr : alpha.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.empty() ? nullptr : rgba.data());
+    }
+}
+
 // Indices as 16 bits where the vertices allow it.
 std::vector<uint16_t> shortIndices(const std::vector<uint32_t>& indices) {
     return {indices.begin(), indices.end()};
@@ -174,30 +187,15 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& ptr) {
     if (!e.id) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (t.whiteWithAlpha) {
-        const std::vector<uint8_t> alpha = alphaOf(t.pixels());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     alpha.empty() ? nullptr : alpha.data());
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        for (int k = 0; k < 4; ++k) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + k, swizzle[k]);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t.pixels().empty() ? nullptr : t.pixels().data());
-        const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-        for (int k = 0; k < 4; ++k) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + k, swizzle[k]);
-    }
+    uploadLevel(t.whiteWithAlpha, 0, t.width(), t.height(), t.pixels());
+    const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED}, colour[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    const GLint* swizzle = t.whiteWithAlpha ? white : colour;
+    for (int k = 0; k < 4; ++k) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + k, swizzle[k]);
     const bool mips = t.mipmaps && preset_.mipmaps;
     if (mips && !t.pixels().empty()) {
-        int level = 1;
-        // Every level in the format of level 0: a mix of formats leaves the texture incomplete.
-        for (const MipLevel& m : mipChain(t.pixels().data(), t.width(), t.height())) {
-            if (t.whiteWithAlpha)
-                glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                             alphaOf(m.rgba).data());
-            else
-                glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             m.rgba.data());
-        }
+        GLint level = 1;
+        for (const MipLevel& m : mipChain(t.pixels().data(), t.width(), t.height()))
+            uploadLevel(t.whiteWithAlpha, level++, m.width, m.height, m.rgba);
     } else if (mips) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
