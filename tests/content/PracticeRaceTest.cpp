@@ -1,7 +1,9 @@
 // Whole practice races with the autopilot on every shipped track, forward and, where the
 // track serves it, reversed: the player and three computer riders start at the start node
-// and every one of them must reach the end node. The per-skill figures are printed so a
-// change in the riders' driving shows in the log; more seeds run in the benchmarks.
+// and every one of them must reach the end node, then stop on the road: nobody home is
+// thrown (on an open road the end barrier stands past the end node). The per-skill figures
+// are printed so a change in the riders' driving shows in the log; more seeds run in the
+// benchmarks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <map>
 
 #include "content/GameCatalogue.h"
+#include "vehicle/BikeControl.h"
 #include "SceneRig.h"
 #include "tests/support/TestAssets.h"
 
@@ -17,13 +20,22 @@ namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;  // a phone at 30 frames a second; physics keeps its 50 Hz
 constexpr double kRaceCap = 420.0;  // s of game time: the longest track takes about half of that
+constexpr double kRunOut = 8.0;     // s ridden on once all are home: time to stop from top speed
 
 struct RiderResult {
     std::string name;
     bool isPlayer = false;
     double time = 0.0;  // s from the start to the end node, 0 = never arrived
     int resets = 0;
+    bool thrownWhenHome = false;  // thrown off after reaching the end node
 };
+
+// Whether the rider's bike lies crashed now.
+bool lyingThrown(const Engine& engine, const std::string& rider) {
+    const GameObject* bike = engine.find(rider);
+    const BikeControl* control = bike ? bike->getComponent<BikeControl>() : nullptr;
+    return control && control->crash;
+}
 
 std::vector<RiderResult> race(int track, bool reversed, unsigned seed) {
     GameContext context;
@@ -36,11 +48,26 @@ std::vector<RiderResult> race(int track, bool reversed, unsigned seed) {
     if (!rig.load("Practice") || !rig.status()) return out;
     rig.engine.run(1, kFrame);
     for (const RiderStatus& r : rig.status()->riders()) out.push_back({r.name, r.isPlayer, 0.0, 0});
-    while (!rig.status()->allFinished() && rig.engine.time().timeSinceLevelLoad() < kRaceCap) {
+    // A throw lies RestTime (5 s) on the bike, so a look every half second sees each one. One
+    // who arrives lying thrown counts only if he is thrown again.
+    std::vector<bool> lyingAtHome(out.size(), false);
+    double allHomeAt = kRaceCap;
+    while (rig.engine.time().timeSinceLevelLoad() < std::min(kRaceCap, allHomeAt + kRunOut)) {
         rig.engine.run(15, kFrame);
         const auto now = rig.status()->riders();
-        for (size_t i = 0; i < now.size(); ++i)
-            if (now[i].finished && out[i].time == 0.0) out[i].time = rig.engine.time().timeSinceLevelLoad();
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (!now[i].finished) continue;
+            const bool lying = lyingThrown(rig.engine, now[i].name);
+            if (out[i].time == 0.0) {
+                out[i].time = rig.engine.time().timeSinceLevelLoad();
+                lyingAtHome[i] = lying;
+            } else if (lying && !lyingAtHome[i]) {
+                out[i].thrownWhenHome = true;
+            } else if (!lying) {
+                lyingAtHome[i] = false;
+            }
+        }
+        if (allHomeAt == kRaceCap && rig.status()->allFinished()) allHomeAt = rig.engine.time().timeSinceLevelLoad();
     }
     const auto last = rig.status()->riders();
     for (size_t i = 0; i < last.size(); ++i) out[i].resets = last[i].resets;
@@ -88,6 +115,8 @@ TEST(PracticeRace, EveryRiderReachesTheEndOnEveryTrack) {
                 const int k = skill.count(r.name) ? skill.at(r.name) : 0;
                 EXPECT_GT(r.time, 0.0) << r.name << " never reached the end of " << leg.name
                                        << (leg.reversed ? " reversed" : "") << ", seed " << seed;
+                EXPECT_FALSE(r.thrownWhenHome) << r.name << " was thrown after reaching the end of " << leg.name
+                                               << (leg.reversed ? " reversed" : "") << ", seed " << seed;
                 if (r.time > 0.0) times[k].push_back(r.time);
                 else ++stuck[k];
                 resets[k] += r.resets;

@@ -42,10 +42,10 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
         std::vector<std::string> order;
     };
     const std::vector<Case> cases{
-        {0, 4, 1, 85.7333378046751, {"Yuki", "Player", "Dex", "Marla"}},
-        {0, 16, 1, 108.9166723471135,
-         {"Ines", "Dex", "Rafe 2", "Yuki 2", "Rafe", "Dex 2", "Ines 2", "Dex 3", "Yuki 3", "Bram 2", "Player", "Yuki",
-          "Bram", "Marla 2", "Marla 3", "Marla"}},
+        {0, 4, 1, 83.13333766907453, {"Yuki", "Player", "Dex", "Marla"}},
+        {0, 16, 1, 106.3166722115129,
+         {"Ines", "Dex", "Rafe 2", "Yuki 2", "Rafe", "Dex 2", "Ines 2", "Dex 3", "Yuki 3", "Bram 2", "Player", "Bram",
+          "Yuki", "Marla 2", "Marla 3", "Marla"}},
         {1, 4, 2, 78.58333743177354, {"Yuki", "Dex", "Player", "Marla"}},
     };
     for (const Case& c : cases) {
