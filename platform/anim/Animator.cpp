@@ -21,7 +21,9 @@ void Animator::lateUpdate() {
     if (!poseOnDemand) return evaluate(dt);
     if (!std::isfinite(dt) || dt < 0.0f || !bind()) return;
     advance(dt);
-    sample();
+    // Most passes are never posed: the pose is sampled only if pose() or a fade asks for it.
+    unsampled_ = pass_;
+    sampleWaits_ = true;
     takeGoals();
     posePending_ = true;
 }
@@ -36,6 +38,8 @@ Transform* Animator::bone(int i) const {
 // a new controller only binds its clips and parameters.
 bool Animator::bind() {
     if (!skeleton || !controller || skeleton->bones.empty()) return false;
+    // A waiting pass samples the clips it was bound to, before they go.
+    if (boundSkeleton_ != skeleton.get() || boundController_ != controller.get()) sampleWaitingPass();
     if (boundSkeleton_ != skeleton.get()) {
         const size_t n = skeleton->bones.size();
         bones_.assign(n, nullptr);
@@ -71,8 +75,8 @@ bool Animator::bind() {
         for (const AnimatorParameter& p : controller->parameters) values_.push_back(p.defaultValue);
         state_ = controller->states.empty() ? -1 : std::clamp(controller->defaultState, 0,
                                                                static_cast<int>(controller->states.size()) - 1);
-        stateTime_ = 0.0f;
-        fading_ = false;
+        pass_.stateTime = 0.0f;
+        pass_.fading = false;
         boundController_ = controller.get();
     }
     return state_ >= 0;
@@ -138,8 +142,8 @@ void Animator::Play(std::string_view state) {
         return;
     }
     state_ = i;
-    stateTime_ = 0.0f;
-    fading_ = false;
+    pass_.stateTime = 0.0f;
+    pass_.fading = false;
 }
 
 const std::string& Animator::currentStateName() const {
@@ -150,7 +154,7 @@ const std::string& Animator::currentStateName() const {
 void Animator::collectLeaves(const AnimationMotion& m, float weight) {
     if (weight <= 0.0f) return;
     if (m.clip) {
-        if (const ClipBinding* b = bindingOf(m.clip.get())) leaves_.push_back({b, weight});
+        if (const ClipBinding* b = bindingOf(m.clip.get())) pass_.leaves.push_back({b, weight});
         return;
     }
     if (!m.isBlend() || m.children.empty()) return;
@@ -169,7 +173,7 @@ void Animator::collectLeaves(const AnimationMotion& m, float weight) {
 // The length of one pass of the blended motion: the leaves' lengths by their weights.
 float Animator::leavesLength() const {
     float sum = 0.0f, weights = 0.0f;
-    for (const Leaf& l : leaves_) {
+    for (const Leaf& l : pass_.leaves) {
         sum += l.binding->clip->length * l.weight;
         weights += l.weight;
     }
@@ -178,7 +182,7 @@ float Animator::leavesLength() const {
 
 bool Animator::transitionFires(const AnimatorTransition& t) const {
     if (t.from == AnimatorTransition::kAnyState ? t.to == state_ : t.from != state_) return false;
-    if (t.exitTime && stateTime_ < *t.exitTime) return false;
+    if (t.exitTime && pass_.stateTime < *t.exitTime) return false;
     for (const AnimatorCondition& c : t.conditions) {
         const float v = static_cast<size_t>(c.parameter) < values_.size() ? values_[static_cast<size_t>(c.parameter)] : 0.0f;
         if (!c.holds(v)) return false;
@@ -187,41 +191,48 @@ bool Animator::transitionFires(const AnimatorTransition& t) const {
 }
 
 void Animator::startState(int state, float fade) {
+    sampleWaitingPass();
     fadeFrom_ = pose_;  // what is on screen now, a fade in progress included
     state_ = state;
-    stateTime_ = 0.0f;
-    fadeTime_ = 0.0f;
-    fadeDuration_ = fade;
-    fading_ = fade > 0.0f;
+    pass_.stateTime = 0.0f;
+    pass_.fadeTime = 0.0f;
+    pass_.fadeDuration = fade;
+    pass_.fading = fade > 0.0f;
 }
 
 void Animator::advance(float dt) {
     const AnimatorState& s = controller->states[static_cast<size_t>(state_)];
-    leaves_.clear();
+    pass_.leaves.clear();
     collectLeaves(s.motion, 1.0f);
-    stateTime_ += dt * s.speed / leavesLength();
-    if (fading_) {
-        fadeTime_ += dt;
-        fading_ = fadeTime_ < fadeDuration_;
+    pass_.stateTime += dt * s.speed / leavesLength();
+    if (pass_.fading) {
+        pass_.fadeTime += dt;
+        pass_.fading = pass_.fadeTime < pass_.fadeDuration;
     }
     for (const AnimatorTransition& t : controller->transitions) {
         if (!transitionFires(t)) continue;
         startState(t.to, t.duration);
-        leaves_.clear();
+        pass_.leaves.clear();
         collectLeaves(controller->states[static_cast<size_t>(state_)].motion, 1.0f);
         break;
     }
 }
 
-void Animator::sample() {
+void Animator::sampleWaitingPass() {
+    if (!sampleWaits_) return;
+    sampleWaits_ = false;
+    sample(unsampled_);
+}
+
+void Animator::sample(const Pass& pass) {
     const size_t n = bones_.size();
-    if (leaves_.empty()) {
+    if (pass.leaves.empty()) {
         scratch_.reset(n);
     } else {
         scratch_.clear(n);
-        for (const Leaf& l : leaves_) {
+        for (const Leaf& l : pass.leaves) {
             const AnimationClip& clip = *l.binding->clip;
-            const float time = clip.timeAt(stateTime_);
+            const float time = clip.timeAt(pass.stateTime);
             for (size_t b = 0; b < n; ++b) {
                 const int t = l.binding->trackOfBone[b];
                 if (t >= 0) clip.sampleTrack(static_cast<size_t>(t), time, b, l.weight, scratch_);
@@ -230,9 +241,9 @@ void Animator::sample() {
         }
         scratch_.finish();
     }
-    if (fading_) {
+    if (pass.fading) {
         pose_ = fadeFrom_;
-        pose_.blendTowards(scratch_, std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f));
+        pose_.blendTowards(scratch_, std::clamp(pass.fadeTime / pass.fadeDuration, 0.0f, 1.0f));
     } else {
         std::swap(pose_, scratch_);
     }
@@ -347,7 +358,7 @@ void Animator::applyPose() {
 void Animator::evaluate(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f || !bind()) return;
     advance(dt);
-    sample();
+    sample(pass_);
     takeGoals();
     posePending_ = true;
     pose();
@@ -356,6 +367,7 @@ void Animator::evaluate(float dt) {
 void Animator::pose() {
     if (!posePending_) return;
     posePending_ = false;
+    sampleWaitingPass();
     forwardKinematics();
     solveGoals();
     applyPose();

@@ -46,9 +46,9 @@ public:
     // Jumps to the state's start at once, without a fade. An unknown state changes nothing.
     void Play(std::string_view state);
     const std::string& currentStateName() const;
-    bool inTransition() const { return fading_; }
+    bool inTransition() const { return pass_.fading; }
     // How far the current state has played, in passes of its motion.
-    float stateTime() const { return stateTime_; }
+    float stateTime() const { return pass_.stateTime; }
 
     // ---- Inverse kinematics
     void setIKPosition(AvatarIKGoal goal, const Vec3& worldPosition);
@@ -67,9 +67,9 @@ public:
     void evaluate(float dt);
 
     // Set when nothing draws the skeleton (a run without a screen). Each frame then moves the
-    // state machine on, samples the pose and takes the IK goals as before, but leaves the bones
-    // alone until pose() is called (by whatever hands them to the physics: a thrown rider's
-    // ragdoll), which poses them exactly as that frame would have.
+    // state machine on and takes the IK goals as before, but samples the pose and moves the
+    // bones only when pose() is called (by whatever hands them to the physics: a thrown
+    // rider's ragdoll), which poses them exactly as that frame would have.
     bool poseOnDemand = false;
     // Poses the bones from the last frame's pass if it left them alone; nothing to do otherwise.
     void pose();
@@ -97,6 +97,14 @@ private:
         const ClipBinding* binding;
         float weight;
     };
+    // What one pass samples: the state's leaves, how far it has played, and its fade.
+    struct Pass {
+        std::vector<Leaf> leaves;
+        float stateTime = 0.0f;
+        bool fading = false;
+        float fadeTime = 0.0f;
+        float fadeDuration = 0.0f;
+    };
 
     static size_t index(AvatarIKGoal g) { return static_cast<size_t>(g); }
     bool bind();
@@ -111,7 +119,9 @@ private:
     void advance(float dt);
     bool transitionFires(const AnimatorTransition& t) const;
     void startState(int state, float fade);
-    void sample();
+    void sample(const Pass& pass);
+    // Samples the last pass if it was left unsampled (posed on demand).
+    void sampleWaitingPass();
     void forwardKinematics();
     void takeGoals();
     void solveGoals();
@@ -129,15 +139,11 @@ private:
     std::vector<float> values_;
     mutable std::vector<std::string> unknownNames_;  // logged once each
 
-    // The state machine.
+    // The state machine, and this frame's pass of it.
     int state_ = -1;
-    float stateTime_ = 0.0f;
-    bool fading_ = false;
-    float fadeTime_ = 0.0f;
-    float fadeDuration_ = 0.0f;
+    Pass pass_;
 
     // This frame's work.
-    std::vector<Leaf> leaves_;
     AnimationPose pose_;      // sampled (and faded), before IK
     AnimationPose fadeFrom_;  // the pose a transition leaves
     AnimationPose scratch_;
@@ -150,6 +156,8 @@ private:
     std::vector<Component*> listeners_;
     // A pass whose bones wait for pose(): where the skeleton's parent stood in it.
     bool posePending_ = false;
+    bool sampleWaits_ = false;  // unsampled_ holds the pass whose pose waits
+    Pass unsampled_;
     Vec3 rootPosition_{0.0f};
     Quat rootRotation_{1, 0, 0, 0};
 };

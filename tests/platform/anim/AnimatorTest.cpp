@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/anim/AnimationLibrary.h"
@@ -54,11 +55,11 @@ public:
 };
 
 // One leg: Root, with Thigh (hip 1 m up), Shin and Foot hanging straight down from it.
-class AnimatorRig : public testing::Test {
-protected:
-    AnimatorRig() {
-        engine.log().setEcho(false);
-        engine.log().startCapture();
+struct Leg {
+    Transform *thigh = nullptr, *shin = nullptr, *foot = nullptr;
+    Animator* animator = nullptr;
+
+    Leg(Engine& engine, const AnimationLibrary& lib) {
         GameObject& root = engine.createObject("Root");
         thigh = &engine.createObject("Thigh", &root.transform()).transform();
         thigh->setLocalPosition({0.1f, 1.0f, 0.0f});
@@ -72,7 +73,20 @@ protected:
         animator = &root.addComponent<Animator>();
         animator->skeleton = skeleton;
         animator->controller = lib.controller("Test");
-        setter = &root.addComponent<GoalSetter>();
+    }
+};
+
+class AnimatorRig : public testing::Test {
+protected:
+    AnimatorRig() {
+        engine.log().setEcho(false);
+        engine.log().startCapture();
+        const Leg leg(engine, lib);
+        thigh = leg.thigh;
+        shin = leg.shin;
+        foot = leg.foot;
+        animator = leg.animator;
+        setter = &animator->gameObject().addComponent<GoalSetter>();
         engine.flushLifecycle();
     }
     // The angle of a bone's local rotation about X, degrees.
@@ -206,6 +220,41 @@ TEST_F(AnimatorRig, PosedOnDemandTheBonesWaitThenTakeTheFramesPose) {
     thigh->setLocalRotation(euler(45, 0, 0));
     animator->pose();
     EXPECT_NEAR(signedPitch(thigh), 45.0f, 1e-3f) << "a second call has nothing left to pose";
+}
+
+// Posed on demand, a leg must take the very pose an always-posed twin has, whenever it is
+// asked: also after fades that began while its passes went unsampled.
+TEST_F(AnimatorRig, PosedOnDemandMatchesAnAlwaysPosedTwinThroughFades) {
+    const Leg lazy(engine, lib);
+    lazy.animator->poseOnDemand = true;
+    engine.flushLifecycle();
+    struct Step {
+        int frames;
+        int pick;
+        bool air;
+        bool look;  // pose the lazy leg after the last frame and compare
+    };
+    // Wave plays once and fades back to Rest; air fades to Sit from wherever it is, mid-fade too.
+    const Step steps[] = {{3, -1, false, true}, {2, 0, false, false}, {13, -1, false, false}, {1, -1, false, true},
+                          {1, -1, false, true}, {1, -1, false, true}, {1, -1, false, true}, {1, -1, false, true},
+                          {1, -1, false, true}, {5, -1, true, false},  {1, -1, true, true},  {3, -1, false, true},
+                          {8, 0, false, false}, {2, -1, true, true},  {30, -1, false, true}};
+    int frame = 0;
+    for (const Step& s : steps) {
+        for (int k = 0; k < s.frames; ++k, ++frame) {
+            for (Animator* a : {animator, lazy.animator}) {
+                a->setInteger("pick", s.pick);
+                a->setBool("air", s.air);
+            }
+            engine.frame(1.0f / 30.0f);
+        }
+        if (!s.look) continue;
+        lazy.animator->pose();
+        for (const auto& [eager, waited] : {std::pair{thigh, lazy.thigh}, std::pair{shin, lazy.shin}}) {
+            EXPECT_NEAR(std::fabs(glm::dot(eager->localRotation(), waited->localRotation())), 1.0f, 1e-6f) << "frame " << frame;
+            EXPECT_LT(glm::length(eager->localPosition() - waited->localPosition()), 1e-6f) << "frame " << frame;
+        }
+    }
 }
 
 TEST(AnimationLibrary, RefusesBadDataNamingTheField) {
