@@ -122,7 +122,7 @@ bool BikeAnimation::probeHits() const {
     const Vec3 local = BikeScript->grounded ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, kAirborneProbeDrop, 1.0f);
     const Vec3 direction = glm::normalize(eventPoint->transformDirection(local));
     RaycastHit hit;
-    if (!world->raycast(eventPoint->position(), direction, probeReach(direction), kAllLayers, hit, true))
+    if (!world->raycast(eventPoint->position(), direction, probeReach(direction), kAllLayers, hit, true, probeNearby_))
         return false;
     // A trigger (a checkpoint) or anything of the own bike and rider never throws him.
     return !hit.collider->isTrigger && &hit.collider->transform().root() != &transform().root();

@@ -26,6 +26,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/NearbyGround.h"
 
 namespace skid {
 
@@ -99,6 +100,7 @@ private:
     std::uint64_t partsVersion_ = ~std::uint64_t{0};
     bool hitThisFrame_ = false;           // a step of this frame threw the rider (again)
     std::int64_t lookedAfterStep_ = -1;   // the physics step after which the probe last looked
+    mutable NearbyGround probeNearby_;    // the static pieces round the probe's last look
 };
 
 } // namespace skid

@@ -217,12 +217,22 @@ void PhysicsWorld::step(float dt) {
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,
                            RaycastHit& out, bool hitTriggers) {
+    return castAlong(origin, direction, maxDistance, layerMask, out, hitTriggers, nullptr);
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,
+                           RaycastHit& out, bool hitTriggers, NearbyGround& nearby) {
+    return castAlong(origin, direction, maxDistance, layerMask, out, hitTriggers, &nearby);
+}
+
+bool PhysicsWorld::castAlong(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,
+                             RaycastHit& out, bool hitTriggers, NearbyGround* nearby) {
     if (!isFinite(origin) || !isFinite(direction) || !std::isfinite(maxDistance) || maxDistance <= 0.0f) return false;
     const float len = glm::length(direction);
     if (len < 1e-9f) return false;
     syncIfDirty();
     const Vec3 to = origin + direction / len * maxDistance;
-    return impl_->castRay(origin, to, layerMask, hitTriggers, nullptr, -2.0f, Vec3(0, 1, 0), true, out, nullptr);
+    return impl_->castRay(origin, to, layerMask, hitTriggers, nullptr, -2.0f, Vec3(0, 1, 0), true, out, nullptr, nearby);
 }
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,

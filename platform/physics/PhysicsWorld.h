@@ -51,6 +51,11 @@ public:
                  RaycastHit& out, bool hitTriggers = false);
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                  LayerMask layerMask = kAllLayers, bool hitTriggers = false);
+    // The same for a ray cast again and again near where it was (a crash probe's): `nearby`
+    // keeps the static pieces round it between calls, so the world is searched only when the
+    // ray leaves them. The hit is the one the plain ray finds.
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask, RaycastHit& out,
+                 bool hitTriggers, NearbyGround& nearby);
 
     // Two bodies that never touch each other, whatever their layers (a ragdoll and the vehicle it
     // rode on). Kept while both bodies live, also while they are out of the world.
@@ -97,6 +102,9 @@ public:
     struct Impl;
 
 private:
+    bool castAlong(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask, RaycastHit& out,
+                   bool hitTriggers, NearbyGround* nearby);
+
     std::unique_ptr<Impl> impl_;
 };
 

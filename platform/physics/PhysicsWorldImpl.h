@@ -250,10 +250,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     static Rigidbody* attachedOf(const Collider& c) { return c.attached_; }
     // A ray meets the ground tree (and, when it meets triggers, the static triggers' tree and
     // the triggers riding on bodies) and the bodies, never the broadphase; `nearby` (a
-    // wheel's) keeps the static solids round the ray between calls.
+    // wheel's, a crash probe's) keeps the static pieces round the ray between calls.
     bool castRay(const Vec3& from, const Vec3& to, LayerMask mask, bool triggers, const btCollisionObject* ignore,
                  float minUpDot, const Vec3& up, bool backfaces, RaycastHit& out, const btCollisionObject** hitObject,
                  NearbyGround* nearby = nullptr) const;
+    // Fills `nearby` anew unless the ray lies in its box and the trees are as they were.
+    void keepNearby(NearbyGround& nearby, const Vec3& from, const Vec3& to, bool triggers) const;
 
     // Broadphase filter: something must move, a body never meets itself, layers may ignore.
     // Without a trigger, one side must also answer contacts: a kinematic obstacle standing

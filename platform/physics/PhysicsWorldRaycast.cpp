@@ -221,9 +221,26 @@ bool crossesBounds(const GroundTree::Ray& ray, const btCollisionObject& obj) {
 
 } // namespace
 
-// A wheel's box reaches this far round its ray: at the top speed of a bike (80 m/s, 1.6 m a
-// step) the wheel looks its pieces up again every few steps, and the box holds a handful.
+// A kept box reaches this far round its ray: at the top speed of a bike (80 m/s, 1.6 m a
+// step) a wheel or a crash probe looks its pieces up again every few steps, and the box
+// holds a handful.
 constexpr float kNearbyMargin = 4.0f;
+
+void PhysicsWorld::Impl::keepNearby(NearbyGround& nearby, const Vec3& from, const Vec3& to, bool triggers) const {
+    const Vec3 lo = glm::min(from, to), hi = glm::max(from, to);
+    const bool stale = nearby.revision != ground.revision() || !inside(lo, hi, nearby.lo, nearby.hi) ||
+                       (triggers && (!nearby.hasTriggers || nearby.triggerRevision != staticTriggers.revision()));
+    if (!stale) return;
+    nearby.lo = lo - Vec3(kNearbyMargin);
+    nearby.hi = hi + Vec3(kNearbyMargin);
+    nearby.revision = ground.revision();
+    nearby.colliders.clear();
+    ground.overlapping(toBt(nearby.lo), toBt(nearby.hi), nearby.colliders);
+    nearby.hasTriggers = triggers;
+    nearby.triggerRevision = staticTriggers.revision();
+    nearby.triggers.clear();
+    if (triggers) staticTriggers.overlapping(toBt(nearby.lo), toBt(nearby.hi), nearby.triggers);
+}
 
 bool PhysicsWorld::Impl::castRay(const Vec3& from, const Vec3& to, LayerMask mask, bool triggers,
                                  const btCollisionObject* ignore, float minUpDot, const Vec3& up, bool backfaces,
@@ -241,26 +258,21 @@ bool PhysicsWorld::Impl::castRay(const Vec3& from, const Vec3& to, LayerMask mas
     if (!backfaces) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     const GroundTree::Ray ray(cb.from, cb.to);
     const auto visit = [&cb](const Collider* c) { cb.visit(c->object_.get()); };
-    if (triggers) {
+    const auto visitCrossed = [&](const std::vector<Collider*>& near) {
+        for (const Collider* c : near)
+            if (crossesBounds(ray, *c->object_)) cb.visit(c->object_.get());
+    };
+    if (nearby) {
+        keepNearby(*nearby, from, to, triggers);
+        visitCrossed(nearby->colliders);
+        if (triggers) visitCrossed(nearby->triggers);
+    } else {
         ground.raycast(cb.from, cb.to, visit);
-        staticTriggers.raycast(cb.from, cb.to, visit);
+        if (triggers) staticTriggers.raycast(cb.from, cb.to, visit);
+    }
+    if (triggers) {
         for (const Collider* c : riding)
             if (c->object_ && crossesBounds(ray, *c->object_)) cb.visit(c->object_.get());
-    } else {
-        if (nearby) {
-            const Vec3 lo = glm::min(from, to), hi = glm::max(from, to);
-            if (nearby->revision != ground.revision() || !inside(lo, hi, nearby->lo, nearby->hi)) {
-                nearby->lo = lo - Vec3(kNearbyMargin);
-                nearby->hi = hi + Vec3(kNearbyMargin);
-                nearby->revision = ground.revision();
-                nearby->colliders.clear();
-                ground.overlapping(toBt(nearby->lo), toBt(nearby->hi), nearby->colliders);
-            }
-            for (const Collider* c : nearby->colliders)
-                if (crossesBounds(ray, *c->object_)) cb.visit(c->object_.get());
-        } else {
-            ground.raycast(cb.from, cb.to, visit);
-        }
     }
     for (const Rigidbody* body : bodies)
         if (body->inWorld_ && crossesBounds(ray, *body->body_)) cb.visit(body->body_.get());

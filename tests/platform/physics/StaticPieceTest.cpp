@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/NearbyGround.h"
 #include "platform/physics/TriangleMeshCache.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -155,6 +156,45 @@ TEST_F(StaticPieceTest, WheelSeesPiecesThatMovedCameOrWentUnderIt) {
     gate.transform().setPosition(Vec3(0, 0.3f, 0));
     gate.addComponent<BoxCollider>(Vec3(4, 4, 4)).isTrigger = true;
     EXPECT_EQ(groundName(), "Piece") << "a trigger round the wheels is no ground";
+}
+
+// A crash probe keeps the static pieces round its last look: walking its ray along a row of
+// pieces and triggers that come, move and go under it, it must hit what the plain ray hits.
+TEST_F(StaticPieceTest, ARayThatKeepsItsNeighboursHitsWhatThePlainRayHits) {
+    makePieces();
+    for (int i = 0; i < 20; ++i) {
+        GameObject& gate = engine.createObject("Gate" + std::to_string(i));
+        gate.transform().setPosition(Vec3(101.5f + 6.0f * static_cast<float>(i), 0, 0));
+        gate.addComponent<BoxCollider>(Vec3(0.5f, 3, 3)).isTrigger = true;
+    }
+    engine.flushLifecycle();
+    steps(5);
+    NearbyGround kept;
+    const auto name = [](bool hit, const RaycastHit& h) { return hit ? h.collider->gameObject().name() : std::string(); };
+    int hits = 0;
+    for (int k = 0; k < 400; ++k) {
+        const float x = -5.0f + 0.6f * static_cast<float>(k);
+        // Each change stands within the few metres ahead that the kept pieces cover.
+        const bool change = k == 200 || k == 230 || k == 260 || k == 290;
+        if (k == 200) engine.destroy(*engine.find("Filler6"));  // at x 118
+        if (k == 230) engine.find("Gate12")->transform().setPosition(Vec3(x + 1.0f, 0, 0));
+        if (k == 260 || k == 290) {
+            GameObject& late = engine.createObject(k == 260 ? "LateGate" : "LateBox");
+            late.transform().setPosition(Vec3(x + 1.2f, 0, 0));
+            late.addComponent<BoxCollider>(Vec3(0.5f, 3, 3)).isTrigger = k == 260;
+        }
+        if (change) steps(1);
+        const Vec3 from(x, 0.2f, 0), ahead(1, -0.25f, 0);
+        RaycastHit plain, near;
+        const bool p = world.raycast(from, ahead, 1.5f, kAllLayers, plain, true);
+        const bool n = world.raycast(from, ahead, 1.5f, kAllLayers, near, true, kept);
+        ASSERT_EQ(name(n, near), name(p, plain)) << "at x " << x;
+        if (p) {
+            EXPECT_FLOAT_EQ(near.distance, plain.distance) << "at x " << x;
+        }
+        hits += p ? 1 : 0;
+    }
+    EXPECT_GT(hits, 100) << "the walk meets pieces and gates";
 }
 
 // A scene built again (a retried race) finds the collision trees of its meshes made already;
