@@ -255,6 +255,7 @@ Wiring wireEngine(const CommandLine& options, const GameData& data, RenderMode m
     engine.addSystem<AudioSystem>(engine.log(), AudioOptions{.headless = !windowed});
     RendererSettings rs;
     rs.mode = mode;
+    rs.unseenEffectsRun = mode != RenderMode::Headless;
     w.renderer = &engine.addSystem<Renderer>(rs);
     if (Status started = w.renderer->start(); !started.ok()) {
         std::fprintf(stderr, "skidline: %s\n", started.error.c_str());

@@ -17,9 +17,12 @@ constexpr float kTeleportSpeed = 200.0f;  // m/s
 void ParticleSystem::onCreated() {
     rng_.seed(seed);
     MeshRenderer::forEffect(gameObject(), mesh_, Texture::softDisc());
+    const Renderer* renderer = engine().system<Renderer>();
+    runs_ = !renderer || renderer->effectsRun();
 }
 
 void ParticleSystem::emit(int count) {
+    if (!runs_) return;
     for (int i = 0; i < count; ++i) spawn(transform().position());
 }
 
@@ -67,9 +70,12 @@ void ParticleSystem::simulate(float dt) {
     pending_ = due - static_cast<float>(count);
 }
 
-void ParticleSystem::update() { simulate(engine().time().deltaTime()); }
+void ParticleSystem::update() {
+    if (runs_) simulate(engine().time().deltaTime());
+}
 
 void ParticleSystem::lateUpdate() {
+    if (!runs_) return;
     // Without GL nobody draws the quads, so they wait until someone asks for them.
     const Renderer* renderer = engine().system<Renderer>();
     if (renderer && !renderer->hasGl()) {

@@ -4,7 +4,8 @@
 // by a MeshRenderer on the same object, which this component adds when missing.
 // Soft fade: alpha follows startColor.a * (1 - age / lifetime) with a quick fade-in.
 // Particles born within one frame are spread along the way the emitter moved in it, so a
-// fast emitter leaves an even trail rather than a clump per frame.
+// fast emitter leaves an even trail rather than a clump per frame. Where effects do not run
+// (Renderer::effectsRun) it holds no particles and does nothing.
 #include <memory>
 #include <random>
 #include <vector>
@@ -54,6 +55,7 @@ private:
     Vec3 lastPosition_{0.0f};  // the emitter's place at the end of the last simulated frame
     Vec3 emitterVelocity_{0.0f};
     bool moved_ = false;       // lastPosition_ holds a place (not before the first frame)
+    bool runs_ = true;         // effects run in this engine (taken at creation)
 };
 
 } // namespace skid

@@ -38,6 +38,9 @@ struct RendererSettings {
     RenderMode mode = RenderMode::Windowed;
     WindowSettings window;
     std::optional<GraphicsQuality> quality;  // none: picked from the GL renderer string
+    // Headless: whether effects that only a screen shows (particles) still run. Tests read
+    // them; the app's headless race has nobody to look, and turns this off.
+    bool unseenEffectsRun = true;
 };
 
 struct FrameStats {
@@ -56,6 +59,7 @@ public:
     Status start();
     RenderMode mode() const { return settings_.mode; }
     bool hasGl() const { return gl_ != nullptr; }
+    bool effectsRun() const { return gl_ != nullptr || settings_.unseenEffectsRun; }
 
     RenderSettings& scene() { return scene_; }
     const GraphicsPreset& preset() const { return preset_; }

@@ -88,6 +88,23 @@ TEST_F(Headless, ParticlesEmitFadeAndStop) {
     EXPECT_EQ(ps.particleCount(), 5);
 }
 
+// The app's headless race: nobody looks, so particles neither flow nor burst, and stay none.
+TEST(HeadlessUnseen, ParticlesDoNothingWhereEffectsDoNotRun) {
+    Engine engine;
+    RendererSettings s;
+    s.mode = RenderMode::Headless;
+    s.unseenEffectsRun = false;
+    const Renderer& renderer = engine.addSystem<Renderer>(s);
+    EXPECT_FALSE(renderer.effectsRun());
+    ParticleSystem& ps = engine.createObject("Smoke").addComponent<ParticleSystem>();
+    ps.rate = 30.0f;
+    engine.run(30, 1.0f / 60.0f);
+    ps.emit(10);
+    engine.run(1, 1.0f / 60.0f);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_EQ(ps.mesh()->vertexCount(), 0u);
+}
+
 // Where the particles of an emitter riding along +Z at 30 m/s are, along Z, in world space.
 std::vector<float> trailOf(Engine& engine, float inheritVelocity, float jumpAfter = -1.0f) {
     GameObject& dust = engine.createObject("Dust");
