@@ -8,6 +8,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
 #include "vehicle/WheelSkidmarks.h"
 
 namespace skid {
@@ -32,7 +33,14 @@ void Skidmarks::onStart() {
     if (transform().position() != Vec3(0.0f)) transform().setPosition(Vec3(0.0f));
 }
 
-void Skidmarks::lateUpdate() { rebuild(); }
+void Skidmarks::lateUpdate() {
+    const Renderer* renderer = engine().system<Renderer>();
+    if (renderer && !renderer->effectsRun()) {
+        if (!skidmake) attachWheels();
+        return;
+    }
+    rebuild();
+}
 
 namespace {
 

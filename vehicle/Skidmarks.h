@@ -5,7 +5,8 @@
 //
 // The mesh is rebuilt in lateUpdate. Sections are only ever added in fixed steps, which all
 // run before any late per-frame work, so the rebuild sees every section of the frame no
-// matter where this object sits in the late-update order.
+// matter where this object sits in the late-update order. Where effects do not run
+// (Renderer::effectsRun: the app's headless race) the sections are kept but no mesh is made.
 #include <cstdint>
 #include <memory>
 #include <vector>

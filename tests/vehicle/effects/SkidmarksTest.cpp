@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelHit.h"
+#include "platform/render/Renderer.h"
 #include "tests/support/BikeFixture.h"
 #include "vehicle/Skidmarks.h"
 #include "vehicle/WheelSkidmarks.h"
@@ -25,7 +27,9 @@ constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 struct MarksRig {
     Engine engine;
     Skidmarks* marks = nullptr;
-    explicit MarksRig(Vec3 at = Vec3(0.0f)) {
+    // `renderer`: a headless one is added when given, as the app and the scene tests wire it.
+    explicit MarksRig(Vec3 at = Vec3(0.0f), std::optional<RendererSettings> renderer = std::nullopt) {
+        if (renderer) engine.addSystem<Renderer>(*renderer);
         GameObject& o = engine.createObject("Skidmarks");
         o.transform().setPosition(at);
         marks = &o.addComponent<Skidmarks>();
@@ -45,6 +49,20 @@ TEST(Skidmarks, StartsAtTheOriginWithAnEmptyMesh) {
     EXPECT_EQ(rig.marks->skidmarks.size(), 1024u);
     ASSERT_NE(rig.marks->mesh(), nullptr);
     EXPECT_EQ(rig.marks->mesh()->vertexCount(), 0u);
+}
+
+// The app's headless race: the sections are kept, but nobody looks, so no mesh is made.
+TEST(Skidmarks, WhereEffectsDoNotRunTheMarksAreKeptWithoutAMesh) {
+    for (const bool run : {true, false}) {
+        RendererSettings headless;
+        headless.mode = RenderMode::Headless;
+        headless.unseenEffectsRun = run;
+        MarksRig rig(Vec3(0.0f), headless);
+        EXPECT_EQ(rig.strip(5), 4);
+        rig.engine.frame(0.02f);
+        EXPECT_EQ(rig.marks->numMarks, 5);
+        EXPECT_EQ(rig.quads(), run ? 4u : 0u) << (run ? "effects run" : "effects do not run");
+    }
 }
 
 TEST(Skidmarks, StripStartsAtItsFirstSection) {
