@@ -6,6 +6,7 @@
 
 #include "ai/AI_Bike_Settings.h"
 #include "ai/AI_Path.h"
+#include "ai/ClearSpot.h"
 #include "ai/Node_Speed_Info.h"
 #include "ai/PathProgress.h"
 #include "platform/core/Engine.h"
@@ -175,6 +176,7 @@ void AI_Movement::ResetPosition() {
     progress->countReset();
     gameObject().setActive(false);
     placeAt(progress->resetNode(), progress->targetNode());
+    transform().setPosition(ClearSpot::near(engine(), gameObject(), transform().position(), transform().forward()));
     speed = 1.0f;
     gameObject().setActive(true);
     if (timer <= 0.0f) timer = waitTime;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/AI_Path.h"
+#include "ai/ClearSpot.h"
 #include "ai/PathProgress.h"
 #include "platform/core/GameObject.h"
 
@@ -24,10 +25,10 @@ void FallRescue::update() {
     if (transform().position().y > floor) return;
     // Off and on again: the body leaves the world and comes back at rest where it is put.
     gameObject().setActive(false);
-    const Vec3 standing = node + Vec3(0.0f, 1.0f, 0.0f);
-    transform().setPosition(standing);
     Vec3 heading = progress_->headingAt(at);
     heading.y = 0.0f;
+    const Vec3 standing = ClearSpot::near(engine(), gameObject(), node + Vec3(0.0f, 1.0f, 0.0f), heading);
+    transform().setPosition(standing);
     if (glm::length(heading) > 1e-4f) transform().lookAt(standing + heading);
     gameObject().setActive(true);
     progress_->countReset();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ai/AI_Path.h"
+#include "ai/ClearSpot.h"
 #include "ai/PathProgress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -140,7 +141,8 @@ void playerPosition::putBack() {
     // The last node passed (the start node before any), on the path whatever the direction:
     // a fall before node 0 of a race from node 0 stays on node 0.
     const int node = progress_->resetNode();
-    place(referencePath->nodes[static_cast<size_t>(node)]->transform().position() + Vec3(0.0f, kResetLift, 0.0f), node);
+    const Vec3 onNode = referencePath->nodes[static_cast<size_t>(node)]->transform().position() + Vec3(0.0f, kResetLift, 0.0f);
+    place(ClearSpot::near(engine(), gameObject(), onNode, progress_->headingAt(node)), node);
     lastTop = transform().position().y;
     progress_->countReset();
     gameObject().setActive(true);

@@ -43,9 +43,9 @@ TEST(RaceResult, TheSameSeedRidesTheSameRace) {
     };
     const std::vector<Case> cases{
         {0, 4, 1, 83.13333766907453, {"Yuki", "Player", "Dex", "Marla"}},
-        {0, 16, 1, 106.3166722115129,
-         {"Ines", "Dex", "Rafe 2", "Yuki 2", "Rafe", "Dex 2", "Ines 2", "Dex 3", "Yuki 3", "Bram 2", "Player", "Bram",
-          "Yuki", "Marla 2", "Marla 3", "Marla"}},
+        {0, 16, 1, 110.51667243056,
+         {"Yuki 2", "Dex", "Rafe 2", "Rafe", "Ines", "Dex 3", "Dex 2", "Yuki 3", "Marla", "Ines 2", "Bram 2", "Marla 2",
+          "Yuki", "Bram", "Player", "Marla 3"}},
         {1, 4, 2, 78.58333743177354, {"Yuki", "Dex", "Player", "Marla"}},
     };
     for (const Case& c : cases) {
