@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace skid {
@@ -92,8 +93,11 @@ std::vector<BoundaryStone> WorldBoundary::layout(const TerrainShape& shape) {
     std::vector<BoundaryStone> stones;
     const CentreLine& line = shape.roads().line();
     if (line.samples().size() < 2) return stones;
-    sideStones(shape, -1.0f, stones);
-    sideStones(shape, 1.0f, stones);
+    // The two sides do not depend on one another, and each asks the land thousands of times
+    // where the roads are.
+    std::vector<BoundaryStone> right;
+    parallelFor(2, [&](size_t i) { sideStones(shape, i == 0 ? -1.0f : 1.0f, i == 0 ? stones : right); });
+    stones.insert(stones.end(), right.begin(), right.end());
     if (!line.closed()) {
         stones.push_back(endStone(shape, line.samples().front(), -1.0f));
         stones.push_back(endStone(shape, line.samples().back(), 1.0f));

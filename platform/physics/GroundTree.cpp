@@ -40,6 +40,23 @@ void GroundTree::insert(Collider& c, const btCollisionObject& object) {
     ++unsettled_;
 }
 
+void GroundTree::insertAll(const std::vector<Collider*>& pieces) {
+    // Bit-reversed order spreads the road's pieces over the tree as it grows, so each insert
+    // descends a tree about as deep as the logarithm of the count.
+    size_t span = 1;
+    int bits = 0;
+    while (span < pieces.size()) {
+        span <<= 1;
+        ++bits;
+    }
+    for (size_t i = 0; i < span; ++i) {
+        size_t at = 0;
+        for (int b = 0; b < bits; ++b) at |= ((i >> b) & 1u) << (bits - 1 - b);
+        if (at < pieces.size()) insert(*pieces[at], *pieces[at]->object_);
+    }
+    settle();
+}
+
 void GroundTree::update(Collider& c, const btCollisionObject& object) {
     if (!contains(c)) return;
     btDbvtVolume bounds = boundsOf(object);

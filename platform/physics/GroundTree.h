@@ -30,6 +30,10 @@ public:
 
     // The collider's own Bullet object must be in the world (its broadphase bounds set).
     void insert(Collider& c, const btCollisionObject& object);
+    // Files many at once (a scene's pieces, each with its own object in the world), then
+    // settles. Faster than one insert after another: filed in the order they were built, a
+    // track's pieces follow the road and each one descends a tree as deep as the road is long.
+    void insertAll(const std::vector<Collider*>& pieces);
     // After the object's bounds changed; no-op for a collider that is not in the tree.
     void update(Collider& c, const btCollisionObject& object);
     void remove(Collider& c);
@@ -37,7 +41,8 @@ public:
 
     // Rebuilds the tree's inner nodes when many pieces came or went since the last time: one
     // by one, a scene's thousands of inserts leave a tree that every ray walks deep into.
-    // Call between queries (the world does after each full pass).
+    // Call between queries, once the pieces' bounds are final: moving a leaf afterwards puts
+    // it back from the root and undoes the rebuild round it.
     void settle();
 
     // Bumped by every insert, update and removal: a list of colliders taken from the tree is

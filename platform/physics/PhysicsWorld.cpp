@@ -157,7 +157,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
     c.childIndex_ = -1;
     c.shape_.reset();
     c.world_ = nullptr;
-    std::erase(impl_->colliders, &c);
+    // A scene goes in the reverse of the order it came (the engine tears down from its last
+    // object), so the search starts at the back: a track's thousands of pieces, one by one.
+    if (const auto at = std::find(impl_->colliders.rbegin(), impl_->colliders.rend(), &c); at != impl_->colliders.rend())
+        impl_->colliders.erase(std::next(at).base());
     impl_->dirty = true;
 }
 

@@ -167,6 +167,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     // lack a shape (every step), and the static ones whose transform reported a move.
     std::vector<Collider*> riding;
     std::vector<Transform*> moved;
+    // During a full pass, static pieces and triggers made anew wait here for their trees
+    // until every piece is placed and bounded (see fileUnfiled).
+    bool fileLater = false;
+    std::vector<Collider*> unfiledGround, unfiledTriggers;
     std::uint64_t seenLayerChanges = ~std::uint64_t{0};
     std::vector<physics_detail::TriggerOverlap> triggerOverlaps;  // this step's, from the dispatcher
 
@@ -223,6 +227,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void fileCollider(Collider& c);
     void unwatch(Collider& c);
     void addOwnObject(Collider& c);
+    void fileUnfiled();
     void removeOwnObject(Collider& c);
     void transformMoved(Transform& t) override { moved.push_back(&t); }
     void refreshChildPoses(Rigidbody& body);

@@ -79,7 +79,20 @@ void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
 
 void PhysicsWorld::Impl::addOwnObject(Collider& c) {
     world.addStatic(*c.object_);
-    if (!c.attached_) (c.isTrigger ? staticTriggers : ground).insert(c, *c.object_);
+    if (c.attached_) return;
+    if (fileLater) (c.isTrigger ? unfiledTriggers : unfiledGround).push_back(&c);
+    else (c.isTrigger ? staticTriggers : ground).insert(c, *c.object_);
+}
+
+// A full pass makes a scene's pieces and then places each once more with its final bounds;
+// filed in the trees in between, every leaf would be put in twice, and the second time
+// would undo the trees' rebuild.
+void PhysicsWorld::Impl::fileUnfiled() {
+    fileLater = false;
+    ground.insertAll(unfiledGround);
+    staticTriggers.insertAll(unfiledTriggers);
+    unfiledGround.clear();
+    unfiledTriggers.clear();
 }
 
 void PhysicsWorld::Impl::removeOwnObject(Collider& c) {
@@ -314,12 +327,11 @@ void PhysicsWorld::Impl::syncAll(float h) {
         moved.clear();
         riding.clear();
         for (Collider* c : colliders) unwatch(*c);
+        fileLater = true;
         for (Collider* c : colliders) {
             syncCollider(*c, true);
             fileCollider(*c);
         }
-        ground.settle();
-        staticTriggers.settle();
     } else {
         for (Collider* c : riding) syncCollider(*c, false);
         syncMoved();
@@ -331,7 +343,10 @@ void PhysicsWorld::Impl::syncAll(float h) {
     }
     refreshLayers(full);
     pushTransforms(full);
-    if (full) syncWheels();
+    if (full) {
+        fileUnfiled();
+        syncWheels();
+    }
     syncJoints();
 }
 
