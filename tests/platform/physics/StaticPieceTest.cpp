@@ -68,6 +68,29 @@ TEST_F(StaticPieceTest, MovedPiecesAreFoundWhereTheyNowStand) {
     }
 }
 
+// A scene's pieces and triggers go into the ray trees all at once, in a shuffled order: every
+// one of a count that is no power of two must be found where it stands.
+TEST_F(StaticPieceTest, EveryPieceFiledAtOnceIsFoundByRays) {
+    constexpr int kPieces = 37;
+    for (int i = 0; i < kPieces; ++i) {
+        GameObject& o = engine.createObject("Piece" + std::to_string(i));
+        o.transform().setPosition(Vec3(3.0f * static_cast<float>(i), 0, 0));
+        o.addComponent<BoxCollider>(Vec3(1));
+        GameObject& gate = engine.createObject("Gate" + std::to_string(i));
+        gate.transform().setPosition(Vec3(3.0f * static_cast<float>(i), 0, 10));
+        gate.addComponent<BoxCollider>(Vec3(1)).isTrigger = true;
+    }
+    engine.flushLifecycle();
+    steps(1);
+    for (int i = 0; i < kPieces; ++i) {
+        const float x = 3.0f * static_cast<float>(i);
+        EXPECT_EQ(hitAt(Vec3(x, 0, 0)), "Piece" + std::to_string(i));
+        RaycastHit hit;
+        ASSERT_TRUE(world.raycast(Vec3(x, 5, 10), Vec3(0, -1, 0), 10.0f, kAllLayers, hit, true)) << i;
+        EXPECT_EQ(hit.collider->gameObject().name(), "Gate" + std::to_string(i));
+    }
+}
+
 // Static pieces stay out of Bullet's list of objects, which its island pass walks every step,
 // and the bodies keep the order they would have in it with the pieces there: Bullet fills a
 // removed body's place with the last object, and the solver meets the contacts in that order.
