@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -152,8 +151,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
         // (a removal moves the last one into the gap). The islands, and with them the order
         // in which the solver meets the contacts, follow the list's order of the bodies, so
         // the bodies are kept in this order to ride exactly as they would.
+        // Each object's place in it is kept in the object (userIndex3, one past the place; 0 or
+        // less when not filed), so a track's thousands of pieces come and go without a lookup.
         std::vector<btCollisionObject*> order_;
-        std::unordered_map<const btCollisionObject*, size_t> slot_;
         bool reorder_ = false;
     };
 

@@ -388,20 +388,20 @@ void PhysicsWorld::Impl::BodiesOnlyWorld::removeRigidBody(btRigidBody* body) {
 }
 
 void PhysicsWorld::Impl::BodiesOnlyWorld::fileInOrder(btCollisionObject& o) {
-    if (!slot_.emplace(&o, order_.size()).second) return;
+    if (o.getUserIndex3() > 0) return;
     order_.push_back(&o);
+    o.setUserIndex3(static_cast<int>(order_.size()));
 }
 
 void PhysicsWorld::Impl::BodiesOnlyWorld::dropFromOrder(btCollisionObject& o) {
-    const auto found = slot_.find(&o);
-    if (found == slot_.end()) return;
-    const size_t at = found->second;
-    slot_.erase(found);
+    if (o.getUserIndex3() <= 0) return;
+    const size_t at = static_cast<size_t>(o.getUserIndex3() - 1);
+    o.setUserIndex3(0);
     btCollisionObject* last = order_.back();
     order_.pop_back();
     if (last != &o) {
         order_[at] = last;
-        slot_[last] = at;
+        last->setUserIndex3(static_cast<int>(at + 1));
     }
     reorder_ = true;
 }
