@@ -110,6 +110,7 @@ void PhysicsWorld::addRigidbody(Rigidbody& body) {
     impl_->bodies.push_back(&body);
     impl_->dirty = true;
     impl_->dirtyJointBodies = true;
+    impl_->bodiesCameOrWent = true;
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody& body) {
@@ -133,6 +134,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& body) {
     std::erase(impl_->bodies, &body);
     impl_->dirty = true;
     impl_->dirtyJointBodies = true;
+    impl_->bodiesCameOrWent = true;
 }
 
 void PhysicsWorld::addCollider(Collider& c) {

@@ -163,6 +163,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     std::vector<WheelCollider*> wheels;
     std::vector<Joint*> joints;
     bool dirtyJointBodies = true;  // a joint or a body came or went: look the joints' bodies up again
+    // A body came or went since the last full pass: every collider looks up its body again.
+    // Otherwise only those that moved in the hierarchy (which marks them changed) or are new.
+    bool bodiesCameOrWent = true;
     // Between full passes only these are looked at: colliders that ride on a body or still
     // lack a shape (every step), and the static ones whose transform reported a move.
     std::vector<Collider*> riding;

@@ -328,8 +328,12 @@ void PhysicsWorld::Impl::syncAll(float h) {
         riding.clear();
         for (Collider* c : colliders) unwatch(*c);
         fileLater = true;
+        // A collider comes or goes far more often than a body (a rider thrown, a prop
+        // knocked over): the thousands of still pieces need not walk their hierarchy then.
+        const bool resolve = bodiesCameOrWent;
+        bodiesCameOrWent = false;
         for (Collider* c : colliders) {
-            syncCollider(*c, true);
+            syncCollider(*c, resolve);
             fileCollider(*c);
         }
     } else {

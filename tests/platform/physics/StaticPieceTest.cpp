@@ -91,6 +91,37 @@ TEST_F(StaticPieceTest, EveryPieceFiledAtOnceIsFoundByRays) {
     }
 }
 
+// A piece rides on a body that comes above it and is a static piece again once the body goes,
+// however many colliders come and go in between (each a full pass that skips the still
+// pieces' look up their hierarchy).
+TEST_F(StaticPieceTest, PieceTakesABodyThatComesAboveItAndLetsItGoWhenItGoes) {
+    GameObject& holder = engine.createObject("Holder");
+    holder.transform().setPosition(Vec3(0, 0, 60));
+    GameObject& piece = makePieces(&holder);
+    const auto bodyUnder = [&](const Vec3& at) {
+        RaycastHit hit;
+        EXPECT_TRUE(world.raycast(at + Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, kAllLayers, hit));
+        return hit.rigidbody();
+    };
+    const Vec3 at = piece.transform().position();
+    EXPECT_EQ(bodyUnder(at), nullptr);
+    Rigidbody& body = holder.addComponent<Rigidbody>();
+    body.isKinematic = true;
+    engine.flushLifecycle();
+    steps(1);
+    EXPECT_EQ(bodyUnder(at), &body);
+    GameObject& late = engine.createObject("Late");
+    late.transform().setPosition(Vec3(-50, 0, 0));
+    late.addComponent<BoxCollider>(Vec3(1));
+    engine.flushLifecycle();
+    steps(1);
+    EXPECT_EQ(bodyUnder(at), &body) << "a collider that came left the piece on its body";
+    body.setEnabled(false);
+    steps(1);
+    EXPECT_EQ(bodyUnder(at), nullptr);
+    EXPECT_EQ(hitAt(at), "Piece");
+}
+
 // Static pieces stay out of Bullet's list of objects, which its island pass walks every step,
 // and the bodies keep the order they would have in it with the pieces there: Bullet fills a
 // removed body's place with the last object, and the solver meets the contacts in that order.
