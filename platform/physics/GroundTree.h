@@ -36,6 +36,8 @@ public:
     void insertAll(const std::vector<Collider*>& pieces);
     // After the object's bounds changed; no-op for a collider that is not in the tree.
     void update(Collider& c, const btCollisionObject& object);
+    // The leaf leaves the tree at the next change to it (rays pass over it till then), so a
+    // scene that goes as a whole is never taken apart leaf by leaf.
     void remove(Collider& c);
     bool contains(const Collider& c) const;
 
@@ -69,8 +71,12 @@ public:
 
 private:
     static btDbvtVolume boundsOf(const btCollisionObject& object);
+    // Takes out the leaves removed since the last change, in the order they were removed, so
+    // the tree is shaped as if each had gone at once.
+    void purge();
 
     btDbvt tree_;
+    std::vector<btDbvtNode*> gone_;  // leaves of removed colliders, data cleared
     std::uint64_t revision_ = 0;
     int unsettled_ = 0;  // inserts and removals since the last rebuild
     mutable btAlignedObjectArray<const btDbvtNode*> stack_;  // kept between ray casts
@@ -81,7 +87,9 @@ void GroundTree::raycast(const btVector3& from, const btVector3& to, Visit&& vis
                          const btVector3& hi) const {
     struct Policy : btDbvt::ICollide {
         explicit Policy(Visit& v) : visit(v) {}
-        void Process(const btDbvtNode* leaf) override { visit(static_cast<Collider*>(leaf->data)); }
+        void Process(const btDbvtNode* leaf) override {
+            if (leaf->data) visit(static_cast<Collider*>(leaf->data));
+        }
         Visit& visit;
     } policy(visit);
     Ray ray(from, to);

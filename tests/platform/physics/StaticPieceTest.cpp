@@ -69,8 +69,9 @@ TEST_F(StaticPieceTest, MovedPiecesAreFoundWhereTheyNowStand) {
 }
 
 // A scene's pieces and triggers go into the ray trees all at once, in a shuffled order: every
-// one of a count that is no power of two must be found where it stands.
-TEST_F(StaticPieceTest, EveryPieceFiledAtOnceIsFoundByRays) {
+// one of a count that is no power of two must be found where it stands. Pieces that leave do
+// so lazily; none may be found once gone, whether some or all of them went.
+TEST_F(StaticPieceTest, EveryPieceFiledAtOnceIsFoundByRaysUntilItGoes) {
     constexpr int kPieces = 37;
     for (int i = 0; i < kPieces; ++i) {
         GameObject& o = engine.createObject("Piece" + std::to_string(i));
@@ -88,6 +89,15 @@ TEST_F(StaticPieceTest, EveryPieceFiledAtOnceIsFoundByRays) {
         RaycastHit hit;
         ASSERT_TRUE(world.raycast(Vec3(x, 5, 10), Vec3(0, -1, 0), 10.0f, kAllLayers, hit, true)) << i;
         EXPECT_EQ(hit.collider->gameObject().name(), "Gate" + std::to_string(i));
+    }
+    for (int i = 0; i < kPieces; i += 2) engine.destroy(*engine.find("Piece" + std::to_string(i)));
+    for (int i = 0; i < kPieces; ++i) engine.destroy(*engine.find("Gate" + std::to_string(i)));
+    steps(1);
+    for (int i = 0; i < kPieces; ++i) {
+        const float x = 3.0f * static_cast<float>(i);
+        EXPECT_EQ(hitAt(Vec3(x, 0, 0)), i % 2 ? "Piece" + std::to_string(i) : "") << i;
+        RaycastHit hit;
+        EXPECT_FALSE(world.raycast(Vec3(x, 5, 10), Vec3(0, -1, 0), 10.0f, kAllLayers, hit, true)) << i;
     }
 }
 
