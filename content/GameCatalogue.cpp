@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "content/RideSetup.h"
 #include "content/SurfaceTable.h"
 #include "content/TrackLoader.h"
+#include "platform/core/ParallelFor.h"
 #include "vehicle/BikeDescription.h"
 
 namespace skid {
@@ -14,8 +16,14 @@ LoadResult<GameCatalogue> GameCatalogue::load(const std::string& assetsDir, cons
     GameCatalogue c;
     LoadResult<DataIndex> trackIndex = DataIndex::load(RideSetup::tracksFolder(assetsDir));
     if (!trackIndex.ok()) return trackIndex.error();
+    // The tracks are read and checked side by side (each one's checks walk its whole road);
+    // the first refused in the index's order is the one named, as when they were read in turn.
+    std::vector<std::optional<LoadResult<TrackData>>> loaded(static_cast<size_t>(trackIndex.value().count()));
+    parallelFor(loaded.size(), [&](size_t n) {
+        loaded[n].emplace(TrackLoader::loadFile(trackIndex.value().path(static_cast<int>(n))));
+    });
     for (int n = 0; n < trackIndex.value().count(); ++n) {
-        LoadResult<TrackData> track = TrackLoader::loadFile(trackIndex.value().path(n));
+        LoadResult<TrackData>& track = *loaded[static_cast<size_t>(n)];
         if (!track.ok()) return track.error();
         if (const std::optional<DataError> refused = surfaces ? surfaces->check(track.value()) : std::nullopt)
             return *refused;

@@ -100,15 +100,30 @@ std::vector<LevelOpponent> readOpponents(const JsonReader& r, const RiderRoster&
     return out;
 }
 
+// Each track's length and node count, worked out the first time a level names it: several
+// levels ride each track, and each figure takes a resampling of its whole road.
+class TrackMeasures {
+public:
+    const TrackLoader::Measure& of(const std::string& name, const TrackData& track) {
+        auto found = measured_.find(name);
+        if (found == measured_.end()) found = measured_.emplace(name, TrackLoader::measure(track)).first;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, TrackLoader::Measure> measured_;
+};
+
 LevelData readLevel(const JsonReader& r, int index, const std::map<std::string, TrackData>& tracks,
-                    const RiderRoster& roster) {
+                    const RiderRoster& roster, TrackMeasures& measures) {
     LevelData l;
     LevelRecord& rec = l.record;
     rec.name = r.text("name");
     l.track = r.text("track");
     const auto track = tracks.find(l.track);
     if (track == tracks.end()) r.fail("track", "no track is named \"" + l.track + "\"");
-    const int nodes = TrackLoader::nodeCount(track->second);
+    const TrackLoader::Measure& measure = measures.of(l.track, track->second);
+    const int nodes = measure.nodes;
     rec.startPoint = readNode(r, "startPoint", nodes);
     rec.endPoint = readNode(r, "endPoint", nodes);
     // The progress bar divides by the distance between them.
@@ -131,7 +146,7 @@ LevelData readLevel(const JsonReader& r, int index, const std::map<std::string, 
     }
     rec.TotalCheckpoint = static_cast<int>(l.checkpoints.size());
     l.ownObstacles = r.has("obstacles");
-    TrackLoader::readProps(r, "obstacles", l.obstacles, TrackLoader::length(track->second));
+    TrackLoader::readProps(r, "obstacles", l.obstacles, measure.length);
     l.opponents = readOpponents(r, roster);
     return l;
 }
@@ -140,8 +155,9 @@ LevelTable readTable(const JsonReader& doc, const std::map<std::string, TrackDat
     if (!doc.json().is_object()) doc.failHere("expected an object");
     const JsonReader list = doc.child("levels");
     LevelTable t;
+    TrackMeasures measures;
     for (size_t i = 0; i < list.size(kMaxLevels); ++i)
-        t.levels.push_back(readLevel(list.element(i), static_cast<int>(i), tracks, roster));
+        t.levels.push_back(readLevel(list.element(i), static_cast<int>(i), tracks, roster, measures));
     if (t.levels.empty()) list.failHere("needs at least one level");
     return t;
 }

@@ -17,5 +17,7 @@ struct PathNodePlace {
 };
 
 std::vector<PathNodePlace> layoutPathNodes(const CentreLine& line, float spacing);
+// How many nodes layoutPathNodes places, without placing them.
+int pathNodeCount(const CentreLine& line, float spacing);
 
 } // namespace skid

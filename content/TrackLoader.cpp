@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "content/CentreLine.h"
@@ -246,6 +248,46 @@ bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2& at) {
     return true;
 }
 
+// The road's segments on the ground in square buckets: a segment is looked up against the
+// few that share a bucket with it, not against the whole road.
+class SegmentBuckets {
+public:
+    static constexpr float kSize = 16.0f;  // m; the samples lie 4 m apart
+
+    SegmentBuckets(const std::vector<Vec2>& lo, const std::vector<Vec2>& hi) : lo_(lo), hi_(hi) {
+        for (size_t i = 0; i < lo.size(); ++i)
+            for (const Cell& c : cellsOf(i)) buckets_[c].push_back(i);
+    }
+
+    // The segments after `after` whose bounds meet segment i's, in ascending order.
+    void after(size_t i, size_t after, std::vector<size_t>& out) const {
+        out.clear();
+        for (const Cell& c : cellsOf(i))
+            for (size_t j : buckets_.at(c))
+                if (j > after && meet(i, j)) out.push_back(j);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    using Cell = std::pair<long long, long long>;
+
+    static long long cell(float v) { return static_cast<long long>(std::floor(v / kSize)); }
+    std::vector<Cell> cellsOf(size_t i) const {
+        std::vector<Cell> cells;
+        for (long long x = cell(lo_[i].x); x <= cell(hi_[i].x); ++x)
+            for (long long z = cell(lo_[i].y); z <= cell(hi_[i].y); ++z) cells.emplace_back(x, z);
+        return cells;
+    }
+    bool meet(size_t i, size_t j) const {
+        return !(hi_[j].x < lo_[i].x || lo_[j].x > hi_[i].x || hi_[j].y < lo_[i].y || lo_[j].y > hi_[i].y);
+    }
+
+    const std::vector<Vec2>& lo_;
+    const std::vector<Vec2>& hi_;
+    std::map<Cell, std::vector<size_t>> buckets_;
+};
+
 void rejectSelfCrossing(const JsonReader& doc, const TrackData& t) {
     // Coarse samples keep the test cheap; a crossing between roads this close in shape
     // would be visible at this resolution anyway.
@@ -254,17 +296,19 @@ void rejectSelfCrossing(const JsonReader& doc, const TrackData& t) {
     const size_t m = s.size();
     if (m < 4) return;
     constexpr size_t kNeighbours = 2;  // segments this close share an end or nearly do
-    // Every pair is looked at, so each is first turned away by its bounds on the ground.
     std::vector<Vec2> lo(m - 1), hi(m - 1);
     for (size_t i = 0; i + 1 < m; ++i) {
         const Vec2 a(s[i].position.x, s[i].position.z), b(s[i + 1].position.x, s[i + 1].position.z);
         lo[i] = glm::min(a, b);
         hi[i] = glm::max(a, b);
     }
+    const SegmentBuckets buckets(lo, hi);
+    std::vector<size_t> near;
+    // In the order of the road, so the crossing named is the first one along it.
     for (size_t i = 0; i + 1 < m; ++i) {
         const Vec2 a(s[i].position.x, s[i].position.z), b(s[i + 1].position.x, s[i + 1].position.z);
-        for (size_t j = i + kNeighbours + 1; j + 1 < m; ++j) {
-            if (hi[j].x < lo[i].x || lo[j].x > hi[i].x || hi[j].y < lo[i].y || lo[j].y > hi[i].y) continue;
+        buckets.after(i, i + kNeighbours, near);
+        for (size_t j : near) {
             // On a loop the last segments meet the first ones.
             if (t.closed && (m - 1 - j) + i <= kNeighbours) continue;
             Vec2 at;
@@ -296,15 +340,15 @@ TrackData readTrack(const JsonReader& doc) {
     rejectClosingOverlap(doc, t);
     readSurfaces(doc, t);
     rejectSelfCrossing(doc, t);
-    const float length = CentreLine(t, t.sampleSpacing).length();
+    const TrackLoader::Measure measured = TrackLoader::measure(t);
+    const float length = measured.length;
     readRamps(doc, t, length);
     readWalls(doc, t, length);
     readVerge(doc, t);
     readPropList(doc, "scenery", t.scenery, length);
     readPropList(doc, "obstacles", t.obstacles, length);
-    const int nodes = TrackLoader::nodeCount(t);
-    readZones(doc, t, nodes);
-    readRace(doc, t, nodes);
+    readZones(doc, t, measured.nodes);
+    readRace(doc, t, measured.nodes);
     return t;
 }
 
@@ -322,8 +366,11 @@ void TrackLoader::readProps(const JsonReader& doc, std::string_view key, std::ve
 
 float TrackLoader::length(const TrackData& track) { return CentreLine(track, track.sampleSpacing).length(); }
 
-int TrackLoader::nodeCount(const TrackData& track) {
-    return static_cast<int>(layoutPathNodes(CentreLine(track, track.sampleSpacing), track.nodeSpacing).size());
+int TrackLoader::nodeCount(const TrackData& track) { return measure(track).nodes; }
+
+TrackLoader::Measure TrackLoader::measure(const TrackData& track) {
+    const CentreLine line(track, track.sampleSpacing);
+    return {line.length(), pathNodeCount(line, track.nodeSpacing)};
 }
 
 LoadResult<TrackData> TrackLoader::parse(const nlohmann::json& doc, const std::string& file) {

@@ -34,6 +34,12 @@ public:
     static int nodeCount(const TrackData& track);
     // Metres of centre line.
     static float length(const TrackData& track);
+    // Both from one centre line: each takes a resampling of the whole road.
+    struct Measure {
+        float length = 0.0f;
+        int nodes = 0;
+    };
+    static Measure measure(const TrackData& track);
     // A list of props (scenery or obstacles) under `key` of `doc`, placed along a road of
     // `length` m: also read by the level table, whose levels bring their own obstacles.
     static void readProps(const JsonReader& doc, std::string_view key, std::vector<TrackProp>& out, float length);

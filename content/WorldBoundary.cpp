@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace skid {
@@ -14,6 +16,7 @@ namespace {
 constexpr float kThinnest = 0.5f;     // m, the thinnest a box is made where space is short
 constexpr float kInsideBy = 1.0f;     // m inside another stretch's edge that makes a point "on it"
 constexpr float kIntoVerge = 0.15f;   // m a stone's face stands in from the verge's edge
+constexpr unsigned kLayoutThreads = 4;  // a span is microseconds of work, a thread tens of them to start
 
 Vec3 flat(Vec3 v) {
     v.y = 0.0f;
@@ -46,7 +49,15 @@ BoundaryStone stone(const Vec3& a, const Vec3& b, const Vec3& out, float thickne
     return s;
 }
 
-void sideStones(const TerrainShape& shape, float side, std::vector<BoundaryStone>& stones) {
+// One stretch of edge a stone may stand on: its two ends and its middle, on one side.
+struct EdgeSpan {
+    Vec3 a, b, mid;
+    float side;
+};
+
+// Where one side's stones would stand, end to end along the road. Only the edge's points are
+// looked at here; whether each stone stands, and how thick, asks the land (stoneOn).
+void edgeSpans(const TerrainShape& shape, float side, std::vector<EdgeSpan>& spans) {
     const CentreLine& line = shape.roads().line();
     float d0 = 0.0f;
     Vec3 a = edgePoint(shape, line.at(0.0f), side);
@@ -61,21 +72,26 @@ void sideStones(const TerrainShape& shape, float side, std::vector<BoundaryStone
             d1 = std::min(line.length(), d0 + step);
             b = edgePoint(shape, line.at(d1), side);
         }
-        const Vec3 mid = edgePoint(shape, line.at(0.5f * (d0 + d1)), side);
-        const bool onOther = onAnotherStretch(shape, a) && onAnotherStretch(shape, b) && onAnotherStretch(shape, mid);
-        if (!onOther) {
-            const Vec3 out = rightOf(flat(b - a)) * side;
-            // Thinner where the far face would stand on another stretch (the inside of a hairpin).
-            float thickness = WorldBoundary::kThickness;
-            while (thickness > kThinnest &&
-                   (shape.sample(a.x + out.x * thickness, a.z + out.z * thickness).beyond < 0.0f ||
-                    shape.sample(b.x + out.x * thickness, b.z + out.z * thickness).beyond < 0.0f))
-                thickness *= 0.5f;
-            stones.push_back(stone(a, b, out, std::max(thickness, kThinnest)));
-        }
+        spans.push_back({a, b, edgePoint(shape, line.at(0.5f * (d0 + d1)), side), side});
         d0 = d1;
         a = b;
     }
+}
+
+// The stone on a span, unless the whole span lies on another stretch of road.
+std::optional<BoundaryStone> stoneOn(const TerrainShape& shape, const EdgeSpan& span) {
+    const Vec3& a = span.a;
+    const Vec3& b = span.b;
+    if (onAnotherStretch(shape, a) && onAnotherStretch(shape, b) && onAnotherStretch(shape, span.mid))
+        return std::nullopt;
+    const Vec3 out = rightOf(flat(b - a)) * span.side;
+    // Thinner where the far face would stand on another stretch (the inside of a hairpin).
+    float thickness = WorldBoundary::kThickness;
+    while (thickness > kThinnest &&
+           (shape.sample(a.x + out.x * thickness, a.z + out.z * thickness).beyond < 0.0f ||
+            shape.sample(b.x + out.x * thickness, b.z + out.z * thickness).beyond < 0.0f))
+        thickness *= 0.5f;
+    return stone(a, b, out, std::max(thickness, kThinnest));
 }
 
 // A box across an open road's end, facing away from the road.
@@ -92,8 +108,15 @@ std::vector<BoundaryStone> WorldBoundary::layout(const TerrainShape& shape) {
     std::vector<BoundaryStone> stones;
     const CentreLine& line = shape.roads().line();
     if (line.samples().size() < 2) return stones;
-    sideStones(shape, -1.0f, stones);
-    sideStones(shape, 1.0f, stones);
+    std::vector<EdgeSpan> spans;
+    edgeSpans(shape, -1.0f, spans);
+    edgeSpans(shape, 1.0f, spans);
+    // Each span asks the land a few times where the roads are, thousands of spans a track,
+    // and none depends on another.
+    std::vector<std::optional<BoundaryStone>> placed(spans.size());
+    parallelFor(spans.size(), [&](size_t i) { placed[i] = stoneOn(shape, spans[i]); }, kLayoutThreads);
+    for (const std::optional<BoundaryStone>& s : placed)
+        if (s) stones.push_back(*s);
     if (!line.closed()) {
         stones.push_back(endStone(shape, line.samples().front(), -1.0f));
         stones.push_back(endStone(shape, line.samples().back(), 1.0f));

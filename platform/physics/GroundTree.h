@@ -30,14 +30,21 @@ public:
 
     // The collider's own Bullet object must be in the world (its broadphase bounds set).
     void insert(Collider& c, const btCollisionObject& object);
+    // Files many at once (a scene's pieces, each with its own object in the world), then
+    // settles. Faster than one insert after another: filed in the order they were built, a
+    // track's pieces follow the road and each one descends a tree as deep as the road is long.
+    void insertAll(const std::vector<Collider*>& pieces);
     // After the object's bounds changed; no-op for a collider that is not in the tree.
     void update(Collider& c, const btCollisionObject& object);
+    // The leaf leaves the tree at the next change to it (rays pass over it till then), so a
+    // scene that goes as a whole is never taken apart leaf by leaf.
     void remove(Collider& c);
     bool contains(const Collider& c) const;
 
     // Rebuilds the tree's inner nodes when many pieces came or went since the last time: one
     // by one, a scene's thousands of inserts leave a tree that every ray walks deep into.
-    // Call between queries (the world does after each full pass).
+    // Call between queries, once the pieces' bounds are final: moving a leaf afterwards puts
+    // it back from the root and undoes the rebuild round it.
     void settle();
 
     // Bumped by every insert, update and removal: a list of colliders taken from the tree is
@@ -64,8 +71,12 @@ public:
 
 private:
     static btDbvtVolume boundsOf(const btCollisionObject& object);
+    // Takes out the leaves removed since the last change, in the order they were removed, so
+    // the tree is shaped as if each had gone at once.
+    void purge();
 
     btDbvt tree_;
+    std::vector<btDbvtNode*> gone_;  // leaves of removed colliders, data cleared
     std::uint64_t revision_ = 0;
     int unsettled_ = 0;  // inserts and removals since the last rebuild
     mutable btAlignedObjectArray<const btDbvtNode*> stack_;  // kept between ray casts
@@ -76,7 +87,9 @@ void GroundTree::raycast(const btVector3& from, const btVector3& to, Visit&& vis
                          const btVector3& hi) const {
     struct Policy : btDbvt::ICollide {
         explicit Policy(Visit& v) : visit(v) {}
-        void Process(const btDbvtNode* leaf) override { visit(static_cast<Collider*>(leaf->data)); }
+        void Process(const btDbvtNode* leaf) override {
+            if (leaf->data) visit(static_cast<Collider*>(leaf->data));
+        }
         Visit& visit;
     } policy(visit);
     Ray ray(from, to);

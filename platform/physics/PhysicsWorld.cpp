@@ -110,6 +110,7 @@ void PhysicsWorld::addRigidbody(Rigidbody& body) {
     impl_->bodies.push_back(&body);
     impl_->dirty = true;
     impl_->dirtyJointBodies = true;
+    impl_->bodiesCameOrWent = true;
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody& body) {
@@ -133,6 +134,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& body) {
     std::erase(impl_->bodies, &body);
     impl_->dirty = true;
     impl_->dirtyJointBodies = true;
+    impl_->bodiesCameOrWent = true;
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -157,7 +159,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
     c.childIndex_ = -1;
     c.shape_.reset();
     c.world_ = nullptr;
-    std::erase(impl_->colliders, &c);
+    // A scene goes in the reverse of the order it came (the engine tears down from its last
+    // object), so the search starts at the back: a track's thousands of pieces, one by one.
+    if (const auto at = std::find(impl_->colliders.rbegin(), impl_->colliders.rend(), &c); at != impl_->colliders.rend())
+        impl_->colliders.erase(std::next(at).base());
     impl_->dirty = true;
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -152,8 +151,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
         // (a removal moves the last one into the gap). The islands, and with them the order
         // in which the solver meets the contacts, follow the list's order of the bodies, so
         // the bodies are kept in this order to ride exactly as they would.
+        // Each object's place in it is kept in the object (userIndex3, one past the place; 0 or
+        // less when not filed), so a track's thousands of pieces come and go without a lookup.
         std::vector<btCollisionObject*> order_;
-        std::unordered_map<const btCollisionObject*, size_t> slot_;
         bool reorder_ = false;
     };
 
@@ -163,10 +163,17 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     std::vector<WheelCollider*> wheels;
     std::vector<Joint*> joints;
     bool dirtyJointBodies = true;  // a joint or a body came or went: look the joints' bodies up again
+    // A body came or went since the last full pass: every collider looks up its body again.
+    // Otherwise only those that moved in the hierarchy (which marks them changed) or are new.
+    bool bodiesCameOrWent = true;
     // Between full passes only these are looked at: colliders that ride on a body or still
     // lack a shape (every step), and the static ones whose transform reported a move.
     std::vector<Collider*> riding;
     std::vector<Transform*> moved;
+    // During a full pass, static pieces and triggers made anew wait here for their trees
+    // until every piece is placed and bounded (see fileUnfiled).
+    bool fileLater = false;
+    std::vector<Collider*> unfiledGround, unfiledTriggers;
     std::uint64_t seenLayerChanges = ~std::uint64_t{0};
     std::vector<physics_detail::TriggerOverlap> triggerOverlaps;  // this step's, from the dispatcher
 
@@ -223,6 +230,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     void fileCollider(Collider& c);
     void unwatch(Collider& c);
     void addOwnObject(Collider& c);
+    void fileUnfiled();
     void removeOwnObject(Collider& c);
     void transformMoved(Transform& t) override { moved.push_back(&t); }
     void refreshChildPoses(Rigidbody& body);

@@ -79,7 +79,20 @@ void PhysicsWorld::Impl::syncCollider(Collider& c, bool resolve) {
 
 void PhysicsWorld::Impl::addOwnObject(Collider& c) {
     world.addStatic(*c.object_);
-    if (!c.attached_) (c.isTrigger ? staticTriggers : ground).insert(c, *c.object_);
+    if (c.attached_) return;
+    if (fileLater) (c.isTrigger ? unfiledTriggers : unfiledGround).push_back(&c);
+    else (c.isTrigger ? staticTriggers : ground).insert(c, *c.object_);
+}
+
+// A full pass makes a scene's pieces and then places each once more with its final bounds;
+// filed in the trees in between, every leaf would be put in twice, and the second time
+// would undo the trees' rebuild.
+void PhysicsWorld::Impl::fileUnfiled() {
+    fileLater = false;
+    ground.insertAll(unfiledGround);
+    staticTriggers.insertAll(unfiledTriggers);
+    unfiledGround.clear();
+    unfiledTriggers.clear();
 }
 
 void PhysicsWorld::Impl::removeOwnObject(Collider& c) {
@@ -314,12 +327,15 @@ void PhysicsWorld::Impl::syncAll(float h) {
         moved.clear();
         riding.clear();
         for (Collider* c : colliders) unwatch(*c);
+        fileLater = true;
+        // A collider comes or goes far more often than a body (a rider thrown, a prop
+        // knocked over): the thousands of still pieces need not walk their hierarchy then.
+        const bool resolve = bodiesCameOrWent;
+        bodiesCameOrWent = false;
         for (Collider* c : colliders) {
-            syncCollider(*c, true);
+            syncCollider(*c, resolve);
             fileCollider(*c);
         }
-        ground.settle();
-        staticTriggers.settle();
     } else {
         for (Collider* c : riding) syncCollider(*c, false);
         syncMoved();
@@ -331,7 +347,10 @@ void PhysicsWorld::Impl::syncAll(float h) {
     }
     refreshLayers(full);
     pushTransforms(full);
-    if (full) syncWheels();
+    if (full) {
+        fileUnfiled();
+        syncWheels();
+    }
     syncJoints();
 }
 
@@ -373,20 +392,20 @@ void PhysicsWorld::Impl::BodiesOnlyWorld::removeRigidBody(btRigidBody* body) {
 }
 
 void PhysicsWorld::Impl::BodiesOnlyWorld::fileInOrder(btCollisionObject& o) {
-    if (!slot_.emplace(&o, order_.size()).second) return;
+    if (o.getUserIndex3() > 0) return;
     order_.push_back(&o);
+    o.setUserIndex3(static_cast<int>(order_.size()));
 }
 
 void PhysicsWorld::Impl::BodiesOnlyWorld::dropFromOrder(btCollisionObject& o) {
-    const auto found = slot_.find(&o);
-    if (found == slot_.end()) return;
-    const size_t at = found->second;
-    slot_.erase(found);
+    if (o.getUserIndex3() <= 0) return;
+    const size_t at = static_cast<size_t>(o.getUserIndex3() - 1);
+    o.setUserIndex3(0);
     btCollisionObject* last = order_.back();
     order_.pop_back();
     if (last != &o) {
         order_[at] = last;
-        slot_[last] = at;
+        last->setUserIndex3(static_cast<int>(at + 1));
     }
     reorder_ = true;
 }

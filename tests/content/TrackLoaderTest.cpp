@@ -143,6 +143,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NodeSpacingTooWide", [](json& d) { d["nodeSpacing"] = 30; }, "nodeSpacing", "8 ... 15"}),
     [](const testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
 
+// The road runs up its first leg, comes back across it at z = 150 and again at z = 50: the
+// refusal names the crossing that comes first along the road, as a rider would meet it.
+TEST(TrackLoader, NamesTheFirstOfTwoCrossingsAlongTheRoad) {
+    json doc = test::smallTrack();
+    json points = json::array();
+    const float pts[][2] = {{0, 0},      {0, 100},  {0, 200},  {80, 260}, {140, 200}, {100, 150},
+                            {-60, 150}, {-120, 100}, {-60, 50}, {80, 50},  {140, 50}};
+    for (const auto& p : pts) points.push_back({{"pos", {p[0], p[1]}}});
+    doc["points"] = points;
+    doc["zones"] = json::array();
+    doc["checkpoints"] = json::array();
+    doc["surfaces"] = json::array({{{"from", 0}, {"surface", "street"}}});
+    const auto result = TrackLoader::parse(doc, "tracks/test.json");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().field, "points[8]") << result.error().message();
+    EXPECT_NE(result.error().reason.find("between points 0 and 8"), std::string::npos) << result.error().message();
+}
+
 TEST(TrackLoader, RefusesTextThatIsNotJsonAndFilesThatAreMissing) {
     const auto text = TrackLoader::parseText("{ \"name\": ", "tracks/cut.json");
     ASSERT_FALSE(text.ok());

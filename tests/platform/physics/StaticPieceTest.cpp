@@ -69,6 +69,70 @@ TEST_F(StaticPieceTest, MovedPiecesAreFoundWhereTheyNowStand) {
     }
 }
 
+// A scene's pieces and triggers go into the ray trees all at once, in a shuffled order: every
+// one of a count that is no power of two must be found where it stands. Pieces that leave do
+// so lazily; none may be found once gone, whether some or all of them went.
+TEST_F(StaticPieceTest, EveryPieceFiledAtOnceIsFoundByRaysUntilItGoes) {
+    constexpr int kPieces = 37;
+    for (int i = 0; i < kPieces; ++i) {
+        GameObject& o = engine.createObject("Piece" + std::to_string(i));
+        o.transform().setPosition(Vec3(3.0f * static_cast<float>(i), 0, 0));
+        o.addComponent<BoxCollider>(Vec3(1));
+        GameObject& gate = engine.createObject("Gate" + std::to_string(i));
+        gate.transform().setPosition(Vec3(3.0f * static_cast<float>(i), 0, 10));
+        gate.addComponent<BoxCollider>(Vec3(1)).isTrigger = true;
+    }
+    engine.flushLifecycle();
+    steps(1);
+    for (int i = 0; i < kPieces; ++i) {
+        const float x = 3.0f * static_cast<float>(i);
+        EXPECT_EQ(hitAt(Vec3(x, 0, 0)), "Piece" + std::to_string(i));
+        RaycastHit hit;
+        ASSERT_TRUE(world.raycast(Vec3(x, 5, 10), Vec3(0, -1, 0), 10.0f, kAllLayers, hit, true)) << i;
+        EXPECT_EQ(hit.collider->gameObject().name(), "Gate" + std::to_string(i));
+    }
+    for (int i = 0; i < kPieces; i += 2) engine.destroy(*engine.find("Piece" + std::to_string(i)));
+    for (int i = 0; i < kPieces; ++i) engine.destroy(*engine.find("Gate" + std::to_string(i)));
+    steps(1);
+    for (int i = 0; i < kPieces; ++i) {
+        const float x = 3.0f * static_cast<float>(i);
+        EXPECT_EQ(hitAt(Vec3(x, 0, 0)), i % 2 ? "Piece" + std::to_string(i) : "") << i;
+        RaycastHit hit;
+        EXPECT_FALSE(world.raycast(Vec3(x, 5, 10), Vec3(0, -1, 0), 10.0f, kAllLayers, hit, true)) << i;
+    }
+}
+
+// A piece rides on a body that comes above it and is a static piece again once the body goes,
+// however many colliders come and go in between (each a full pass that skips the still
+// pieces' look up their hierarchy).
+TEST_F(StaticPieceTest, PieceTakesABodyThatComesAboveItAndLetsItGoWhenItGoes) {
+    GameObject& holder = engine.createObject("Holder");
+    holder.transform().setPosition(Vec3(0, 0, 60));
+    GameObject& piece = makePieces(&holder);
+    const auto bodyUnder = [&](const Vec3& at) {
+        RaycastHit hit;
+        EXPECT_TRUE(world.raycast(at + Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, kAllLayers, hit));
+        return hit.rigidbody();
+    };
+    const Vec3 at = piece.transform().position();
+    EXPECT_EQ(bodyUnder(at), nullptr);
+    Rigidbody& body = holder.addComponent<Rigidbody>();
+    body.isKinematic = true;
+    engine.flushLifecycle();
+    steps(1);
+    EXPECT_EQ(bodyUnder(at), &body);
+    GameObject& late = engine.createObject("Late");
+    late.transform().setPosition(Vec3(-50, 0, 0));
+    late.addComponent<BoxCollider>(Vec3(1));
+    engine.flushLifecycle();
+    steps(1);
+    EXPECT_EQ(bodyUnder(at), &body) << "a collider that came left the piece on its body";
+    body.setEnabled(false);
+    steps(1);
+    EXPECT_EQ(bodyUnder(at), nullptr);
+    EXPECT_EQ(hitAt(at), "Piece");
+}
+
 // Static pieces stay out of Bullet's list of objects, which its island pass walks every step,
 // and the bodies keep the order they would have in it with the pieces there: Bullet fills a
 // removed body's place with the last object, and the solver meets the contacts in that order.
