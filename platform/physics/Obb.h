@@ -1,0 +1,21 @@
+#pragma once
+// A box in world space (centre, axes as columns, half extents) and the overlap tests the
+// world answers trigger pairs with; internal to platform/physics.
+#include <LinearMath/btMatrix3x3.h>
+#include <LinearMath/btVector3.h>
+
+namespace skid::physics_detail {
+
+struct Obb {
+    btVector3 centre;
+    btMatrix3x3 axes;
+    btVector3 half;
+
+    // Separating-axis test of two boxes, counting them as overlapping up to `slack` apart.
+    bool overlaps(const Obb& other, float slack) const;
+    // Distance from the segment `p0`-`p1` (a point when both are the same) to the solid box:
+    // 0 where the segment meets it.
+    float distanceTo(const btVector3& p0, const btVector3& p1) const;
+};
+
+} // namespace skid::physics_detail
