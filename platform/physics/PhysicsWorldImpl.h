@@ -13,6 +13,7 @@
 #include "platform/core/TransformWatcher.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/GroundTree.h"
 #include "platform/physics/NearbyGround.h"
 #include "platform/physics/TriangleMeshCache.h"
@@ -205,6 +206,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback,
         *config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), *this, false};
     physics_detail::TriggerPartsAlgorithm::CreateFunc triggerPartsSwapped{
         *config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE), *this, true};
+    physics_detail::ConvexMeshAlgorithm::CreateFunc convexMesh{config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies, ground};
@@ -221,6 +223,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback,
         collides.fill(kAllLayers);
         dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &triggerParts);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &triggerPartsSwapped);
+        for (const int part : {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE})
+            dispatcher.registerCollisionCreateFunc(part, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexMesh);
         world.setGravity(toBt(gravity));
         world.getPairCache()->setOverlapFilterCallback(this);
         world.getSolverInfo().m_numIterations = 10;
