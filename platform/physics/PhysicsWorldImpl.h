@@ -13,6 +13,7 @@
 #include "platform/core/TransformWatcher.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConvexBoxAlgorithm.h"
 #include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/GroundTree.h"
 #include "platform/physics/NearbyGround.h"
@@ -207,6 +208,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback,
     physics_detail::TriggerPartsAlgorithm::CreateFunc triggerPartsSwapped{
         *config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE), *this, true};
     physics_detail::ConvexMeshAlgorithm::CreateFunc convexMesh{config};
+    physics_detail::ConvexBoxAlgorithm::CreateFunc convexBox{static_cast<btConvexConvexAlgorithm::CreateFunc&>(
+        *config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE))};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies, ground};
@@ -225,6 +228,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback,
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &triggerPartsSwapped);
         for (const int part : {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE})
             dispatcher.registerCollisionCreateFunc(part, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexMesh);
+        for (const int round : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+            dispatcher.registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, &convexBox);
+            dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, &convexBox);
+        }
         world.setGravity(toBt(gravity));
         world.getPairCache()->setOverlapFilterCallback(this);
         world.getSolverInfo().m_numIterations = 10;

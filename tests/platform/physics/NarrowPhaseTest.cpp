@@ -1,6 +1,7 @@
 // The world answers some of Bullet's narrow phase itself: a body's spheres and capsules
-// against box triggers (no manifold per part from GJK) and parts against triangle meshes
-// (triangles that cannot touch skipped before GJK). Both must ride exactly as Bullet's own
+// against box triggers (no manifold per part from GJK), parts against triangle meshes
+// (triangles that cannot touch skipped before GJK) and spheres and capsules against boxes
+// (GJK skipped while they are apart). Both must ride exactly as Bullet's own
 // algorithms do, bit for bit: the manifolds of trigger pairs are still taken and given back
 // when Bullet would, because the solver meets the responding pairs in the array's order.
 #include <cmath>
@@ -183,6 +184,45 @@ TEST(NarrowPhase, PartsOnTriangleMeshesRideExactlyAsBulletsOwnAlgorithm) {
     // All six came to lie on the slope, none fell through it.
     const size_t lastStep = ours.poses.size() - 6 * 7;
     for (size_t body = 0; body < 6; ++body) EXPECT_GT(ours.poses[lastStep + 7 * body + 1], -5.5f) << body;
+}
+
+// Limbs and balls thrown at a barrier and a flight of steps, tumbling down them and
+// against each other: most steps their bounds meet a box they do not touch.
+TEST(NarrowPhase, SpheresAndCapsulesAgainstBoxesRideExactlyAsBulletsOwnAlgorithm) {
+    const auto build = [](Scene& s, int step) {
+        if (step == 0) {
+            s.engine.createObject("Ground").addComponent<BoxCollider>(Vec3(400, 2, 400), Vec3(0, -1, 0));
+            GameObject& barrier = s.engine.createObject("Barrier");
+            barrier.transform().setPositionAndRotation(Vec3(0, 1, 8), euler(0, 20, 0));
+            barrier.addComponent<BoxCollider>(Vec3(10, 2, 0.5f));
+            for (int i = 0; i < 4; ++i) {
+                GameObject& stair = s.engine.createObject("Step" + std::to_string(i));
+                stair.transform().setPosition(Vec3(-3.0f, 0.25f * static_cast<float>(i + 1), 2.0f + 0.6f * static_cast<float>(i)));
+                stair.addComponent<BoxCollider>(Vec3(2, 0.5f * static_cast<float>(i + 1), 0.6f));
+            }
+        }
+        if (step % 8 == 0 && step < 64) {
+            const float f = static_cast<float>(step / 8);
+            GameObject& o = s.body("Thrown" + std::to_string(step), Vec3(-3.5f + f, 2.5f, 0.0f), 8.0f);
+            switch (step / 8 % 3) {
+            case 0: o.addComponent<CapsuleCollider>(0.09f, 0.5f, 2); break;
+            case 1: o.addComponent<SphereCollider>(0.2f); break;
+            default:
+                o.addComponent<CapsuleCollider>(0.07f, 0.4f, 0);
+                o.addComponent<SphereCollider>(0.12f, Vec3(0, 0.2f, 0));
+            }
+            s.engine.flushLifecycle();
+            s.bodies.back()->setVelocity(Vec3(0.5f, 1.0f, 6.0f + f));
+            s.bodies.back()->setAngularVelocity(Vec3(4.0f, 1.0f + f, 2.0f));
+        }
+    };
+    const Pairs roundAgainstBox{{SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}, {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE},
+                                {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}, {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}};
+    const Ride ours = ride(build, roundAgainstBox, false, 220);
+    expectSameRide(ours, ride(build, roundAgainstBox, true, 220));
+    // They met the barrier: none is past it.
+    const size_t lastStep = ours.poses.size() - 8 * 7;
+    for (size_t body = 0; body < 8; ++body) EXPECT_LT(ours.poses[lastStep + 7 * body + 2], 9.0f) << body;
 }
 
 // The distance from a segment to a box against the least over many points along it.

@@ -1,0 +1,69 @@
+#include "platform/physics/ConvexBoxAlgorithm.h"
+
+#include <new>
+
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include "platform/physics/Obb.h"
+
+namespace skid::physics_detail {
+
+namespace {
+
+// Well past GJK's own error: a step is passed over only when no point can come of it.
+constexpr float kSureApart = 1e-3f;
+
+// The distance GJK would find between the cores of a sphere or capsule and a box, less
+// both margins.
+float gjkDistance(const btCollisionObjectWrapper& round, const btCollisionObjectWrapper& boxWrap) {
+    const auto& box = static_cast<const btBoxShape&>(*boxWrap.getCollisionShape());
+    const btTransform& boxPose = boxWrap.getWorldTransform();
+    const Obb core{boxPose.getOrigin(), boxPose.getBasis(), box.getHalfExtentsWithoutMargin()};
+    const btCollisionShape& shape = *round.getCollisionShape();
+    const btTransform& pose = round.getWorldTransform();
+    btVector3 p0 = pose.getOrigin(), p1 = p0;
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btVector3 along = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        p0 -= along;
+        p1 += along;
+    }
+    return core.distanceTo(p0, p1) - (shape.getMargin() + box.getMargin());
+}
+
+} // namespace
+
+btCollisionAlgorithm* ConvexBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                                               const btCollisionObjectWrapper* body0,
+                                                                               const btCollisionObjectWrapper* body1) {
+    // A manifold shared with the caller is not this algorithm's to refresh.
+    if (ci.m_manifold) return bullets_.CreateCollisionAlgorithm(ci, body0, body1);
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexBoxAlgorithm));
+    return new (mem) ConvexBoxAlgorithm(nullptr, ci, body0, body1, bullets_.m_pdSolver, bullets_.m_numPerturbationIterations,
+                                        bullets_.m_minimumPointsPerturbationThreshold);
+}
+
+void ConvexBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                          const btDispatcherInfo& info, btManifoldResult* result) {
+    // The first run makes the manifold, as Bullet's does.
+    if (auto* manifold = const_cast<btPersistentManifold*>(getManifold())) {
+        const bool boxFirst = body0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        const float distance = boxFirst ? gjkDistance(*body1, *body0) : gjkDistance(*body0, *body1);
+        if (distance > manifold->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold + kSureApart) {
+            result->setPersistentManifold(manifold);
+            result->refreshContactPoints();
+            return;
+        }
+    }
+    btConvexConvexAlgorithm::processCollision(body0, body1, info, result);
+}
+
+// The pool hands out blocks the size of Bullet's largest algorithm.
+static_assert(sizeof(ConvexBoxAlgorithm) == sizeof(btConvexConvexAlgorithm));
+
+} // namespace skid::physics_detail
