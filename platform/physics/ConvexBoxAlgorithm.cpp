@@ -6,7 +6,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include "platform/physics/Obb.h"
@@ -17,24 +16,6 @@ namespace {
 
 // Well past GJK's own error: a step is passed over only when no point can come of it.
 constexpr float kSureApart = 1e-3f;
-
-// The distance GJK would find between the cores of a sphere or capsule and a box, less
-// both margins.
-float gjkDistance(const btCollisionObjectWrapper& round, const btCollisionObjectWrapper& boxWrap) {
-    const auto& box = static_cast<const btBoxShape&>(*boxWrap.getCollisionShape());
-    const btTransform& boxPose = boxWrap.getWorldTransform();
-    const Obb core{boxPose.getOrigin(), boxPose.getBasis(), box.getHalfExtentsWithoutMargin()};
-    const btCollisionShape& shape = *round.getCollisionShape();
-    const btTransform& pose = round.getWorldTransform();
-    btVector3 p0 = pose.getOrigin(), p1 = p0;
-    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        const btVector3 along = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-        p0 -= along;
-        p1 += along;
-    }
-    return core.distanceTo(p0, p1) - (shape.getMargin() + box.getMargin());
-}
 
 } // namespace
 
@@ -53,7 +34,10 @@ void ConvexBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     // The first run makes the manifold, as Bullet's does.
     if (auto* manifold = const_cast<btPersistentManifold*>(getManifold())) {
         const bool boxFirst = body0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-        const float distance = boxFirst ? gjkDistance(*body1, *body0) : gjkDistance(*body0, *body1);
+        const btCollisionObjectWrapper& round = boxFirst ? *body1 : *body0;
+        const btCollisionObjectWrapper& box = boxFirst ? *body0 : *body1;
+        const float distance = gjkDistance(*round.getCollisionShape(), round.getWorldTransform(),
+                                           static_cast<const btBoxShape&>(*box.getCollisionShape()), box.getWorldTransform());
         if (distance > manifold->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold + kSureApart) {
             result->setPersistentManifold(manifold);
             result->refreshContactPoints();

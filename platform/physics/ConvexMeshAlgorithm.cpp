@@ -8,12 +8,13 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletCollision/CollisionDispatch/btCollisionConfiguration.h>
 #include <LinearMath/btAlignedAllocator.h>
 #include <LinearMath/btPoolAllocator.h>
+
+#include "platform/physics/Obb.h"
 
 namespace skid::physics_detail {
 
@@ -100,15 +101,9 @@ void ConvexMeshAlgorithm::processCollision(const btCollisionObjectWrapper* conve
         const btTransform pose = mesh->getWorldTransform().inverse() * convex->getWorldTransform();
         core.centre = pose.getOrigin();
         core.axes = pose.getBasis();
-        core.end0 = core.end1 = core.centre;
-        if (core.shapeType == BOX_SHAPE_PROXYTYPE) {
+        roundCore(shape, pose, core.end0, core.end1);
+        if (core.shapeType == BOX_SHAPE_PROXYTYPE)
             core.half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin();
-        } else if (core.shapeType == CAPSULE_SHAPE_PROXYTYPE) {
-            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            const btVector3 along = core.axes.getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-            core.end0 -= along;
-            core.end1 += along;
-        }
         // GJK adds a point only within the manifold's breaking threshold of touching.
         core.reach = triangles_.m_manifoldPtr->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold +
                      shape.getMargin() + triangleMargin + kSureApart;

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+
 namespace skid::physics_detail {
 
 bool Obb::overlaps(const Obb& b, float slack) const {
@@ -72,6 +75,23 @@ float Obb::distanceTo(const btVector3& p0, const btVector3& p1) const {
         if (best <= 0.0f) return 0.0f;
     }
     return std::sqrt(std::max(best, 0.0f));
+}
+
+void roundCore(const btCollisionShape& shape, const btTransform& pose, btVector3& p0, btVector3& p1) {
+    p0 = p1 = pose.getOrigin();
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const btVector3 along = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    p0 -= along;
+    p1 += along;
+}
+
+float gjkDistance(const btCollisionShape& round, const btTransform& pose, const btBoxShape& box,
+                  const btTransform& boxPose) {
+    btVector3 p0, p1;
+    roundCore(round, pose, p0, p1);
+    const Obb core{boxPose.getOrigin(), boxPose.getBasis(), box.getHalfExtentsWithoutMargin()};
+    return core.distanceTo(p0, p1) - (round.getMargin() + box.getMargin());
 }
 
 } // namespace skid::physics_detail

@@ -2,7 +2,11 @@
 // A box in world space (centre, axes as columns, half extents) and the overlap tests the
 // world answers trigger pairs with; internal to platform/physics.
 #include <LinearMath/btMatrix3x3.h>
+#include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
+
+class btBoxShape;
+class btCollisionShape;
 
 namespace skid::physics_detail {
 
@@ -17,5 +21,14 @@ struct Obb {
     // 0 where the segment meets it.
     float distanceTo(const btVector3& p0, const btVector3& p1) const;
 };
+
+// The core GJK sees of a sphere (its centre: `p0` and `p1` the same) or a capsule (its
+// segment) at `pose`; the rest of either is its margin.
+void roundCore(const btCollisionShape& shape, const btTransform& pose, btVector3& p0, btVector3& p1);
+
+// The distance GJK finds between a sphere or capsule and a box: between their cores (the
+// box without its margin), less both margins.
+float gjkDistance(const btCollisionShape& round, const btTransform& pose, const btBoxShape& box,
+                  const btTransform& boxPose);
 
 } // namespace skid::physics_detail

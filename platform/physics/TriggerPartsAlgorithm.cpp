@@ -9,7 +9,6 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -42,15 +41,7 @@ bool partTouches(const btCollisionShape& part, const btTransform& pose, const bt
         return boxAt(pose, box.getHalfExtentsWithMargin())
             .overlaps(boxAt(triggerPose, trigger.getHalfExtentsWithMargin()), 0.0f);
     }
-    btVector3 p0 = pose.getOrigin(), p1 = p0;
-    if (part.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto& capsule = static_cast<const btCapsuleShape&>(part);
-        const btVector3 along = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-        p0 -= along;
-        p1 += along;
-    }
-    const Obb core = boxAt(triggerPose, trigger.getHalfExtentsWithoutMargin());
-    return core.distanceTo(p0, p1) - (part.getMargin() + trigger.getMargin()) <= touch;
+    return gjkDistance(part, pose, trigger, triggerPose) <= touch;
 }
 
 } // namespace
