@@ -12,13 +12,6 @@
 
 namespace skid::physics_detail {
 
-namespace {
-
-// Well past GJK's own error: a step is passed over only when no point can come of it.
-constexpr float kSureApart = 1e-3f;
-
-} // namespace
-
 btCollisionAlgorithm* ConvexBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                                                const btCollisionObjectWrapper* body0,
                                                                                const btCollisionObjectWrapper* body1) {

@@ -18,18 +18,6 @@
 
 namespace skid::physics_detail {
 
-namespace {
-
-// Well past GJK's own error: a triangle is skipped only when no point can come of it.
-constexpr float kSureApart = 1e-3f;
-
-bool answersPart(int shapeType) {
-    return shapeType == BOX_SHAPE_PROXYTYPE || shapeType == SPHERE_SHAPE_PROXYTYPE ||
-           shapeType == CAPSULE_SHAPE_PROXYTYPE;
-}
-
-} // namespace
-
 bool PartCore::clearOf(const btVector3* t) const {
     const btVector3 e[3] = {t[1] - t[0], t[2] - t[1], t[0] - t[2]};
     btVector3 n = e[0].cross(e[1]);
@@ -97,7 +85,7 @@ void ConvexMeshAlgorithm::processCollision(const btCollisionObjectWrapper* conve
 
     PartCore core;
     core.shapeType = shape.getShapeType();
-    if (answersPart(core.shapeType)) {
+    if (isBoxSphereOrCapsule(core.shapeType)) {
         const btTransform pose = mesh->getWorldTransform().inverse() * convex->getWorldTransform();
         core.centre = pose.getOrigin();
         core.axes = pose.getBasis();

@@ -77,6 +77,11 @@ float Obb::distanceTo(const btVector3& p0, const btVector3& p1) const {
     return std::sqrt(std::max(best, 0.0f));
 }
 
+bool isBoxSphereOrCapsule(int shapeType) {
+    return shapeType == BOX_SHAPE_PROXYTYPE || shapeType == SPHERE_SHAPE_PROXYTYPE ||
+           shapeType == CAPSULE_SHAPE_PROXYTYPE;
+}
+
 void roundCore(const btCollisionShape& shape, const btTransform& pose, btVector3& p0, btVector3& p1) {
     p0 = p1 = pose.getOrigin();
     if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return;

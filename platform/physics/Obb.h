@@ -22,6 +22,13 @@ struct Obb {
     float distanceTo(const btVector3& p0, const btVector3& p1) const;
 };
 
+// Well past GJK's own error: a pair or a triangle further apart than Bullet keeps points by
+// this much is one that no point can come of.
+inline constexpr float kSureApart = 1e-3f;
+
+// The parts the world answers pairs of itself.
+bool isBoxSphereOrCapsule(int shapeType);
+
 // The core GJK sees of a sphere (its centre: `p0` and `p1` the same) or a capsule (its
 // segment) at `pose`; the rest of either is its margin.
 void roundCore(const btCollisionShape& shape, const btTransform& pose, btVector3& p0, btVector3& p1);

@@ -22,11 +22,6 @@ namespace {
 
 bool isTrigger(const btCollisionObjectWrapper* w) { return isTriggerObject(w->getCollisionObject()); }
 
-bool answersPart(int shapeType) {
-    return shapeType == BOX_SHAPE_PROXYTYPE || shapeType == SPHERE_SHAPE_PROXYTYPE ||
-           shapeType == CAPSULE_SHAPE_PROXYTYPE;
-}
-
 Obb boxAt(const btTransform& pose, const btVector3& half) {
     return Obb{pose.getOrigin(), pose.getBasis(), half};
 }
@@ -63,7 +58,7 @@ bool TriggerPartsAlgorithm::answers(const btCompoundShape& compound) {
     // A compound with a tree of its parts makes Bullet meet them in the tree's order.
     if (compound.getDynamicAabbTree()) return false;
     for (int i = 0; i < compound.getNumChildShapes(); ++i)
-        if (!answersPart(compound.getChildShape(i)->getShapeType())) return false;
+        if (!isBoxSphereOrCapsule(compound.getChildShape(i)->getShapeType())) return false;
     return true;
 }
 
