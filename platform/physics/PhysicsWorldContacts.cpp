@@ -5,6 +5,7 @@
 
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Obb.h"
 
 namespace skid {
 
@@ -35,38 +36,6 @@ void sendCollision(Collider& receiver, const Collision& contact) {
     sendTo(receiver.gameObject());
     if (Rigidbody* rb = rawAttached(receiver); rb && &rb->gameObject() != &receiver.gameObject())
         sendTo(rb->gameObject());
-}
-
-// A box in world space: centre, axes (columns) and half extents.
-struct Obb {
-    btVector3 centre;
-    btMatrix3x3 axes;
-    btVector3 half;
-};
-
-// Separating-axis test of two boxes, counting them as overlapping up to `slack` apart.
-bool boxesOverlap(const Obb& a, const Obb& b, float slack) {
-    const btVector3 d = b.centre - a.centre;
-    const btVector3 A[3] = {a.axes.getColumn(0), a.axes.getColumn(1), a.axes.getColumn(2)};
-    const btVector3 B[3] = {b.axes.getColumn(0), b.axes.getColumn(1), b.axes.getColumn(2)};
-    auto separated = [&](const btVector3& axis) {
-        const float len2 = axis.length2();
-        if (len2 < 1e-10f) return false;  // parallel edges: the face axes decide
-        float ra = 0.0f, rb = 0.0f;
-        for (int i = 0; i < 3; ++i) {
-            ra += a.half[i] * std::fabs(A[i].dot(axis));
-            rb += b.half[i] * std::fabs(B[i].dot(axis));
-        }
-        return std::fabs(d.dot(axis)) > ra + rb + slack * std::sqrt(len2);
-    };
-    for (const btVector3& axis : A)
-        if (separated(axis)) return false;
-    for (const btVector3& axis : B)
-        if (separated(axis)) return false;
-    for (const btVector3& x : A)
-        for (const btVector3& y : B)
-            if (separated(x.cross(y))) return false;
-    return true;
 }
 
 // The boxes of one side of a pair with the collider each belongs to; false when the side
@@ -110,7 +79,7 @@ bool PhysicsWorld::Impl::overlapBoxTrigger(const btCollisionObject* o0, const bt
             if (a == b) continue;
             const PairKey key{std::min(a->id_, b->id_), std::max(a->id_, b->id_)};
             // Two objects at rest are not looked at again; what touched still touches.
-            const bool overlapping = test ? boxesOverlap(p0.box[static_cast<size_t>(i)], p1.box[static_cast<size_t>(j)], kTouchDistance)
+            const bool overlapping = test ? p0.box[static_cast<size_t>(i)].overlaps(p1.box[static_cast<size_t>(j)], kTouchDistance)
                                           : touching.count(key) > 0;
             if (!overlapping) continue;
             const btVector3 mid = 0.5f * (p0.box[static_cast<size_t>(i)].centre + p1.box[static_cast<size_t>(j)].centre);
@@ -125,8 +94,23 @@ void PhysicsWorld::Impl::Dispatcher::nearCallback(btBroadphasePair& pair, btColl
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     Impl& impl = static_cast<Dispatcher&>(d).impl_;
-    if (impl.overlapBoxTrigger(o0, o1, d.needsCollision(o0, o1))) return;
-    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    const bool test = d.needsCollision(o0, o1);
+    if (!impl.overlapBoxTrigger(o0, o1, test) && test) {
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        return;
+    }
+    // Not looked at this step: a part algorithm's overlaps stay, as Bullet's manifolds keep
+    // their points.
+    if (pair.m_algorithm && (isTriggerObject(o0) || isTriggerObject(o1)))
+        if (const auto* parts = dynamic_cast<const TriggerPartsAlgorithm*>(pair.m_algorithm)) parts->reportKept();
+}
+
+void PhysicsWorld::Impl::triggerPartOverlaps(const btCollisionObject& body, int part, const btCollisionObject& trigger,
+                                             const btVector3& at) {
+    Collider* a = colliderOf(&body, part);
+    Collider* b = colliderOf(&trigger, -1);
+    if (!a || !b || a == b) return;
+    triggerOverlaps.push_back(TriggerOverlap{PairKey{std::min(a->id_, b->id_), std::max(a->id_, b->id_)}, a, b, toGlm(at)});
 }
 
 // Contacts report the motion the bodies came in with, not what the solver left.

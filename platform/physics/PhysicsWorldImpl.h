@@ -12,11 +12,14 @@
 #include "platform/core/TransformWatcher.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConvexBoxAlgorithm.h"
+#include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/GroundTree.h"
 #include "platform/physics/NearbyGround.h"
 #include "platform/physics/TriangleMeshCache.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerPartsAlgorithm.h"
 
 namespace skid {
 
@@ -112,7 +115,9 @@ struct ContactEvent {
 } // namespace physics_detail
 
 // The Bullet world and our registries. Sync, contacts and ray casts live in their own files.
-struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatcher {
+struct PhysicsWorld::Impl : public btOverlapFilterCallback,
+                            public TransformWatcher,
+                            public physics_detail::TriggerOverlapSink {
     // Bullet walks every collision object each step for bounds and kinematic state. A
     // track's static pieces and triggers need neither (their bounds are set when they are
     // placed), so only our bodies are walked.
@@ -178,7 +183,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     std::vector<physics_detail::TriggerOverlap> triggerOverlaps;  // this step's, from the dispatcher
 
     // Trigger boxes against boxes need a yes or no, not contact points: answering those pairs
-    // here spares Bullet's box-box manifolds for every node gate a bike rides through.
+    // here spares Bullet's box-box manifolds for every node gate a bike rides through. A
+    // body's other parts against a box trigger are answered by TriggerPartsAlgorithm.
     class Dispatcher : public btCollisionDispatcher {
     public:
         Dispatcher(btCollisionConfiguration* c, Impl& impl) : btCollisionDispatcher(c), impl_(impl) {
@@ -204,6 +210,13 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     }
     btDefaultCollisionConfiguration config{poolSizes()};
     Dispatcher dispatcher{&config, *this};
+    physics_detail::TriggerPartsAlgorithm::CreateFunc triggerParts{
+        *config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), *this, false};
+    physics_detail::TriggerPartsAlgorithm::CreateFunc triggerPartsSwapped{
+        *config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE), *this, true};
+    physics_detail::ConvexMeshAlgorithm::CreateFunc convexMesh{config};
+    physics_detail::ConvexBoxAlgorithm::CreateFunc convexBox{static_cast<btConvexConvexAlgorithm::CreateFunc&>(
+        *config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE))};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     BodiesOnlyWorld world{&dispatcher, &broadphase, &solver, &config, bodies, ground};
@@ -218,6 +231,14 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
 
     Impl() {
         collides.fill(kAllLayers);
+        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &triggerParts);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &triggerPartsSwapped);
+        for (const int part : {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE})
+            dispatcher.registerCollisionCreateFunc(part, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexMesh);
+        for (const int round : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+            dispatcher.registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, &convexBox);
+            dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, &convexBox);
+        }
         world.setGravity(toBt(gravity));
         world.getPairCache()->setOverlapFilterCallback(this);
         world.getSolverInfo().m_numIterations = 10;
@@ -253,6 +274,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public TransformWatc
     // True when the pair is a trigger and boxes only: their overlaps are then recorded (from
     // a fresh test, or when the pair is at rest from what touched before).
     bool overlapBoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1, bool test);
+    void triggerPartOverlaps(const btCollisionObject& body, int part, const btCollisionObject& trigger,
+                             const btVector3& at) override;
     Rigidbody* resolveBody(const Collider& c) const;
     static Vec3 pointVelocityBefore(const Collider& c, const Vec3& p);
     static Rigidbody* attachedOf(const Collider& c) { return c.attached_; }
