@@ -118,7 +118,9 @@ Rank_Manager::Place Rank_Manager::playerPlace() const {
 }
 
 Rank_Manager::Place Rank_Manager::placeOf(const AI_Movement& rider) const {
-    if (const auto* p = rider.gameObject().getComponent<PathProgress>())
+    // The driver keeps its record once it has run; the lookup is for one that has not yet.
+    const PathProgress* p = rider.progress ? rider.progress : rider.gameObject().getComponent<PathProgress>();
+    if (p)
         return {p->nextNode(), p->distanceAlong(rider.transform().position())};
     // A driver that has not run yet has no progress record; its index already means the
     // next node to reach, and the player's record measures how far it has come.
