@@ -35,11 +35,7 @@ void Skidmarks::onStart() {
 
 void Skidmarks::lateUpdate() {
     const Renderer* renderer = engine().system<Renderer>();
-    if (renderer && !renderer->effectsRun()) {
-        if (!skidmake) attachWheels();
-        return;
-    }
-    rebuild();
+    rebuild(!renderer || renderer->effectsRun());
 }
 
 namespace {
@@ -106,9 +102,9 @@ int32_t Skidmarks::AddSkidMark(const Vec3& pos, const Vec3& normal, float intens
     return numMarks++;
 }
 
-void Skidmarks::rebuild() {
+void Skidmarks::rebuild(bool withMesh) {
     if (!skidmake) attachWheels();
-    if (updated) rebuildMesh();
+    if (updated && withMesh) rebuildMesh();
 }
 
 void Skidmarks::attachWheels() {

@@ -46,8 +46,8 @@ public:
     int32_t AddSkidMark(const Vec3& pos, const Vec3& normal, float intensity, int32_t lastIndex);
 
     // The rebuild: attaches the wheels the first time, then refills the mesh if sections were
-    // added. lateUpdate calls it; tests may call it directly.
-    void rebuild();
+    // added and a mesh is wanted. lateUpdate calls it; tests may call it directly.
+    void rebuild(bool withMesh = true);
 
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
 
